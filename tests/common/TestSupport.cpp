@@ -1,0 +1,56 @@
+#include "TestSupport.h"
+
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+ScopedProgramFolder::ScopedProgramFolder(bool copyProgramFiles) {
+    if (copyProgramFiles) {
+        const QString src = BuiltProgramFolder();
+        QDirIterator it(src, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString rel = QDir(src).relativeFilePath(from);
+            const QFileInfo fi(from);
+            // Only the shipped data files; not the test and program binaries.
+            if (fi.isExecutable() && !fi.fileName().endsWith(QLatin1String(".so")))
+                continue;
+            QDir().mkpath(QFileInfo(m_dir.filePath(rel)).path());
+            QFile::copy(from, m_dir.filePath(rel));
+        }
+    }
+    platform::SetProgramFolderForTesting(m_dir.path());
+}
+
+ScopedProgramFolder::~ScopedProgramFolder() { platform::SetProgramFolderForTesting(QString()); }
+
+MsgBoxRecorder::MsgBoxRecorder() {
+    platform::SetMsgBoxHandler([this](const QString& text, int style, const QString& title) {
+        m_boxes.append({text, style, title});
+        return m_answers.isEmpty() ? m_fallback : m_answers.takeFirst();
+    });
+}
+
+MsgBoxRecorder::~MsgBoxRecorder() { platform::SetMsgBoxHandler({}); }
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+QString BuiltProgramFolder() { return QStringLiteral(KUROLO_PROGRAM_DIR); }
+QString FixturesFolder() { return QStringLiteral(KUROLO_FIXTURES_DIR); }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+// A private program folder for one test: the program looks up krl.ini, items.xml and its
+// files there. With copyProgramFiles the shipped files (notfound.ico, sounds, manual) are copied in.
+class ScopedProgramFolder {
+public:
+    explicit ScopedProgramFolder(bool copyProgramFiles = true);
+    ~ScopedProgramFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Answers every message box in place of a person and records what was shown.
+class MsgBoxRecorder {
+public:
+    struct Box {
+        QString text;
+        int style;
+        QString title;
+    };
+    MsgBoxRecorder();
+    ~MsgBoxRecorder();
+    // Answers are used in order; when they run out, each box gets the fallback.
+    void queueAnswers(const QList<int>& answers) { m_answers += answers; }
+    void setFallback(int answer) { m_fallback = answer; }
+    const QList<Box>& boxes() const { return m_boxes; }
+    void clear() { m_boxes.clear(); }
+
+private:
+    QList<Box> m_boxes;
+    QList<int> m_answers;
+    int m_fallback = 1; // IDOK
+};
+
+// Reads a whole file as bytes ("" when missing).
+QByteArray ReadAll(const QString& path);
+// Writes bytes to a file, creating folders on the way; false on failure.
+bool WriteAll(const QString& path, const QByteArray& bytes);
+// The folder of the project's shipped program files in the build tree.
+QString BuiltProgramFolder();
+// The test fixtures folder of the source tree.
+QString FixturesFolder();
