@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace launch {
+
+// The fixed text for a failed shell start; "" for a code outside the table.
+QString ShellErrorText(int code);
+
+// The failure box: ShellErrorText(code), title "ERROR", stop icon, OK.
+void ShowShellError(int code);
+
+// Starts path with parameters in dirPath with the show command; shows the failure box on a
+// result of 32 or less. Returns the shell result.
+int FileOpen(const QString& path, const QString& parameter, const QString& dirPath, int showCmd);
+
+// Opens a working folder in a normal window; failure box as above.
+int FolderOpen(const QString& dirPath);
+
+// The manual (program folder/doc/index.html) and the home page.
+void OpenManual();
+void OpenSupport();
+
+} // namespace launch

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace platform {
+
+// Icons as the ring draws them: 32 x 32 ARGB32 images whose alpha is the mask (0 = transparent).
+// A null image means "no icon".
+
+// The icon the desktop shows for a path: the icon theme's icon for its type (folders,
+// .desktop files by their Icon key, executables, documents by MIME type); null when the path
+// does not exist.
+QImage GetShellIcon(const QString& path);
+
+// Icon number index inside a file: an .ico's images, a PE .exe/.dll's icon groups, or the one
+// icon of a PNG, SVG or XPM file. Null when there is no such icon.
+QImage GetFileIcon(const QString& path, int index);
+
+// How many icons GetFileIcon can take from the file (0 when none).
+int GetFileIconCount(const QString& path);
+
+} // namespace platform

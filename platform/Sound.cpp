@@ -1,0 +1,7 @@
+#include "platform/Sound.h"
+
+// Placeholder until sound playback lands.
+namespace platform {
+void PlaySound(const QString&) {}
+void StopSound() {}
+} // namespace platform
