@@ -277,7 +277,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     bool complete = true;
     const QByteArray bytes = ReadProfileBytes(file, &complete);
     if (!complete) {
-        qCWarning(lcPlatform) << "profile file too large to rewrite:" << file;
+        qCDebug(lcPlatform) << "profile file too large to rewrite:" << file;
         return false;
     }
     ProfileDocument doc = ProfileDocument::FromBytes(bytes);
