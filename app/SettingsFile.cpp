@@ -171,8 +171,8 @@ void WriteDefaultSettings() {
         ini.write(QLatin1String(kv[0]), QString::fromUtf8(kv[1]));
     for (int i = 0; i < kShortKeyActions; ++i) {
         ini.write(QStringLiteral("ShortKeyNum%1").arg(i), QStringLiteral("1"));
-        ini.write(QStringLiteral("ShortKeyCode%10").arg(i), WholeText(kCodes[i]));
-        ini.write(QStringLiteral("ShortKeyShift%10").arg(i), WholeText(kShifts[i]));
+        ini.write(QStringLiteral("ShortKeyCode%1%2").arg(i).arg(0), WholeText(kCodes[i]));
+        ini.write(QStringLiteral("ShortKeyShift%1%2").arg(i).arg(0), WholeText(kShifts[i]));
     }
     for (const auto& kv : kTail)
         ini.write(QLatin1String(kv[0]), QString::fromUtf8(kv[1]));
