@@ -40,7 +40,8 @@ ProfileDocument ProfileDocument::FromBytes(const QByteArray& bytes) {
     ProfileDocument doc;
     doc.m_cp932 = !IsValidUtf8(bytes);
     // LF is never part of a CP932 double-byte character, so splitting the bytes is safe.
-    QStringDecoder cp932("CP932");
+    // Stateless: a stray lead byte at the end of one line must not swallow the next line's first.
+    QStringDecoder cp932("CP932", QStringDecoder::Flag::Stateless);
     qsizetype pos = 0;
     while (pos < bytes.size()) {
         qsizetype nl = bytes.indexOf('\n', pos);
@@ -64,6 +65,8 @@ ProfileDocument ProfileDocument::FromBytes(const QByteArray& bytes) {
     }
     if (!doc.m_lines.isEmpty() && doc.m_lines.first().text.startsWith(QChar(0xfeff)))
         doc.m_lines.first().text.remove(0, 1); // a byte-order mark some editors put first
+    for (Line& l : doc.m_lines)
+        l.parsed = parse(l.text);
     return doc;
 }
 
@@ -102,7 +105,7 @@ ProfileDocument::Parsed ProfileDocument::parse(const QString& text) {
 int ProfileDocument::findSection(const QString& section) const {
     const QString want = trimmed(section);
     for (int i = 0; i < m_lines.size(); ++i) {
-        const Parsed p = parse(m_lines.at(i).text);
+        const Parsed& p = m_lines.at(i).parsed;
         if (p.kind == Kind::Section && p.name.compare(want, Qt::CaseInsensitive) == 0)
             return i;
     }
@@ -112,7 +115,7 @@ int ProfileDocument::findSection(const QString& section) const {
 int ProfileDocument::findKey(int sectionLine, const QString& key) const {
     const QString want = trimmed(key);
     for (int i = sectionLine + 1; i < m_lines.size(); ++i) {
-        const Parsed p = parse(m_lines.at(i).text);
+        const Parsed& p = m_lines.at(i).parsed;
         if (p.kind == Kind::Section)
             break;
         if (p.kind == Kind::Entry && p.name.compare(want, Qt::CaseInsensitive) == 0)
@@ -130,7 +133,7 @@ std::optional<QString> ProfileDocument::value(const QString& section, const QStr
     const int k = findKey(s, key);
     if (k < 0)
         return std::nullopt;
-    const Parsed p = parse(m_lines.at(k).text);
+    const Parsed& p = m_lines.at(k).parsed;
     if (!p.hasValue)
         return std::nullopt;
     QString v = p.value;
@@ -167,6 +170,7 @@ void ProfileDocument::appendLine(int afterIndex, const QString& text) {
     line.text = text;
     line.content = encode(text);
     line.ending = "\r\n";
+    line.parsed = parse(text);
     m_lines.insert(afterIndex + 1, std::move(line));
 }
 
@@ -187,19 +191,20 @@ bool ProfileDocument::setValue(const QString& section, const QString& key, const
     }
     const int at = findKey(s, k);
     if (at >= 0) {
-        const QString text = parse(m_lines.at(at).text).name + QLatin1Char('=') + value;
+        const QString text = m_lines.at(at).parsed.name + QLatin1Char('=') + value;
         const QByteArray content = encode(text); // may turn the file to UTF-8 first
         m_lines[at].text = text;
         m_lines[at].content = content;
+        m_lines[at].parsed = parse(text);
         return true;
     }
     // After the section's last non-blank line, so blank lines before the next section stay there.
     int last = s;
     for (int i = s + 1; i < m_lines.size(); ++i) {
-        const Parsed p = parse(m_lines.at(i).text);
+        const Parsed& p = m_lines.at(i).parsed;
         if (p.kind == Kind::Section)
             break;
-        if (!trimmed(m_lines.at(i).text).isEmpty())
+        if (p.kind != Kind::Other)
             last = i;
     }
     appendLine(last, k + QLatin1Char('=') + value);

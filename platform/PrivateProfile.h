@@ -8,10 +8,10 @@
 
 namespace platform {
 
-// Only the first MiB of a profile file is looked at (krl.ini is about 1.5 KB). A read of a
-// larger file sees the whole lines within that first MiB; a write to it is refused, so the
-// rest of such a file is never lost by rewriting it from a partial read.
-inline constexpr qsizetype kProfileMaxBytes = 1024 * 1024;
+// Only the first 64 KiB of a profile file are looked at (krl.ini is about 1.5 KB, and every read
+// parses the file anew). A read of a larger file sees the whole lines within the cap; a write to
+// it is refused, so the rest of such a file is never lost by rewriting it from a partial read.
+inline constexpr qsizetype kProfileMaxBytes = 64 * 1024;
 
 // A private-profile (INI) file in memory with the Windows lookup rules. Every line is kept
 // as it was read, so a write changes only the line it concerns and the rest of the file stays
@@ -35,17 +35,18 @@ public:
     bool isCp932() const { return m_cp932; }
 
 private:
-    struct Line {
-        QByteArray content; // without the line ending
-        QByteArray ending;  // "\r\n", "\n" or "" for a last line without one
-        QString text;       // content decoded
-    };
     enum class Kind { Other, Section, Entry };
     struct Parsed {
         Kind kind = Kind::Other;
         QString name;  // section name or key, trimmed
         QString value; // value, trimmed; only for Entry
         bool hasValue = false;
+    };
+    struct Line {
+        QByteArray content; // without the line ending
+        QByteArray ending;  // "\r\n", "\n" or "" for a last line without one
+        QString text;       // content decoded
+        Parsed parsed;
     };
     static Parsed parse(const QString& text);
     int findSection(const QString& section) const;                // line index or -1

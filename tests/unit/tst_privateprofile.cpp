@@ -77,6 +77,8 @@ void TestPrivateProfile::readString_data() {
         << QByteArray("[" + cp932("ゾ") + "]\r\nKey=1\r\n[GENERAL]\r\nKey=" + cp932("ソ") +
                       "\r\n")
         << "Key" << "ソ";
+    QTest::newRow("CP932 stray lead byte stays on its line")
+        << QByteArray("[GENERAL]\r\nA=\x83\r\nKey=v\r\n") << "Key" << "v";
     QTest::newRow("cut to 255 bytes")
         << QByteArray("[GENERAL]\r\nKey=" + QByteArray(300, 'a') + "\r\n") << "Key"
         << QString(255, QLatin1Char('a'));
