@@ -20,7 +20,9 @@ void WriteIniString(const QString& file, const QString& section, const QString& 
     (void)platform::WritePrivateProfileString(section, key, value, file);
 }
 
-QString SettingsPath() { return platform::ProgramFile(QStringLiteral("krl.ini")); }
+QString SettingsPath() {
+    return platform::ProgramFile(QStringLiteral("krl.ini"));
+}
 
 IniWriteBatch::IniWriteBatch(const QString& file, const QString& section)
     : m_file(file), m_section(section) {
@@ -30,7 +32,10 @@ IniWriteBatch::IniWriteBatch(const QString& file, const QString& section)
 }
 
 void IniWriteBatch::write(const QString& key, const QString& value) {
-    (void)m_doc.setValue(m_section, key, value); // a refused key is lost, as a single write would be
+    (void)m_doc.setValue(m_section, key,
+                         value); // a refused key is lost, as a single write would be
 }
 
-bool IniWriteBatch::commit() { return m_ok && platform::SaveProfileDocument(m_doc, m_file); }
+bool IniWriteBatch::commit() {
+    return m_ok && platform::SaveProfileDocument(m_doc, m_file);
+}

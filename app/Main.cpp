@@ -12,8 +12,8 @@ namespace {
 // Stands in for the system's font-smoothing switch: every font of the application antialiased.
 void EnableFontSmoothing() {
     QFont font = QGuiApplication::font();
-    font.setStyleStrategy(QFont::StyleStrategy(
-        (font.styleStrategy() & ~QFont::NoAntialias) | QFont::PreferAntialias));
+    font.setStyleStrategy(QFont::StyleStrategy((font.styleStrategy() & ~QFont::NoAntialias) |
+                                               QFont::PreferAntialias));
     QGuiApplication::setFont(font);
 }
 

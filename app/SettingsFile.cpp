@@ -51,7 +51,8 @@ std::optional<bool> ToTruth(const QString& text) {
 }
 
 double LeadingDecimal(const QString& text) {
-    static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)"));
+    static const QRegularExpression leading(
+        QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)"));
     const QRegularExpressionMatch m = leading.match(text);
     if (!m.hasMatch())
         return 0.0;
@@ -76,8 +77,12 @@ namespace {
 
 using namespace SettingsText;
 
-QString WholeText(qint32 v) { return QString::number(v); }
-QString TruthText(bool v) { return v ? QStringLiteral("-1") : QStringLiteral("0"); }
+QString WholeText(qint32 v) {
+    return QString::number(v);
+}
+QString TruthText(bool v) {
+    return v ? QStringLiteral("-1") : QStringLiteral("0");
+}
 
 // A 16-bit setting: a value that does not fit is an overflow, which leaves the variable as it was.
 void Set16(qint16& var, qint32 v) {
@@ -320,7 +325,8 @@ void SaveSettings(bool boolMsg, qint16 MsgPos, qint16 MsgAlign, const QString& M
     ini.write(QStringLiteral("HotKeyAction"), WholeText(HotKeyAction));
     ini.write(QStringLiteral("boolDeskTopClick"), TruthText(boolDeskTopClick));
     ini.write(QStringLiteral("boolMouseCentering"), TruthText(boolMouseCentering));
-    ini.write(QStringLiteral("boolMouseCenteringMouseOnly"), TruthText(boolMouseCenteringMouseOnly));
+    ini.write(QStringLiteral("boolMouseCenteringMouseOnly"),
+              TruthText(boolMouseCenteringMouseOnly));
     (void)ini.commit(); // no error handling of its own, as before
 }
 

@@ -30,7 +30,9 @@ void LoadFrom(benchmark::State& state, const QByteArray& bytes) {
     platform::SetProgramFolderForTesting(QString());
 }
 
-void BM_LoadDefaults(benchmark::State& state) { LoadFrom(state, QByteArray()); }
+void BM_LoadDefaults(benchmark::State& state) {
+    LoadFrom(state, QByteArray());
+}
 
 // A file at the cap made of the shortest key lines: the most lines a read has to look at.
 void BM_LoadHostileAtCap(benchmark::State& state) {

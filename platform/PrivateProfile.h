@@ -29,7 +29,8 @@ public:
 
     // Replaces the value in place, or adds the key at the end of its section, or adds the
     // section at the end of the file. Refuses (false) a section, key or value that would
-    // change the file's structure: empty names, line breaks or NULs, "=" in a key, "]" in a section.
+    // change the file's structure: empty names, line breaks or NULs, "=" in a key, "]" in a
+    // section.
     bool setValue(const QString& section, const QString& key, const QString& value);
 
     bool isCp932() const { return m_cp932; }
@@ -49,8 +50,8 @@ private:
         Parsed parsed;
     };
     static Parsed parse(const QString& text);
-    int findSection(const QString& section) const;                // line index or -1
-    int findKey(int sectionLine, const QString& key) const;       // line index or -1
+    int findSection(const QString& section) const;          // line index or -1
+    int findKey(int sectionLine, const QString& key) const; // line index or -1
     QByteArray encode(const QString& text);
     void appendLine(int afterIndex, const QString& text);
 

@@ -16,10 +16,10 @@
 namespace platform {
 
 bool ClaimSingleInstance(const QString& programFolder) {
-    const QByteArray folderHash =
-        QCryptographicHash::hash(QDir::cleanPath(programFolder).toUtf8(), QCryptographicHash::Sha256)
-            .toHex()
-            .left(32);
+    const QByteArray folderHash = QCryptographicHash::hash(QDir::cleanPath(programFolder).toUtf8(),
+                                                           QCryptographicHash::Sha256)
+                                      .toHex()
+                                      .left(32);
     const QByteArray name = "kurolo-" + QByteArray::number(quint64(getuid())) + '-' + folderHash;
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

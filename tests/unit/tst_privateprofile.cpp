@@ -39,22 +39,27 @@ void TestPrivateProfile::readString_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain") << QByteArray("[GENERAL]\r\nKey=Value\r\n") << "Key" << "Value";
-    QTest::newRow("case of section and key")
-        << QByteArray("[general]\r\nkEY=v\r\n") << "Key" << "v";
+    QTest::newRow("plain") << QByteArray("[GENERAL]\r\nKey=Value\r\n") << "Key"
+                           << "Value";
+    QTest::newRow("case of section and key") << QByteArray("[general]\r\nkEY=v\r\n") << "Key"
+                                             << "v";
     QTest::newRow("blanks trimmed")
-        << QByteArray("  [ GENERAL ]  \r\n \t Key  =  a b \t \r\n") << "Key" << "a b";
-    QTest::newRow("LF only") << QByteArray("[GENERAL]\nA=1\nKey=v\n") << "Key" << "v";
-    QTest::newRow("no last line end") << QByteArray("[GENERAL]\r\nKey=v") << "Key" << "v";
-    QTest::newRow("quotes dropped")
-        << QByteArray("[GENERAL]\r\nKey=\"  x  \"\r\n") << "Key" << "  x  ";
+        << QByteArray("  [ GENERAL ]  \r\n \t Key  =  a b \t \r\n") << "Key"
+        << "a b";
+    QTest::newRow("LF only") << QByteArray("[GENERAL]\nA=1\nKey=v\n") << "Key"
+                             << "v";
+    QTest::newRow("no last line end") << QByteArray("[GENERAL]\r\nKey=v") << "Key"
+                                      << "v";
+    QTest::newRow("quotes dropped") << QByteArray("[GENERAL]\r\nKey=\"  x  \"\r\n") << "Key"
+                                    << "  x  ";
     QTest::newRow("single quotes dropped") << QByteArray("[GENERAL]\r\nKey='y'\r\n") << "Key"
                                            << "y";
     QTest::newRow("unbalanced quote kept") << QByteArray("[GENERAL]\r\nKey=\"z\r\n") << "Key"
                                            << "\"z";
     QTest::newRow("equals inside value") << QByteArray("[GENERAL]\r\nKey=a=b\r\n") << "Key"
                                          << "a=b";
-    QTest::newRow("empty value") << QByteArray("[GENERAL]\r\nKey=\r\n") << "Key" << "";
+    QTest::newRow("empty value") << QByteArray("[GENERAL]\r\nKey=\r\n") << "Key"
+                                 << "";
     QTest::newRow("missing key") << QByteArray("[GENERAL]\r\nOther=1\r\n") << "Key" << kMissing;
     QTest::newRow("key without equals") << QByteArray("[GENERAL]\r\nKey\r\n") << "Key" << kMissing;
     QTest::newRow("key of another section")
@@ -64,27 +69,31 @@ void TestPrivateProfile::readString_data() {
     QTest::newRow("first of two keys") << QByteArray("[GENERAL]\r\nKey=1\r\nkey=2\r\n") << "Key"
                                        << "1";
     QTest::newRow("no file") << QByteArray() << "Key" << kMissing;
-    QTest::newRow("cut at NUL") << QByteArray("[GENERAL]\r\nKey=ab\0cd\r\n", 22) << "Key" << "ab";
-    QTest::newRow("byte-order mark")
-        << QByteArray("\xEF\xBB\xBF[GENERAL]\r\nKey=v\r\n") << "Key" << "v";
-    QTest::newRow("UTF-8 Japanese") << QByteArray("[GENERAL]\r\nMsgFont=ＭＳ Ｐゴシック\r\n")
-                                    << "MsgFont" << "ＭＳ Ｐゴシック";
-    QTest::newRow("CP932 file")
-        << QByteArray("[GENERAL]\r\nMsgFont=" + cp932("ＭＳ Ｐゴシック") + "\r\n") << "MsgFont"
+    QTest::newRow("cut at NUL") << QByteArray("[GENERAL]\r\nKey=ab\0cd\r\n", 22) << "Key"
+                                << "ab";
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[GENERAL]\r\nKey=v\r\n") << "Key"
+                                     << "v";
+    QTest::newRow("UTF-8 Japanese")
+        << QByteArray("[GENERAL]\r\nMsgFont=ＭＳ Ｐゴシック\r\n") << "MsgFont"
         << "ＭＳ Ｐゴシック";
+    QTest::newRow("CP932 file") << QByteArray("[GENERAL]\r\nMsgFont=" + cp932("ＭＳ Ｐゴシック") +
+                                              "\r\n")
+                                << "MsgFont"
+                                << "ＭＳ Ｐゴシック";
     // ソ is 83 5C and ゾ 83 5D in CP932: trail bytes that look like "\" and "]".
     QTest::newRow("CP932 trail byte like ]")
-        << QByteArray("[" + cp932("ゾ") + "]\r\nKey=1\r\n[GENERAL]\r\nKey=" + cp932("ソ") +
-                      "\r\n")
-        << "Key" << "ソ";
+        << QByteArray("[" + cp932("ゾ") + "]\r\nKey=1\r\n[GENERAL]\r\nKey=" + cp932("ソ") + "\r\n")
+        << "Key"
+        << "ソ";
     QTest::newRow("CP932 stray lead byte stays on its line")
-        << QByteArray("[GENERAL]\r\nA=\x83\r\nKey=v\r\n") << "Key" << "v";
+        << QByteArray("[GENERAL]\r\nA=\x83\r\nKey=v\r\n") << "Key"
+        << "v";
     QTest::newRow("cut to 255 bytes")
         << QByteArray("[GENERAL]\r\nKey=" + QByteArray(300, 'a') + "\r\n") << "Key"
         << QString(255, QLatin1Char('a'));
     QTest::newRow("cut never splits a character")
-        << QByteArray("[GENERAL]\r\nKey=a" + QString(100, QChar(0x3042)).toUtf8() + "\r\n")
-        << "Key" << QLatin1Char('a') + QString(84, QChar(0x3042));
+        << QByteArray("[GENERAL]\r\nKey=a" + QString(100, QChar(0x3042)).toUtf8() + "\r\n") << "Key"
+        << QLatin1Char('a') + QString(84, QChar(0x3042));
 }
 
 void TestPrivateProfile::readString() {
@@ -130,31 +139,33 @@ void TestPrivateProfile::write_data() {
     QTest::addColumn<QByteArray>("after");
 
     QTest::newRow("first write creates file and section")
-        << QByteArray() << "Key" << "v" << QByteArray("[GENERAL]\r\nKey=v\r\n");
+        << QByteArray() << "Key"
+        << "v" << QByteArray("[GENERAL]\r\nKey=v\r\n");
     QTest::newRow("replace in place, other lines kept")
-        << QByteArray("; note\r\n[General]\r\nA=1\r\n  key = old \r\nB=2\r\n") << "Key" << "new"
-        << QByteArray("; note\r\n[General]\r\nA=1\r\nkey=new\r\nB=2\r\n");
+        << QByteArray("; note\r\n[General]\r\nA=1\r\n  key = old \r\nB=2\r\n") << "Key"
+        << "new" << QByteArray("; note\r\n[General]\r\nA=1\r\nkey=new\r\nB=2\r\n");
     QTest::newRow("new key at end of its section")
-        << QByteArray("[GENERAL]\r\nA=1\r\n\r\n[OTHER]\r\nX=1\r\n") << "B" << "2"
-        << QByteArray("[GENERAL]\r\nA=1\r\nB=2\r\n\r\n[OTHER]\r\nX=1\r\n");
-    QTest::newRow("LF file keeps its lines")
-        << QByteArray("[GENERAL]\nA=1\n") << "B" << "2" << QByteArray("[GENERAL]\nA=1\nB=2\r\n");
-    QTest::newRow("LF line replaced keeps LF")
-        << QByteArray("[GENERAL]\nA=1\nB=2\n") << "a" << "9" << QByteArray("[GENERAL]\nA=9\nB=2\n");
-    QTest::newRow("last line without end")
-        << QByteArray("[GENERAL]\r\nA=1") << "B" << "2" << QByteArray("[GENERAL]\r\nA=1\r\nB=2\r\n");
+        << QByteArray("[GENERAL]\r\nA=1\r\n\r\n[OTHER]\r\nX=1\r\n") << "B"
+        << "2" << QByteArray("[GENERAL]\r\nA=1\r\nB=2\r\n\r\n[OTHER]\r\nX=1\r\n");
+    QTest::newRow("LF file keeps its lines") << QByteArray("[GENERAL]\nA=1\n") << "B"
+                                             << "2" << QByteArray("[GENERAL]\nA=1\nB=2\r\n");
+    QTest::newRow("LF line replaced keeps LF") << QByteArray("[GENERAL]\nA=1\nB=2\n") << "a"
+                                               << "9" << QByteArray("[GENERAL]\nA=9\nB=2\n");
+    QTest::newRow("last line without end") << QByteArray("[GENERAL]\r\nA=1") << "B"
+                                           << "2" << QByteArray("[GENERAL]\r\nA=1\r\nB=2\r\n");
     QTest::newRow("missing section appended")
-        << QByteArray("[OTHER]\r\nX=1") << "Key" << "v"
-        << QByteArray("[OTHER]\r\nX=1\r\n[GENERAL]\r\nKey=v\r\n");
+        << QByteArray("[OTHER]\r\nX=1") << "Key"
+        << "v" << QByteArray("[OTHER]\r\nX=1\r\n[GENERAL]\r\nKey=v\r\n");
     QTest::newRow("value written as given")
-        << QByteArray() << "MsgStyle" << " [%GROUP_CAPTION%] "
-        << QByteArray("[GENERAL]\r\nMsgStyle= [%GROUP_CAPTION%] \r\n");
+        << QByteArray() << "MsgStyle"
+        << " [%GROUP_CAPTION%] " << QByteArray("[GENERAL]\r\nMsgStyle= [%GROUP_CAPTION%] \r\n");
     QTest::newRow("CP932 file stays CP932")
-        << QByteArray("[GENERAL]\r\nF=" + cp932("ゴシック") + "\r\n") << "G" << "明朝"
+        << QByteArray("[GENERAL]\r\nF=" + cp932("ゴシック") + "\r\n") << "G"
+        << "明朝"
         << QByteArray("[GENERAL]\r\nF=" + cp932("ゴシック") + "\r\nG=" + cp932("明朝") + "\r\n");
     QTest::newRow("CP932 file turns UTF-8 for text it cannot hold")
-        << QByteArray("[GENERAL]\r\nF=" + cp932("ゴシック") + "\r\n") << "G" << "😀"
-        << QByteArray("[GENERAL]\r\nF=ゴシック\r\nG=😀\r\n");
+        << QByteArray("[GENERAL]\r\nF=" + cp932("ゴシック") + "\r\n") << "G"
+        << "😀" << QByteArray("[GENERAL]\r\nF=ゴシック\r\nG=😀\r\n");
 }
 
 void TestPrivateProfile::write() {

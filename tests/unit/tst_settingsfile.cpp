@@ -44,11 +44,21 @@ QByteArray DefaultsFile() {
         keys.append({"ShortKeyShift" + QByteArray::number(i) + "0", QByteArray::number(shifts[i])});
     }
     keys += QList<QPair<QByteArray, QByteArray>>{
-        {"ShortKeyPriority", "-1"}, {"boolAccessKey", "-1"},   {"boolSEHor", "-1"},
-        {"SEHor", "hor.wav"},       {"boolSEUp", "-1"},        {"SEUp", "up.wav"},
-        {"boolSEDown", "-1"},       {"SEDown", "down.wav"},    {"boolSEExe", "-1"},
-        {"SEExe", "hor.wav"},       {"DefaultPos", "0"},       {"HotKeyAction", "0"},
-        {"boolDeskTopClick", "0"},  {"boolMouseCentering", "0"}, {"boolMouseCenteringMouseOnly", "0"},
+        {"ShortKeyPriority", "-1"},
+        {"boolAccessKey", "-1"},
+        {"boolSEHor", "-1"},
+        {"SEHor", "hor.wav"},
+        {"boolSEUp", "-1"},
+        {"SEUp", "up.wav"},
+        {"boolSEDown", "-1"},
+        {"SEDown", "down.wav"},
+        {"boolSEExe", "-1"},
+        {"SEExe", "hor.wav"},
+        {"DefaultPos", "0"},
+        {"HotKeyAction", "0"},
+        {"boolDeskTopClick", "0"},
+        {"boolMouseCentering", "0"},
+        {"boolMouseCenteringMouseOnly", "0"},
     };
     QByteArray out = "[GENERAL]\r\n";
     for (const auto& kv : keys)
@@ -63,7 +73,9 @@ QByteArray Ini(std::initializer_list<const char*> lines, const char* eol = "\r\n
     return out;
 }
 
-QString Text(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+QString Text(bool b) {
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 // A loaded value by its key name, as text, for table rows.
 QString Loaded(const QString& name, const MsgSettings& m) {
@@ -169,31 +181,37 @@ void TestSettingsFile::loadValidation_data() {
     QTest::addColumn<QByteArray>("file"); // null: no settings file
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("no file: the fallbacks")
-        << QByteArray() << QStringList{"CenterX=500", "CenterY=400",   "MinR=50",
-                                       "AutoR=false", "MaxR=0",        "IconItv=0",
-                                       "Smooth=25",   "RoteTime=500",  "RoteRad=0",
-                                       "boolMsg=false", "HotKeyCode=0", "ShortKeyCode00=0",
-                                       "ShortKeyPriority=false", "boolSEHor=false"};
+    QTest::newRow("no file: the fallbacks") << QByteArray()
+                                            << QStringList{"CenterX=500",
+                                                           "CenterY=400",
+                                                           "MinR=50",
+                                                           "AutoR=false",
+                                                           "MaxR=0",
+                                                           "IconItv=0",
+                                                           "Smooth=25",
+                                                           "RoteTime=500",
+                                                           "RoteRad=0",
+                                                           "boolMsg=false",
+                                                           "HotKeyCode=0",
+                                                           "ShortKeyCode00=0",
+                                                           "ShortKeyPriority=false",
+                                                           "boolSEHor=false"};
     QTest::newRow("centre kept inside the screen")
         << Ini({"CenterX=999", "CenterY=1"}) << QStringList{"CenterX=999", "CenterY=1"};
     QTest::newRow("centre at the edge or outside")
         << Ini({"CenterX=1000", "CenterY=-3"}) << QStringList{"CenterX=500", "CenterY=400"};
     QTest::newRow("centre rounds halves to even")
         << Ini({"CenterX=2.5", "CenterY=3.5"}) << QStringList{"CenterX=2", "CenterY=4"};
-    QTest::newRow("centre not a number") << Ini({"CenterX=12px", "CenterY=1e2"})
-                                         << QStringList{"CenterX=500", "CenterY=100"};
+    QTest::newRow("centre not a number")
+        << Ini({"CenterX=12px", "CenterY=1e2"}) << QStringList{"CenterX=500", "CenterY=100"};
     QTest::newRow("AutoR missing: MaxR and IconItv not read")
-        << Ini({"MaxR=250", "IconItv=30"})
-        << QStringList{"AutoR=false", "MaxR=0", "IconItv=0"};
-    QTest::newRow("AutoR word in any case")
-        << Ini({"AutoR=tRUE", "MaxR=250", "IconItv=30"})
-        << QStringList{"AutoR=true", "MaxR=250", "IconItv=30"};
+        << Ini({"MaxR=250", "IconItv=30"}) << QStringList{"AutoR=false", "MaxR=0", "IconItv=0"};
+    QTest::newRow("AutoR word in any case") << Ini({"AutoR=tRUE", "MaxR=250", "IconItv=30"})
+                                            << QStringList{"AutoR=true", "MaxR=250", "IconItv=30"};
     QTest::newRow("AutoR number") << Ini({"AutoR=2"}) << QStringList{"AutoR=true", "MaxR=200"};
     QTest::newRow("AutoR other text") << Ini({"AutoR=yes"}) << QStringList{"AutoR=false"};
-    QTest::newRow("MaxR below MinR")
-        << Ini({"MinR=100", "AutoR=-1", "MaxR=99", "IconItv=9"})
-        << QStringList{"MinR=100", "MaxR=200", "IconItv=25"};
+    QTest::newRow("MaxR below MinR") << Ini({"MinR=100", "AutoR=-1", "MaxR=99", "IconItv=9"})
+                                     << QStringList{"MinR=100", "MaxR=200", "IconItv=25"};
     QTest::newRow("MaxR equal to MinR, limits kept")
         << Ini({"MinR=300", "AutoR=-1", "MaxR=300", "IconItv=100"})
         << QStringList{"MinR=300", "MaxR=300", "IconItv=100"};
@@ -201,21 +219,19 @@ void TestSettingsFile::loadValidation_data() {
                                   << QStringList{"MinR=50", "MaxR=200", "Smooth=25"};
     QTest::newRow("Smooth beyond 16 bits") << Ini({"Smooth=65546"}) << QStringList{"Smooth=25"};
     QTest::newRow("RoteRad leading decimal")
-        << Ini({"RoteRad=1.5rad", "RoteTime=750.9"})
-        << QStringList{"RoteRad=1.5", "RoteTime=750"};
-    QTest::newRow("RoteRad out of range") << Ini({"RoteRad=5.01", "RoteTime=49"})
-                                          << QStringList{"RoteRad=2.1", "RoteTime=500"};
-    QTest::newRow("RoteRad no number") << Ini({"RoteRad=abc", "RoteTime=1500"})
-                                       << QStringList{"RoteRad=0", "RoteTime=1500"};
+        << Ini({"RoteRad=1.5rad", "RoteTime=750.9"}) << QStringList{"RoteRad=1.5", "RoteTime=750"};
+    QTest::newRow("RoteRad out of range")
+        << Ini({"RoteRad=5.01", "RoteTime=49"}) << QStringList{"RoteRad=2.1", "RoteTime=500"};
+    QTest::newRow("RoteRad no number")
+        << Ini({"RoteRad=abc", "RoteTime=1500"}) << QStringList{"RoteRad=0", "RoteTime=1500"};
     QTest::newRow("boolMsg off: message keys unread")
         << Ini({"boolMsg=0", "MsgPos=2", "MsgStyle=x", "MsgFontSize=12"})
         << QStringList{"boolMsg=false", "MsgPos=0", "MsgStyle=", "MsgFontSize=0"};
     QTest::newRow("boolMsg on: read without checks")
         << Ini({"boolMsg=True", "MsgPos=7", "MsgStyle=%ITEM_CAPTION%", "MsgAlign=40000",
                 "MsgColor=255", "MsgFont=IPAGothic", "MsgFontSize=12"})
-        << QStringList{"boolMsg=true",  "MsgPos=7",           "MsgStyle=%ITEM_CAPTION%",
-                       "MsgAlign=0",    "MsgColor=255",       "MsgFont=IPAGothic",
-                       "MsgFontSize=12"};
+        << QStringList{"boolMsg=true", "MsgPos=7",          "MsgStyle=%ITEM_CAPTION%", "MsgAlign=0",
+                       "MsgColor=255", "MsgFont=IPAGothic", "MsgFontSize=12"};
     QTest::newRow("ShortKeyNum beyond 5: no keys")
         << Ini({"ShortKeyNum2=6", "ShortKeyCode20=27"}) << QStringList{"ShortKeyCode20=0"};
     QTest::newRow("ShortKeyNum counts missing keys as 0")
@@ -225,18 +241,20 @@ void TestSettingsFile::loadValidation_data() {
     QTest::newRow("choices out of range")
         << Ini({"DefaultPos=2", "HotKeyAction=3", "boolDeskTopClick=5"})
         << QStringList{"DefaultPos=0", "HotKeyAction=0", "boolDeskTopClick=true"};
-    QTest::newRow("choices at their limits") << Ini({"DefaultPos=1", "HotKeyAction=2"})
-                                             << QStringList{"DefaultPos=1", "HotKeyAction=2"};
+    QTest::newRow("choices at their limits")
+        << Ini({"DefaultPos=1", "HotKeyAction=2"}) << QStringList{"DefaultPos=1", "HotKeyAction=2"};
     QTest::newRow("text cut to 255 bytes")
         << QByteArray(Ini({"boolMsg=-1"}) + "MsgStyle=" + QByteArray(300, 's') + "\r\n")
         << QStringList{"MsgStyle=" + QString(255, QLatin1Char('s'))};
     QStringEncoder cp932("CP932");
-    QTest::newRow("CP932 file")
-        << QByteArray(Ini({"boolMsg=-1"}) + "MsgFont=" + QByteArray(cp932.encode(QString("ＭＳ ゴシック"))) + "\r\n")
-        << QStringList{"MsgFont=ＭＳ ゴシック"};
-    QTest::newRow("LF-only file")
-        << Ini({"centerx=300", "HOTKEYCODE=65", "AutoR=-1", "MaxR=120"}, "\n")
-        << QStringList{"CenterX=300", "HotKeyCode=65", "AutoR=true", "MaxR=120"};
+    QTest::newRow("CP932 file") << QByteArray(Ini({"boolMsg=-1"}) + "MsgFont=" +
+                                              QByteArray(cp932.encode(QString("ＭＳ ゴシック"))) +
+                                              "\r\n")
+                                << QStringList{"MsgFont=ＭＳ ゴシック"};
+    QTest::newRow("LF-only file") << Ini({"centerx=300", "HOTKEYCODE=65", "AutoR=-1", "MaxR=120"},
+                                         "\n")
+                                  << QStringList{"CenterX=300", "HotKeyCode=65", "AutoR=true",
+                                                 "MaxR=120"};
 }
 
 void TestSettingsFile::loadValidation() {
@@ -260,19 +278,24 @@ void TestSettingsFile::soundFileRule_data() {
     QTest::addColumn<bool>("expectedFlag");
     QTest::addColumn<QString>("expectedName"); // {prog} = the program folder
 
-    QTest::newRow("full path that exists") << "-1" << "{other}/a.wav"
-                                           << QStringList{"{other}/a.wav"} << true
-                                           << "{other}/a.wav";
+    QTest::newRow("full path that exists")
+        << "-1"
+        << "{other}/a.wav" << QStringList{"{other}/a.wav"} << true << "{other}/a.wav";
     QTest::newRow("name found in the program folder")
-        << "-1" << "hor.wav" << QStringList{"{prog}/hor.wav"} << true << "{prog}/hor.wav";
+        << "-1"
+        << "hor.wav" << QStringList{"{prog}/hor.wav"} << true << "{prog}/hor.wav";
     QTest::newRow("saved full path after the folder moved")
-        << "-1" << "{other}/gone/hor.wav" << QStringList{"{prog}/hor.wav"} << false
+        << "-1"
+        << "{other}/gone/hor.wav" << QStringList{"{prog}/hor.wav"} << false
         << "{other}/gone/hor.wav";
-    QTest::newRow("resolved even when off") << "0" << "hor.wav" << QStringList{"{prog}/hor.wav"}
-                                            << false << "{prog}/hor.wav";
-    QTest::newRow("a folder is not a sound") << "-1" << "sub" << QStringList{"{prog}/sub/x"}
-                                             << false << "sub";
-    QTest::newRow("empty name") << "-1" << "" << QStringList{} << false << "";
+    QTest::newRow("resolved even when off")
+        << "0"
+        << "hor.wav" << QStringList{"{prog}/hor.wav"} << false << "{prog}/hor.wav";
+    QTest::newRow("a folder is not a sound")
+        << "-1"
+        << "sub" << QStringList{"{prog}/sub/x"} << false << "sub";
+    QTest::newRow("empty name") << "-1"
+                                << "" << QStringList{} << false << "";
 }
 
 void TestSettingsFile::soundFileRule() {
@@ -309,7 +332,7 @@ void TestSettingsFile::saveOrderIntoNewFile() {
     ShortKeyCode[0][0] = 13;
     ShortKeyCode[0][1] = 32;
     ShortKeyShift[0][1] = 1;
-    ShortKeyCode[2][0] = 0; // action 2: no keys
+    ShortKeyCode[2][0] = 0;  // action 2: no keys
     ShortKeyCode[2][1] = 27; // beyond the first 0: not written
     ShortKeyPriority = true;
     boolSEHor = true;
@@ -320,18 +343,50 @@ void TestSettingsFile::saveOrderIntoNewFile() {
     boolMouseCentering = true;
     SaveSettings(true, 2, 0, "%ITEM_CAPTION%", 255, "IPAゴシック", 12, 300, 200);
 
-    const QByteArray expected = Ini({
-        "CenterX=300", "CenterY=200", "AutoR=-1", "MaxR=180", "MinR=60", "IconItv=30",
-        "Smooth=40", "RoteRad=0.1", "RoteTime=1250", "boolMsg=-1", "MsgPos=2",
-        "MsgStyle=%ITEM_CAPTION%", "MsgAlign=0", "MsgColor=255", "MsgFont=IPAゴシック",
-        "MsgFontSize=12", "HotKeyCode=65", "HotKeyShift=6",
-        "ShortKeyCode00=13", "ShortKeyShift00=0", "ShortKeyCode01=32", "ShortKeyShift01=1",
-        "ShortKeyNum0=2", "ShortKeyNum1=0", "ShortKeyNum2=0", "ShortKeyNum3=0",
-        "ShortKeyNum4=0", "ShortKeyNum5=0", "ShortKeyNum6=0",
-        "ShortKeyPriority=-1", "boolAccessKey=0", "boolSEHor=-1", "SEHor=/snd/hor.wav",
-        "boolSEUp=0", "SEUp=up.wav", "boolSEDown=0", "SEDown=", "boolSEExe=0", "SEExe=",
-        "DefaultPos=1", "HotKeyAction=2", "boolDeskTopClick=0", "boolMouseCentering=-1",
-        "boolMouseCenteringMouseOnly=0"});
+    const QByteArray expected = Ini({"CenterX=300",
+                                     "CenterY=200",
+                                     "AutoR=-1",
+                                     "MaxR=180",
+                                     "MinR=60",
+                                     "IconItv=30",
+                                     "Smooth=40",
+                                     "RoteRad=0.1",
+                                     "RoteTime=1250",
+                                     "boolMsg=-1",
+                                     "MsgPos=2",
+                                     "MsgStyle=%ITEM_CAPTION%",
+                                     "MsgAlign=0",
+                                     "MsgColor=255",
+                                     "MsgFont=IPAゴシック",
+                                     "MsgFontSize=12",
+                                     "HotKeyCode=65",
+                                     "HotKeyShift=6",
+                                     "ShortKeyCode00=13",
+                                     "ShortKeyShift00=0",
+                                     "ShortKeyCode01=32",
+                                     "ShortKeyShift01=1",
+                                     "ShortKeyNum0=2",
+                                     "ShortKeyNum1=0",
+                                     "ShortKeyNum2=0",
+                                     "ShortKeyNum3=0",
+                                     "ShortKeyNum4=0",
+                                     "ShortKeyNum5=0",
+                                     "ShortKeyNum6=0",
+                                     "ShortKeyPriority=-1",
+                                     "boolAccessKey=0",
+                                     "boolSEHor=-1",
+                                     "SEHor=/snd/hor.wav",
+                                     "boolSEUp=0",
+                                     "SEUp=up.wav",
+                                     "boolSEDown=0",
+                                     "SEDown=",
+                                     "boolSEExe=0",
+                                     "SEExe=",
+                                     "DefaultPos=1",
+                                     "HotKeyAction=2",
+                                     "boolDeskTopClick=0",
+                                     "boolMouseCentering=-1",
+                                     "boolMouseCenteringMouseOnly=0"});
     QCOMPARE(ReadAll(SettingsPath()), expected);
 }
 
@@ -341,7 +396,7 @@ void TestSettingsFile::saveAfterLoadReplacesInPlace() {
     WriteDefaultSettings();
     const MsgSettings msg = LoadSettings(kScreen);
     RoteRad = 1.25f;
-    ShortKeyCode[ActionLaunch][1] = 32; // a second launch key
+    ShortKeyCode[ActionLaunch][1] = 32;   // a second launch key
     ShortKeyCode[ActionSlideLeft][0] = 0; // slide left loses its key
     SaveSettings(msg.boolMsg, msg.MsgPos, msg.MsgAlign, msg.MsgStyle, msg.MsgColor, msg.MsgFont,
                  msg.MsgFontSize, CenterX, CenterY);

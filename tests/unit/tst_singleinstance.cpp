@@ -54,8 +54,8 @@ void TestSingleInstance::secondStartEndsAtOnceTouchingNothing() {
     first.start(exe, {});
     QVERIFY(first.waitForStarted());
     // Ready once the first start has written its defaults.
-    QTRY_VERIFY_WITH_TIMEOUT(ReadAll(folder.file("krl.ini")).contains("boolMouseCenteringMouseOnly"),
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        ReadAll(folder.file("krl.ini")).contains("boolMouseCenteringMouseOnly"), 30000);
     const QStringList before = Snapshot(folder.path());
 
     QProcess second;
