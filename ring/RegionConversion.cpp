@@ -101,14 +101,20 @@ QRegion PictureToRegion(const QImage& picture, QRgb transparent, int x1, int y1,
     return RegionFromRects(RunsToBandedRects(std::move(runs)));
 }
 
-std::optional<QRegion> IconToRegion(const QImage& icon) {
-    if (icon.isNull())
-        return std::nullopt;
-    const QImage image = icon.convertToFormat(QImage::Format_ARGB32);
+QList<Run> IconToRuns(const QImage& icon) {
     QList<Run> runs;
+    if (icon.isNull())
+        return runs;
+    const QImage image = icon.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         CollectRowRuns(y, image.width(), [&](int x) { return qAlpha(line[x]) != 0; }, runs);
     }
-    return RunsToRegion(runs);
+    return runs;
+}
+
+std::optional<QRegion> IconToRegion(const QImage& icon) {
+    if (icon.isNull())
+        return std::nullopt;
+    return RunsToRegion(IconToRuns(icon));
 }

@@ -20,6 +20,9 @@ QRegion PictureToRegion(const QImage& picture, QRgb transparent, int x1, int y1,
 // The opaque pixels of an icon (alpha != 0), relative to its top-left corner; none for a null icon.
 std::optional<QRegion> IconToRegion(const QImage& icon);
 
+// The runs of an icon's opaque pixels, row by row from the top, left to right.
+QList<Run> IconToRuns(const QImage& icon);
+
 // The union of the runs; none when there are no runs.
 std::optional<QRegion> RunsToRegion(const QList<Run>& runs);
 
