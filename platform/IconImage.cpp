@@ -12,7 +12,9 @@ namespace {
 constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 constexpr quint32 kBiRgb = 0;
 
-bool IsPng(QByteArrayView data) { return data.startsWith(QByteArrayView(kPngSignature, 8)); }
+bool IsPng(QByteArrayView data) {
+    return data.startsWith(QByteArrayView(kPngSignature, 8));
+}
 
 std::optional<IconImageInfo> PeekPng(QByteArrayView data) {
     // Signature, then the IHDR chunk: length, "IHDR", width and height big-endian.
@@ -93,7 +95,9 @@ QImage DecodeDib(QByteArrayView data) {
         const uchar* p = bytes + d.paletteOffset + qint64(i) * 4;
         palette[i] = qRgb(p[2], p[1], p[0]);
     }
-    auto paletteColour = [&](int index) { return index < palette.size() ? palette[index] : qRgb(0, 0, 0); };
+    auto paletteColour = [&](int index) {
+        return index < palette.size() ? palette[index] : qRgb(0, 0, 0);
+    };
 
     QImage image(d.width, d.height, QImage::Format_ARGB32);
     if (image.isNull())
@@ -133,7 +137,8 @@ QImage DecodeDib(QByteArrayView data) {
 
     // The AND mask: a 1 bit is transparent. Without one, the picture is opaque.
     for (int y = 0; y < d.height; ++y) {
-        const uchar* mask = d.hasAnd ? bytes + d.andOffset + d.andStride * (d.height - 1 - y) : nullptr;
+        const uchar* mask =
+            d.hasAnd ? bytes + d.andOffset + d.andStride * (d.height - 1 - y) : nullptr;
         QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < d.width; ++x) {
             const bool transparent = mask && ((mask[x / 8] >> (7 - x % 8)) & 1);
@@ -181,10 +186,11 @@ QImage PickIconImage(const QList<QByteArrayView>& images, int size) {
             return 0;
         return side > size ? side - size : kMaxIconImageSide + (size - side);
     };
-    std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
-        const int ra = rank(a.info), rb = rank(b.info);
-        return ra != rb ? ra < rb : a.info.bitCount > b.info.bitCount;
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](const Candidate& a, const Candidate& b) {
+                         const int ra = rank(a.info), rb = rank(b.info);
+                         return ra != rb ? ra < rb : a.info.bitCount > b.info.bitCount;
+                     });
     for (const Candidate& c : candidates) {
         const QImage image = DecodeIconImage(c.data);
         if (!image.isNull())

@@ -101,7 +101,8 @@ DesktopEntry ReadDesktopEntry(const QString& path) {
     return entry;
 }
 
-// An Icon value: an absolute file, or a name looked up in the theme and then in the pixmaps folders.
+// An Icon value: an absolute file, or a name looked up in the theme and then in the pixmaps
+// folders.
 QImage DesktopIcon(const QString& icon) {
     if (icon.isEmpty())
         return {};
@@ -140,14 +141,16 @@ QStringList MimeIconNames(const QMimeType& mime) {
     names << (mime.inherits("text/plain") ? "text-x-generic" : "application-x-generic")
           << "text-x-generic";
     names.removeAll(QString("application-octet-stream")); // only an unknown type's last resort
-    names << "application-octet-stream" << "unknown";
+    names << "application-octet-stream"
+          << "unknown";
     return names;
 }
 
 bool IsProgram(const QFileInfo& info, const QMimeType& mime) {
     if (!info.isExecutable())
         return false;
-    return mime.inherits("application/x-executable") || mime.name() == "application/x-pie-executable" ||
+    return mime.inherits("application/x-executable") ||
+           mime.name() == "application/x-pie-executable" ||
            mime.name() == "application/x-sharedlib" || mime.isDefault();
 }
 
@@ -159,7 +162,7 @@ QImage ReadShellIcon(const QString& path) {
         return ThemeIcon({"folder", "inode-directory"}, kIconSize);
 
     const QMimeType mime = QMimeDatabase().mimeTypeForFile(info);
-    if (info.suffix().compare("desktop", Qt::CaseInsensitive) == 0) {
+    if (info.isFile() && info.suffix().compare("desktop", Qt::CaseInsensitive) == 0) {
         const DesktopEntry entry = ReadDesktopEntry(path);
         if (const QImage image = DesktopIcon(entry.icon); !image.isNull())
             return image;
@@ -191,7 +194,10 @@ QImage ReadShellIcon(const QString& path) {
 
 QImage GetShellIcon(const QString& path) {
     return IconCache::instance()
-        .get(IconCache::Kind::ShellIcon, path, 0, [&] { return IconCache::Entry{ReadShellIcon(path), 0}; })
+        .get(IconCache::Kind::ShellIcon, path, 0,
+             [&] {
+                 return IconCache::Entry{ReadShellIcon(path), 0};
+             })
         .image;
 }
 
@@ -200,7 +206,9 @@ QImage GetFileIcon(const QString& path, int index) {
         return {};
     return IconCache::instance()
         .get(IconCache::Kind::FileIcon, path, index,
-             [&] { return IconCache::Entry{ReadFileIcon(path, index), 0}; })
+             [&] {
+                 return IconCache::Entry{ReadFileIcon(path, index), 0};
+             })
         .image;
 }
 
@@ -209,7 +217,9 @@ int GetFileIconCount(const QString& path) {
         return 0;
     return IconCache::instance()
         .get(IconCache::Kind::FileIconCount, path, 0,
-             [&] { return IconCache::Entry{{}, ReadFileIconCount(path)}; })
+             [&] {
+                 return IconCache::Entry{{}, ReadFileIconCount(path)};
+             })
         .count;
 }
 

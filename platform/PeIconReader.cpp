@@ -105,7 +105,8 @@ QList<DirectoryEntry> ReadDirectory(ByteReader& resources, quint32 offset) {
     QList<DirectoryEntry> entries;
     if (!resources.has(offset, 16))
         return entries;
-    const int count = std::min(resources.u16(offset + 12) + resources.u16(offset + 14), kMaxDirectoryEntries);
+    const int count =
+        std::min(resources.u16(offset + 12) + resources.u16(offset + 14), kMaxDirectoryEntries);
     for (int i = 0; i < count; ++i) {
         const qint64 e = qint64(offset) + 16 + qint64(i) * 8;
         if (!resources.has(e, 8))
@@ -125,7 +126,8 @@ std::optional<quint32> TypeDirectory(ByteReader& resources, quint32 type) {
 }
 
 // A resource's bytes: its language directory's first data entry.
-std::optional<QByteArrayView> ResourceData(const PeImage& pe, ByteReader& resources, quint32 languages) {
+std::optional<QByteArrayView> ResourceData(const PeImage& pe, ByteReader& resources,
+                                           quint32 languages) {
     QList<DirectoryEntry> entries = ReadDirectory(resources, languages);
     if (entries.size() > kMaxLanguages)
         entries.resize(kMaxLanguages);
@@ -158,7 +160,8 @@ QList<IconGroup> IconGroups(const PeImage& pe, ByteReader& resources) {
     for (const DirectoryEntry& e : ReadDirectory(resources, *dir)) {
         if (!(e.target & kHighBit))
             continue;
-        if (const std::optional<QByteArrayView> data = ResourceData(pe, resources, e.target & ~kHighBit))
+        if (const std::optional<QByteArrayView> data =
+                ResourceData(pe, resources, e.target & ~kHighBit))
             groups.append({e.name, *data});
     }
     return groups;
@@ -172,7 +175,9 @@ QByteArrayView ResourceBytes(const PeImage& pe) {
 
 } // namespace
 
-bool IsPeFile(QByteArrayView file) { return ParsePe(file).has_value(); }
+bool IsPeFile(QByteArrayView file) {
+    return ParsePe(file).has_value();
+}
 
 int PeIconGroupCount(QByteArrayView file) {
     const std::optional<PeImage> pe = ParsePe(file);
@@ -210,7 +215,8 @@ QImage PeIconGroupIcon(QByteArrayView file, int index, int size) {
         for (const DirectoryEntry& e : ReadDirectory(resources, *dir)) {
             if ((e.name & kHighBit) || !(e.target & kHighBit) || icons.contains(e.name))
                 continue;
-            if (const std::optional<QByteArrayView> data = ResourceData(*pe, resources, e.target & ~kHighBit))
+            if (const std::optional<QByteArrayView> data =
+                    ResourceData(*pe, resources, e.target & ~kHighBit))
                 icons.insert(e.name, *data);
         }
     }

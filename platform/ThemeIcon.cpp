@@ -62,8 +62,8 @@ void EnsureIconTheme() {
         QIcon::setThemeName("Adwaita");
     else if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == "hicolor")
         QIcon::setFallbackThemeName("Adwaita");
-    qCDebug(lcPlatform) << "icon theme" << QIcon::themeName() << "fallback" << QIcon::fallbackThemeName()
-                        << "paths" << QIcon::themeSearchPaths();
+    qCDebug(lcPlatform) << "icon theme" << QIcon::themeName() << "fallback"
+                        << QIcon::fallbackThemeName() << "paths" << QIcon::themeSearchPaths();
 }
 
 QImage ThemeIcon(const QStringList& names, int size) {
@@ -88,6 +88,8 @@ QImage ThemeIcon(const QStringList& names, int size) {
     return {};
 }
 
-void ClearThemeIcons() { RenderedIcons().clear(); }
+void ClearThemeIcons() {
+    RenderedIcons().clear();
+}
 
 } // namespace platform

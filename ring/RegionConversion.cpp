@@ -30,11 +30,11 @@ QRegion RegionFromRects(const QList<QRect>& rects) {
 } // namespace
 
 QList<QRect> RunsToBandedRects(QList<Run> runs) {
-    runs.erase(std::remove_if(runs.begin(), runs.end(), [](const Run& r) { return r.right <= r.left; }),
-               runs.end());
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
-        return a.y != b.y ? a.y < b.y : a.left < b.left;
-    });
+    runs.erase(
+        std::remove_if(runs.begin(), runs.end(), [](const Run& r) { return r.right <= r.left; }),
+        runs.end());
+    std::sort(runs.begin(), runs.end(),
+              [](const Run& a, const Run& b) { return a.y != b.y ? a.y < b.y : a.left < b.left; });
 
     // Rows as joined spans; rows in ascending y.
     struct Span {
@@ -42,9 +42,9 @@ QList<QRect> RunsToBandedRects(QList<Run> runs) {
         bool operator==(const Span&) const = default;
     };
     QList<QRect> rects;
-    QList<Span> band;     // spans of the band being built
-    int bandTop = 0;      // its first row
-    int bandBottom = 0;   // one past its last row
+    QList<Span> band;   // spans of the band being built
+    int bandTop = 0;    // its first row
+    int bandBottom = 0; // one past its last row
     QList<Span> row;
     auto flushBand = [&] {
         for (const Span& s : band)
@@ -88,8 +88,9 @@ QRegion PictureToRegion(const QImage& picture, QRgb transparent, int x1, int y1,
     QList<Run> runs;
     for (int y = y1; y < y2; ++y) {
         // Pixels outside the picture read as the transparent colour.
-        const QRgb* line =
-            (y >= 0 && y < image.height()) ? reinterpret_cast<const QRgb*>(image.constScanLine(y)) : nullptr;
+        const QRgb* line = (y >= 0 && y < image.height())
+                               ? reinterpret_cast<const QRgb*>(image.constScanLine(y))
+                               : nullptr;
         auto isOpaque = [&](int i) {
             const int x = x1 + i;
             if (!line || x < 0 || x >= image.width())
@@ -108,7 +109,8 @@ QList<Run> IconToRuns(const QImage& icon) {
     const QImage image = icon.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        CollectRowRuns(y, image.width(), [&](int x) { return qAlpha(line[x]) != 0; }, runs);
+        CollectRowRuns(
+            y, image.width(), [&](int x) { return qAlpha(line[x]) != 0; }, runs);
     }
     return runs;
 }

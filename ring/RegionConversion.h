@@ -14,7 +14,8 @@ struct Run {
 };
 
 // The pixels of picture's rectangle x1 <= x < x2, y1 <= y < y2 whose colour differs from
-// transparent (RGB, alpha ignored), relative to (x1, y1). Pixels outside the picture are transparent.
+// transparent (RGB, alpha ignored), relative to (x1, y1). Pixels outside the picture are
+// transparent.
 QRegion PictureToRegion(const QImage& picture, QRgb transparent, int x1, int y1, int x2, int y2);
 
 // The opaque pixels of an icon (alpha != 0), relative to its top-left corner; none for a null icon.

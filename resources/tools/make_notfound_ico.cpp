@@ -2,8 +2,9 @@
 // 16, 32 and 48 pixel images, 32 bits per pixel with alpha and a matching AND mask.
 //
 // Build and run from the project root:
-//   g++ -std=c++20 -fPIC resources/tools/make_notfound_ico.cpp $(pkg-config --cflags --libs Qt6Gui) -o make_notfound_ico
-//   QT_QPA_PLATFORM=offscreen ./make_notfound_ico resources/program/notfound.ico
+//   g++ -std=c++20 -fPIC resources/tools/make_notfound_ico.cpp $(pkg-config --cflags --libs Qt6Gui)
+//   -o make_notfound_ico QT_QPA_PLATFORM=offscreen ./make_notfound_ico
+//   resources/program/notfound.ico
 
 #include <QByteArray>
 #include <QFile>
@@ -51,7 +52,8 @@ QImage DrawMissing(int size) {
     hook.moveTo(18.5, 20);
     hook.arcTo(QRectF(18.5, 14, 11, 11), 180, -220);
     hook.lineTo(24, 30.5);
-    QPen mark(QColor(200, 40, 40), size >= 32 ? 3.5 : 5.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen mark(QColor(200, 40, 40), size >= 32 ? 3.5 : 5.0, Qt::SolidLine, Qt::RoundCap,
+              Qt::RoundJoin);
     p.strokePath(hook, mark);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(200, 40, 40));

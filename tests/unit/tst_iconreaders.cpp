@@ -19,7 +19,9 @@ const QRgb kYellow = qRgb(230, 230, 20);
 const QRgb kMagenta = qRgb(200, 20, 200);
 const QRgb kNone = 0; // transparent
 
-QString Fixture(const QString& name) { return FixturesFolder() + "/icons/" + name; }
+QString Fixture(const QString& name) {
+    return FixturesFolder() + "/icons/" + name;
+}
 
 // Every icon handed out is a 32 x 32 ARGB32 image.
 bool IsIcon(const QImage& image) {
@@ -175,7 +177,8 @@ void TestIconReaders::hostilePe_data() {
     QTest::newRow("loops") << "hostile_loop.dll" << 2 << QList<QRgb>{kNone, kBlue};
     // Icon 3 claims 2 GB (cut at its section's end); group 7 lies outside every section.
     QTest::newRow("lying data entries") << "hostile_lying.dll" << 2 << QList<QRgb>{kRed, kGreen};
-    QTest::newRow("lying directory counts") << "hostile_counts.dll" << 3 << QList<QRgb>{kRed, kGreen, kBlue};
+    QTest::newRow("lying directory counts")
+        << "hostile_counts.dll" << 3 << QList<QRgb>{kRed, kGreen, kBlue};
     QTest::newRow("no resource table") << "noresources.exe" << 0 << QList<QRgb>{kNone};
     QTest::newRow("PE header beyond the file") << "hostile_header.exe" << 0 << QList<QRgb>{kNone};
 }
@@ -268,7 +271,8 @@ void TestIconReaders::cacheFollowsTheFile() {
 // The program folder's notfound.ico: three sizes of 32-bit images, clear around the page.
 void TestIconReaders::shippedNotFoundIcon() {
     const QString path = BuiltProgramFolder() + "/notfound.ico";
-    const QList<QByteArrayView> images = IcoFileImages(ReadAll(path));
+    const QByteArray file = ReadAll(path);
+    const QList<QByteArrayView> images = IcoFileImages(file);
     QList<int> sides;
     for (QByteArrayView image : images) {
         const std::optional<IconImageInfo> info = PeekIconImage(image);

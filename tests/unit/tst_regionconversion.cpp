@@ -37,16 +37,19 @@ QImage Icon(const QList<QRect>& opaque, int alpha = 255) {
 
 // Brackets of 10-pixel arms, 2 pixels thick, at the corners of a 54 x 54 picture.
 QList<QRect> Brackets() {
-    return {QRect(0, 0, 10, 2),  QRect(0, 0, 2, 10),  QRect(44, 0, 10, 2), QRect(52, 0, 2, 10),
+    return {QRect(0, 0, 10, 2),  QRect(0, 0, 2, 10),  QRect(44, 0, 10, 2),  QRect(52, 0, 2, 10),
             QRect(0, 52, 10, 2), QRect(0, 44, 2, 10), QRect(44, 52, 10, 2), QRect(52, 44, 2, 10)};
 }
 
-// The same pixels; QRegion's == compares its rectangle lists, which differ with the order of building.
-bool SameArea(const QRegion& a, const QRegion& b) { return a.xored(b).isEmpty(); }
+// The same pixels; QRegion's == compares its rectangle lists, which differ with the order of
+// building.
+bool SameArea(const QRegion& a, const QRegion& b) {
+    return a.xored(b).isEmpty();
+}
 
-#define COMPARE_AREA(actual, expected)                                                            \
-    QVERIFY2(SameArea(actual, expected), qPrintable(QDebug::toString(actual) + " != " +           \
-                                                    QDebug::toString(expected)))
+#define COMPARE_AREA(actual, expected)                                                             \
+    QVERIFY2(SameArea(actual, expected),                                                           \
+             qPrintable(QDebug::toString(actual) + " != " + QDebug::toString(expected)))
 
 } // namespace
 
@@ -68,23 +71,24 @@ void TestRegionConversion::pictureToRegion_data() {
     QTest::addColumn<QRect>("area"); // x1, y1 and size
     QTest::addColumn<QRegion>("expected");
 
-    QTest::newRow("cursor brackets") << Picture(54, 54, Brackets()) << QRect(0, 0, 54, 54)
-                                     << UnionOf(Brackets());
+    QTest::newRow("cursor brackets")
+        << Picture(54, 54, Brackets()) << QRect(0, 0, 54, 54) << UnionOf(Brackets());
     // The last run of the picture: bottom row, right-most pixel.
     QTest::newRow("last run") << Picture(20, 10, {QRect(3, 9, 2, 1), QRect(19, 9, 1, 1)})
-                              << QRect(0, 0, 20, 10) << UnionOf({QRect(3, 9, 2, 1), QRect(19, 9, 1, 1)});
+                              << QRect(0, 0, 20, 10)
+                              << UnionOf({QRect(3, 9, 2, 1), QRect(19, 9, 1, 1)});
     // A run open at the rectangle's right edge ends at x2, though the picture goes on.
-    QTest::newRow("run to right edge") << Picture(40, 4, {QRect(5, 1, 35, 1)}) << QRect(0, 0, 20, 4)
-                                       << QRegion(5, 1, 15, 1);
+    QTest::newRow("run to right edge")
+        << Picture(40, 4, {QRect(5, 1, 35, 1)}) << QRect(0, 0, 20, 4) << QRegion(5, 1, 15, 1);
     // Results are relative to (x1, y1).
-    QTest::newRow("sub-rectangle") << Picture(30, 30, {QRect(10, 10, 5, 5)}) << QRect(8, 9, 10, 10)
-                                   << QRegion(2, 1, 5, 5);
+    QTest::newRow("sub-rectangle")
+        << Picture(30, 30, {QRect(10, 10, 5, 5)}) << QRect(8, 9, 10, 10) << QRegion(2, 1, 5, 5);
     // Beyond the picture everything is transparent.
-    QTest::newRow("larger than picture") << Picture(10, 10, {QRect(0, 0, 10, 10)}) << QRect(-5, -5, 30, 30)
-                                         << QRegion(5, 5, 10, 10);
+    QTest::newRow("larger than picture")
+        << Picture(10, 10, {QRect(0, 0, 10, 10)}) << QRect(-5, -5, 30, 30) << QRegion(5, 5, 10, 10);
     QTest::newRow("nothing opaque") << Picture(10, 10, {}) << QRect(0, 0, 10, 10) << QRegion();
-    QTest::newRow("empty rectangle") << Picture(10, 10, {QRect(0, 0, 10, 10)}) << QRect(3, 3, 0, 5)
-                                     << QRegion();
+    QTest::newRow("empty rectangle")
+        << Picture(10, 10, {QRect(0, 0, 10, 10)}) << QRect(3, 3, 0, 5) << QRegion();
     QTest::newRow("null picture") << QImage() << QRect(0, 0, 10, 10) << QRegion();
 }
 
@@ -92,20 +96,21 @@ void TestRegionConversion::pictureToRegion() {
     QFETCH(QImage, picture);
     QFETCH(QRect, area);
     QFETCH(QRegion, expected);
-    const QRegion region = PictureToRegion(picture, kKey, area.x(), area.y(), area.x() + area.width(),
-                                           area.y() + area.height());
+    const QRegion region = PictureToRegion(picture, kKey, area.x(), area.y(),
+                                           area.x() + area.width(), area.y() + area.height());
     COMPARE_AREA(region, expected);
 }
 
 void TestRegionConversion::pictureColourIgnoresAlpha() {
     QImage image(4, 1, QImage::Format_ARGB32);
-    image.setPixel(0, 0, qRgba(255, 0, 255, 0));   // the key colour, whatever its alpha
+    image.setPixel(0, 0, qRgba(255, 0, 255, 0)); // the key colour, whatever its alpha
     image.setPixel(1, 0, qRgba(255, 0, 255, 255));
     image.setPixel(2, 0, qRgba(255, 0, 254, 255)); // one step off: opaque
     image.setPixel(3, 0, qRgba(0, 0, 0, 0));       // black, though fully transparent
     COMPARE_AREA(PictureToRegion(image, qRgba(255, 0, 255, 17), 0, 0, 4, 1), QRegion(2, 0, 2, 1));
     // The cursor's middle lets clicks through.
-    QVERIFY(!PictureToRegion(Picture(54, 54, Brackets()), kKey, 0, 0, 54, 54).contains(QPoint(27, 27)));
+    QVERIFY(
+        !PictureToRegion(Picture(54, 54, Brackets()), kKey, 0, 0, 54, 54).contains(QPoint(27, 27)));
 }
 
 void TestRegionConversion::iconToRegion_data() {
@@ -116,13 +121,15 @@ void TestRegionConversion::iconToRegion_data() {
     QTest::newRow("fully transparent") << Icon({}) << false << QRegion();
     QTest::newRow("one run") << Icon({QRect(4, 7, 9, 1)}) << true << QRegion(4, 7, 9, 1);
     QTest::newRow("run to row end") << Icon({QRect(20, 5, 12, 1)}) << true << QRegion(20, 5, 12, 1);
-    QTest::newRow("faint alpha is opaque") << Icon({QRect(0, 0, 3, 3)}, 1) << true << QRegion(0, 0, 3, 3);
+    QTest::newRow("faint alpha is opaque")
+        << Icon({QRect(0, 0, 3, 3)}, 1) << true << QRegion(0, 0, 3, 3);
     QTest::newRow("fully opaque") << Icon({QRect(0, 0, 32, 32)}) << true << QRegion(0, 0, 32, 32);
     QImage ring = Icon({QRect(0, 0, 32, 32)});
     for (int y = 8; y < 24; ++y)
         for (int x = 8; x < 24; ++x)
             ring.setPixel(x, y, 0);
-    QTest::newRow("hole") << ring << true << QRegion(0, 0, 32, 32).subtracted(QRegion(8, 8, 16, 16));
+    QTest::newRow("hole") << ring << true
+                          << QRegion(0, 0, 32, 32).subtracted(QRegion(8, 8, 16, 16));
 }
 
 void TestRegionConversion::iconToRegion() {
@@ -155,8 +162,10 @@ void TestRegionConversion::runsToRegionEqualsUnion_data() {
     QTest::newRow("only empty runs") << QList<Run>{{5, 5, 0}, {7, 3, 1}};
     QTest::newRow("one") << QList<Run>{{2, 9, 4}};
     QTest::newRow("unsorted") << QList<Run>{{10, 12, 5}, {0, 3, 5}, {1, 2, 0}, {4, 8, -3}};
-    QTest::newRow("overlapping and abutting") << QList<Run>{{0, 5, 1}, {3, 9, 1}, {9, 12, 1}, {20, 22, 1}};
-    QTest::newRow("equal rows merge") << QList<Run>{{0, 4, 0}, {6, 8, 0}, {0, 4, 1}, {6, 8, 1}, {0, 4, 3}};
+    QTest::newRow("overlapping and abutting")
+        << QList<Run>{{0, 5, 1}, {3, 9, 1}, {9, 12, 1}, {20, 22, 1}};
+    QTest::newRow("equal rows merge")
+        << QList<Run>{{0, 4, 0}, {6, 8, 0}, {0, 4, 1}, {6, 8, 1}, {0, 4, 3}};
     QTest::newRow("rows that differ") << QList<Run>{{0, 4, 0}, {0, 5, 1}, {0, 4, 2}};
     QRandomGenerator random(20240601);
     for (int c = 0; c < 20; ++c) {

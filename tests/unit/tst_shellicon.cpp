@@ -12,7 +12,9 @@ using namespace platform;
 
 namespace {
 
-QString Fixture(const QString& name) { return FixturesFolder() + "/icons/" + name; }
+QString Fixture(const QString& name) {
+    return FixturesFolder() + "/icons/" + name;
+}
 
 QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes,
               bool executable = false) {
@@ -75,8 +77,13 @@ void TestShellIcon::iconByType_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
     QTest::newRow("folder") << m_dir.path() << "folder";
-    QTest::newRow("folder with slash") << m_dir.path() + "/" << "folder";
-    QTest::newRow("program") << Write(m_dir, "tool", "\x7f" "ELF\x02\x01\x01", true) << "program";
+    QTest::newRow("folder with slash") << m_dir.path() + "/"
+                                       << "folder";
+    QTest::newRow("program") << Write(m_dir, "tool",
+                                      "\x7f"
+                                      "ELF\x02\x01\x01",
+                                      true)
+                             << "program";
     QTest::newRow("script") << Write(m_dir, "run.sh", "#!/bin/sh\necho hi\n", true) << "program";
     QTest::newRow("text document") << Write(m_dir, "notes.txt", "plain words\n") << "text";
     // Executable bits alone make no program of a document.
@@ -105,14 +112,18 @@ void TestShellIcon::desktopEntries_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QImage>("expected");
     const QByteArray head = "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\n";
-    QTest::newRow("icon file") << Write(m_dir, "a.desktop", head + "Icon=" + Fixture("bpp24.ico").toUtf8() + "\n")
+    QTest::newRow("icon file") << Write(m_dir, "a.desktop",
+                                        head + "Icon=" + Fixture("bpp24.ico").toUtf8() + "\n")
                                << GetFileIcon(Fixture("bpp24.ico"), 0);
     QTest::newRow("theme name") << Write(m_dir, "b.desktop", head + "Icon = folder\n") << m_folder;
-    QTest::newRow("name with extension") << Write(m_dir, "c.desktop", head + "Icon=folder.png\n") << m_folder;
+    QTest::newRow("name with extension")
+        << Write(m_dir, "c.desktop", head + "Icon=folder.png\n") << m_folder;
     // Keys of other groups are not the entry's.
-    QTest::newRow("other group") << Write(m_dir, "d.desktop", head + "[Desktop Action x]\nIcon=folder\n")
+    QTest::newRow("other group") << Write(m_dir, "d.desktop",
+                                          head + "[Desktop Action x]\nIcon=folder\n")
                                  << m_program;
-    QTest::newRow("unknown name") << Write(m_dir, "e.desktop", head + "Icon=no-such-icon-anywhere\n")
+    QTest::newRow("unknown name") << Write(m_dir, "e.desktop",
+                                           head + "Icon=no-such-icon-anywhere\n")
                                   << m_program;
 }
 
