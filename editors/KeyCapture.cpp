@@ -12,7 +12,8 @@ namespace {
 bool IsFocusKey(const QKeyEvent* event) {
     const Qt::KeyboardModifiers held =
         event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    return held == Qt::NoModifier && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab);
+    return held == Qt::NoModifier &&
+           (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab);
 }
 
 } // namespace
@@ -23,7 +24,8 @@ KeyCapture::KeyCapture(QLineEdit* box, Rule rule) : QObject(box), m_box(box), m_
 }
 
 void KeyCapture::showBinding(int code, int storedShift) {
-    const int eventShift = forHotKey() ? platform::HotKeyShiftToEventShift(storedShift) : storedShift;
+    const int eventShift =
+        forHotKey() ? platform::HotKeyShiftToEventShift(storedShift) : storedShift;
     m_box->setText(KeyName(code, eventShift, forHotKey()));
     m_box->setCursorPosition(0);
 }

@@ -10,6 +10,7 @@ struct NamedKey {
 
 // Names of the keys outside the letter, digit, keypad-digit and F-key ranges; the punctuation
 // follows the Japanese keyboard layout.
+// clang-format off
 constexpr NamedKey kNames[] = {
     {8, "BackSpace", true},
     {13, "Enter", true},
@@ -49,6 +50,7 @@ constexpr NamedKey kNames[] = {
     {229, "半角/全角", true},
     {240, "CapsLock", false},
 };
+// clang-format on
 
 QString OwnName(int code, bool forHotKey) {
     if ((code >= 48 && code <= 57) || (code >= 65 && code <= 90))

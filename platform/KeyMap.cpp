@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -145,7 +146,9 @@ constexpr Row kRows[] = {
 constexpr uint32_t kFirstKeypadSym = XK_KP_Space;
 constexpr uint32_t kLastKeypadSym = XK_KP_9;
 
-bool IsKeypadSym(uint32_t sym) { return sym >= kFirstKeypadSym && sym <= kLastKeypadSym; }
+bool IsKeypadSym(uint32_t sym) {
+    return sym >= kFirstKeypadSym && sym <= kLastKeypadSym;
+}
 
 int VirtualKeyFromSym(uint32_t sym, uint32_t shifted) {
     if (sym >= XK_a && sym <= XK_z)
@@ -221,7 +224,9 @@ int VirtualKeyFromXKey(xcb_connection_t* connection, uint8_t keycode, uint32_t r
         return VirtualKeyFromKeysyms(0, 0, reported);
     // XKB reports the active group in bits 13 and 14; each group holds two core columns.
     const int group = (state >> 13) & 3;
-    const auto base = [&](int g) { return xcb_key_symbols_get_keysym(symbols.get(), keycode, 2 * g); };
+    const auto base = [&](int g) {
+        return xcb_key_symbols_get_keysym(symbols.get(), keycode, 2 * g);
+    };
     const auto shifted = [&](int g) {
         return xcb_key_symbols_get_keysym(symbols.get(), keycode, 2 * g + 1);
     };
@@ -246,9 +251,9 @@ int VirtualKeyFromEvent(const QKeyEvent* event) {
     // Presses from the X server carry their keycode; synthesised ones do not.
     if (event->nativeScanCode() != 0) {
         if (xcb_connection_t* connection = AppXConnection()) {
-            const int vk = VirtualKeyFromXKey(connection, uint8_t(event->nativeScanCode()),
-                                              event->nativeVirtualKey(),
-                                              uint16_t(event->nativeModifiers()));
+            const int vk =
+                VirtualKeyFromXKey(connection, uint8_t(event->nativeScanCode()),
+                                   event->nativeVirtualKey(), uint16_t(event->nativeModifiers()));
             if (vk != 0)
                 return vk;
         }
@@ -323,63 +328,103 @@ int XMaskToHotKeyShift(uint16_t state) {
     return shift;
 }
 
-int XMaskToEventShift(uint16_t state) { return HotKeyShiftToEventShift(XMaskToHotKeyShift(state)); }
+int XMaskToEventShift(uint16_t state) {
+    return HotKeyShiftToEventShift(XMaskToHotKeyShift(state));
+}
 
-XKey XKeyFromVirtualKey(xcb_connection_t* connection, int virtualKey) {
-    // The symbols the code stands for, Japanese key first.
-    struct Wanted {
-        uint32_t sym;
-        uint32_t shifted;
-        unsigned flags;
-    };
-    constexpr int kMaxWanted = 4;
-    Wanted wanted[kMaxWanted];
-    int count = 0;
+namespace {
+
+// Every key of the keyboard map that gives virtualKey (with or without NumLock), best first:
+// the key carrying the code's first symbol (the Japanese key), for the keypad the symbol of its
+// NumLock level, on evdev servers the F-key itself over a media key with the same symbol, and
+// then the lower keycode.
+std::vector<XKey> RankedKeys(xcb_connection_t* connection, int virtualKey) {
+    std::vector<XKey> keys;
+    if (!connection || virtualKey <= 0)
+        return keys;
+    std::vector<const Row*> rows;
+    uint32_t rangeSym = 0;
     if (virtualKey >= 'A' && virtualKey <= 'Z')
-        wanted[count++] = {uint32_t(XK_a + (virtualKey - 'A')), 0, 0};
+        rangeSym = uint32_t(XK_a + (virtualKey - 'A'));
     else if (virtualKey >= VkF1 && virtualKey <= VkF1 + 23)
-        wanted[count++] = {uint32_t(XK_F1 + (virtualKey - VkF1)), 0, 0};
+        rangeSym = uint32_t(XK_F1 + (virtualKey - VkF1));
     for (const Row& row : kRows) {
-        if (row.vk == virtualKey && count < kMaxWanted)
-            wanted[count++] = {row.sym, row.shiftedSym, row.flags};
+        if (row.vk == virtualKey)
+            rows.push_back(&row);
     }
-    XKey key;
-    if (count == 0)
-        return key;
-    key.keysym = wanted[0].sym;
-    if (!connection)
-        return key;
+    if (rangeSym == 0 && rows.empty())
+        return keys;
     const xcb_setup_t* setup = xcb_get_setup(connection);
     KeySymbols symbols(xcb_key_symbols_alloc(connection));
     if (!setup || !symbols)
-        return key;
-    const int first = setup->min_keycode;
-    const int last = setup->max_keycode;
-    const auto symAt = [&](int code, int column) {
-        return xcb_key_symbols_get_keysym(symbols.get(), xcb_keycode_t(code), column);
+        return keys;
+
+    struct Candidate {
+        int rank[3];
+        XKey key;
     };
-    for (int i = 0; i < count; ++i) {
-        const Wanted& w = wanted[i];
-        // The key whose own symbols match, then any key with that base symbol that maps back
-        // to the same code (so the yen key is not taken for the ro key), then, for the keypad,
-        // the key that gives the symbol with NumLock.
-        int exact = 0, sameBase = 0, anyColumn = 0;
-        for (int code = first; code <= last && exact == 0; ++code) {
-            const uint32_t base = symAt(code, 0);
-            const uint32_t shifted = symAt(code, 1);
-            if (base == w.sym && w.shifted != 0 && shifted == w.shifted)
-                exact = code;
-            else if (base == w.sym && !sameBase &&
-                     VirtualKeyFromKeysyms(base, shifted, base) == virtualKey)
-                sameBase = code;
-            else if ((w.flags & Keypad) && !anyColumn && shifted == w.sym)
-                anyColumn = code;
+    std::vector<Candidate> candidates;
+    for (int code = setup->min_keycode; code <= setup->max_keycode; ++code) {
+        const uint32_t base = xcb_key_symbols_get_keysym(symbols.get(), xcb_keycode_t(code), 0);
+        const uint32_t shifted = xcb_key_symbols_get_keysym(symbols.get(), xcb_keycode_t(code), 1);
+        if (base == 0)
+            continue;
+        const bool numLockLevel = IsKeypadSym(shifted);
+        if (VirtualKeyFromKeysyms(base, shifted, base) != virtualKey &&
+            !(numLockLevel && VirtualKeyFromKeysyms(base, shifted, shifted) == virtualKey))
+            continue;
+        Candidate c{{int(rows.size()) + 1, 1, 1}, {base, uint8_t(code)}};
+        if (rangeSym != 0 && base == rangeSym) {
+            c.rank[0] = 0;
+        } else {
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const Row& row = *rows[i];
+                const bool onNumLock = (row.flags & Keypad) && shifted == row.sym;
+                if (row.sym != base && !onNumLock)
+                    continue;
+                c.rank[0] = int(i) + 1;
+                c.rank[1] = (row.flags & Keypad) && !onNumLock ? 1 : 0;
+                c.key.keysym = row.sym;
+                break;
+            }
         }
-        const int code = exact ? exact : sameBase ? sameBase : anyColumn;
-        if (code != 0) {
-            key.keysym = w.sym;
-            key.keycode = uint8_t(code);
-            return key;
+        // The evdev rules give F13 to F18 (keycodes 191 to 196) the symbols of media keys.
+        const bool evdevFKey =
+            virtualKey >= VkF13 && virtualKey <= VkF13 + 5 && code == 191 + (virtualKey - VkF13);
+        c.rank[2] = evdevFKey ? 0 : 1;
+        candidates.push_back(c);
+    }
+    std::stable_sort(
+        candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+            return std::lexicographical_compare(a.rank, a.rank + 3, b.rank, b.rank + 3);
+        });
+    for (const Candidate& c : candidates)
+        keys.push_back(c.key);
+    return keys;
+}
+
+} // namespace
+
+std::vector<XKey> XKeysFromVirtualKey(xcb_connection_t* connection, int virtualKey) {
+    return RankedKeys(connection, virtualKey);
+}
+
+XKey XKeyFromVirtualKey(xcb_connection_t* connection, int virtualKey) {
+    const std::vector<XKey> keys = RankedKeys(connection, virtualKey);
+    if (!keys.empty())
+        return keys.front();
+    // No key carries it: still name the symbol the code stands for.
+    XKey key;
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        key.keysym = uint32_t(XK_a + (virtualKey - 'A'));
+    else if (virtualKey >= VkF1 && virtualKey <= VkF1 + 23)
+        key.keysym = uint32_t(XK_F1 + (virtualKey - VkF1));
+    else {
+        for (const Row& row : kRows) {
+            if (row.vk == virtualKey) {
+                key.keysym = row.sym;
+                break;
+            }
         }
     }
     return key;

@@ -2,6 +2,7 @@
 
 #include <Qt>
 #include <cstdint>
+#include <vector>
 
 class QKeyEvent;
 struct xcb_connection_t;
@@ -45,14 +46,14 @@ enum VirtualKey {
     VkOemMinus = 189,
     VkOemPeriod = 190,
     VkOemSlash = 191,
-    VkOemAt = 192,        // "@`"
+    VkOemAt = 192, // "@`"
     VkOemLBracket = 219,
-    VkOemYen = 220,       // "\|" (yen key)
+    VkOemYen = 220, // "\|" (yen key)
     VkOemRBracket = 221,
     VkOemCaret = 222,     // "^~"
     VkOemBackslash = 226, // "\_" (ro key)
     VkZenkakuHankaku = 229,
-    VkOemCapsLock = 240,  // 英数 / CapsLock
+    VkOemCapsLock = 240, // 英数 / CapsLock
 };
 
 // A key press as stored: virtual-key code (0 when the key has no code) and key-event shift.
@@ -102,6 +103,10 @@ struct XKey {
     uint8_t keycode = 0;
 };
 XKey XKeyFromVirtualKey(xcb_connection_t* connection, int virtualKey);
+// Every key that gives the code, best first (XKeyFromVirtualKey's is the first): Enter and the
+// keypad's Enter, both Shift keys, the keypad keys whose NumLock level gives it. A grab that is
+// to fire as the Windows hot key does takes them all.
+std::vector<XKey> XKeysFromVirtualKey(xcb_connection_t* connection, int virtualKey);
 
 // The X connection of the running application, or nullptr when it is not on X.
 xcb_connection_t* AppXConnection();

@@ -43,11 +43,17 @@ bool Fake(uint8_t type, uint8_t keycode) {
 
 } // namespace
 
-bool Available() { return Connection() != nullptr; }
+bool Available() {
+    return Connection() != nullptr;
+}
 
-bool PressKey(uint8_t keycode) { return Fake(XCB_KEY_PRESS, keycode); }
+bool PressKey(uint8_t keycode) {
+    return Fake(XCB_KEY_PRESS, keycode);
+}
 
-bool ReleaseKey(uint8_t keycode) { return Fake(XCB_KEY_RELEASE, keycode); }
+bool ReleaseKey(uint8_t keycode) {
+    return Fake(XCB_KEY_RELEASE, keycode);
+}
 
 bool TapChord(std::initializer_list<uint8_t> keycodes) {
     bool ok = true;

@@ -42,16 +42,21 @@ void TestKeyMap::fromKeysyms_data() {
     QTest::newRow("[") << uint(XK_bracketleft) << uint(XK_braceleft) << uint(XK_bracketleft) << 219;
     QTest::newRow("yen key") << uint(XK_backslash) << uint(XK_bar) << uint(XK_backslash) << 220;
     QTest::newRow("yen symbol") << uint(XK_yen) << uint(XK_bar) << uint(XK_yen) << 220;
-    QTest::newRow("]") << uint(XK_bracketright) << uint(XK_braceright) << uint(XK_braceright) << 221;
-    QTest::newRow("^ ~") << uint(XK_asciicircum) << uint(XK_asciitilde) << uint(XK_asciitilde) << 222;
-    QTest::newRow("ro key") << uint(XK_backslash) << uint(XK_underscore) << uint(XK_underscore) << 226;
+    QTest::newRow("]") << uint(XK_bracketright) << uint(XK_braceright) << uint(XK_braceright)
+                       << 221;
+    QTest::newRow("^ ~") << uint(XK_asciicircum) << uint(XK_asciitilde) << uint(XK_asciitilde)
+                         << 222;
+    QTest::newRow("ro key") << uint(XK_backslash) << uint(XK_underscore) << uint(XK_underscore)
+                            << 226;
     QTest::newRow("hankaku") << uint(XK_Zenkaku_Hankaku) << uint(XK_Kanji) << uint(XK_Kanji) << 229;
-    QTest::newRow("eisu") << uint(XK_Eisu_toggle) << uint(XK_Caps_Lock) << uint(XK_Caps_Lock) << 240;
+    QTest::newRow("eisu") << uint(XK_Eisu_toggle) << uint(XK_Caps_Lock) << uint(XK_Caps_Lock)
+                          << 240;
     QTest::newRow("caps of other layouts") << uint(XK_Caps_Lock) << 0u << uint(XK_Caps_Lock) << 240;
     QTest::newRow("F13 as evdev gives it") << uint(XF86XK_Tools) << 0u << uint(XF86XK_Tools) << 124;
     QTest::newRow("F13") << uint(XK_F13) << 0u << uint(XK_F13) << 124;
     QTest::newRow("F24") << uint(XK_F24) << 0u << uint(XK_F24) << 135;
-    QTest::newRow("shift tab") << uint(XK_Tab) << uint(XK_ISO_Left_Tab) << uint(XK_ISO_Left_Tab) << 9;
+    QTest::newRow("shift tab") << uint(XK_Tab) << uint(XK_ISO_Left_Tab) << uint(XK_ISO_Left_Tab)
+                               << 9;
     QTest::newRow("Shift_R") << uint(XK_Shift_R) << 0u << uint(XK_Shift_R) << 16;
     QTest::newRow("AltGr") << uint(XK_ISO_Level3_Shift) << 0u << uint(XK_ISO_Level3_Shift) << 18;
     QTest::newRow("Super_L") << uint(XK_Super_L) << 0u << uint(XK_Super_L) << 91;

@@ -54,18 +54,18 @@ void TestKeyName::names_data() {
         bool refused;
     };
     const Named named[] = {
-        {8, "BackSpace", true},  {13, "Enter", true},      {19, "Pause", true},
-        {27, "Esc", true},       {32, "Space", false},     {33, "PageUp", false},
-        {34, "PageDown", false}, {35, "End", false},       {36, "Home", false},
-        {37, "Left", false},     {38, "Up", false},        {39, "Right", false},
-        {40, "Down", false},     {41, "Select", true},     {45, "Ins", false},
-        {46, "Del", true},       {91, "Winkey", true},     {106, "NumPad*", false},
-        {107, "NumPad+", false}, {109, "NumPad-", false},  {110, "NumPadDot", false},
-        {111, "NumPad/", false}, {144, "NumLock", false},  {186, "Colon", false},
-        {187, "Semicolon", false}, {188, "Comma", false},  {189, "-", false},
-        {190, "Dot", false},     {191, "/", false},        {192, "@", false},
-        {219, "[", false},       {220, "\\", false},       {221, "]", false},
-        {222, "^", false},       {226, "\\", false},       {229, "半角/全角", true},
+        {8, "BackSpace", true},    {13, "Enter", true},     {19, "Pause", true},
+        {27, "Esc", true},         {32, "Space", false},    {33, "PageUp", false},
+        {34, "PageDown", false},   {35, "End", false},      {36, "Home", false},
+        {37, "Left", false},       {38, "Up", false},       {39, "Right", false},
+        {40, "Down", false},       {41, "Select", true},    {45, "Ins", false},
+        {46, "Del", true},         {91, "Winkey", true},    {106, "NumPad*", false},
+        {107, "NumPad+", false},   {109, "NumPad-", false}, {110, "NumPadDot", false},
+        {111, "NumPad/", false},   {144, "NumLock", false}, {186, "Colon", false},
+        {187, "Semicolon", false}, {188, "Comma", false},   {189, "-", false},
+        {190, "Dot", false},       {191, "/", false},       {192, "@", false},
+        {219, "[", false},         {220, "\\", false},      {221, "]", false},
+        {222, "^", false},         {226, "\\", false},      {229, "半角/全角", true},
         {240, "CapsLock", false},
     };
     for (const Named& n : named) {
