@@ -6,7 +6,9 @@ namespace platform {
 
 bool IsValidUtf8(const QByteArray& bytes) {
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)dec.decode(bytes);
+    // decode() is lazy: only turning its result into a QString runs the decoder.
+    const QString decoded = dec.decode(bytes);
+    Q_UNUSED(decoded);
     return !dec.hasError();
 }
 
