@@ -27,7 +27,8 @@ struct Fixture {
         QStringList paths;
         const QStringList suffixes{".txt", ".sh", ".png", ".pdf", ".desktop", ""};
         for (int i = 0; i < kTempFiles; ++i) {
-            const QString p = dir.filePath(QString("f%1%2").arg(i).arg(suffixes[i % suffixes.size()]));
+            const QString p =
+                dir.filePath(QString("f%1%2").arg(i).arg(suffixes[i % suffixes.size()]));
             QFile f(p);
             if (f.open(QIODevice::WriteOnly))
                 f.write("x");
@@ -111,6 +112,28 @@ void BM_SaveItems(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = PeakRssMiB();
 }
 BENCHMARK(BM_SaveItems)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// Worst shapes near the size cap: they must cost about as much as reading the text once.
+void BM_LoadHostile(benchmark::State& state) {
+    const QStringList units{
+        "<GroupItem><Caption>",
+        "<GroupItem><Caption>T</Caption><ShortcutItem><Caption>",
+        "<GroupItem><Caption>T</Caption></GroupItem><ShortcutItem><Path>",
+        "<GroupItem><Caption>T</Caption><ShortcutItem><Caption>a</Caption><Path>p</Path>"
+        "</ShortcutItem></GroupItem>",
+    };
+    const QString& unit = units[state.range(0)];
+    const QString text = unit.repeated(kMaxItemFileBytes / unit.size() - 1);
+    for (auto _ : state) {
+        GroupList groups;
+        benchmark::DoNotOptimize(LoadItemsFromText(text, groups));
+        state.PauseTiming();
+        groups.clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_LoadHostile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

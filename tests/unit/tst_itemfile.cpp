@@ -81,8 +81,8 @@ GroupList Sample() {
     jp->SetComment("メモ");
     jp->SetKeyChar(49);
     jp->SetKeyShift(5);
-    jp->SetItem(0, MakeItem("Home", "", "/home/u/", "/home", "", 1, "/usr/share/icons/a.png", 2,
-                            0, 0));
+    jp->SetItem(
+        0, MakeItem("Home", "", "/home/u/", "/home", "", 1, "/usr/share/icons/a.png", 2, 0, 0));
     jp->Add(MakeItem(" spaced ", "c", "x", "", "", 6, "", -1, -1, 0));
     return {tools, jp};
 }
@@ -271,9 +271,8 @@ void TestItemFile::loadAppendsAndLaysOut() {
     GroupList groups{std::make_shared<KRGroupItem>()};
     Settings::AutoR = false;
     Settings::MinR = 100;
-    QVERIFY(LoadItemsFromText(G("One", "") + G("Four", I("a", "p") + I("b", "p") + I("c", "p") +
-                                                          I("d", "p")),
-                              groups));
+    QVERIFY(LoadItemsFromText(
+        G("One", "") + G("Four", I("a", "p") + I("b", "p") + I("c", "p") + I("d", "p")), groups));
     QCOMPARE(groups.size(), 3);
     const KRShortcutItemPtr single = groups[1]->Item(0);
     QCOMPARE(single->R(), 100.0f);
@@ -294,9 +293,10 @@ void TestItemFile::loadsIcons() {
     FakeItemIcons icons;
     GroupList groups;
     QVERIFY(LoadItemsFromText(
-        G("T", I("own", target) + I("file", folder.file("gone"),
-                                    F("IconPath", iconFile) + F("IconIndex", "4")) +
-                   I("missing", folder.file("gone")) + I("gone icon", target, F("IconPath", "/no"))),
+        G("T", I("own", target) +
+                   I("file", folder.file("gone"), F("IconPath", iconFile) + F("IconIndex", "4")) +
+                   I("missing", folder.file("gone")) +
+                   I("gone icon", target, F("IconPath", "/no"))),
         groups));
     const KRGroupItemPtr g = groups[0];
     QCOMPARE(g->Item(0)->hIcon(), icons.icon("shell", target));
@@ -365,25 +365,31 @@ void TestItemFile::saveRefuses_data() {
     QTest::addColumn<SaveError>("error");
     QTest::addColumn<int>("item");
     using E = SaveError;
-    QTest::newRow("empty group caption") << "groupCaption" << "" << E::EmptyGroupCaption << -1;
-    QTest::newRow("empty item caption") << "itemCaption" << "" << E::EmptyItemCaption << 1;
-    QTest::newRow("empty item path") << "itemPath" << "" << E::EmptyItemPath << 1;
-    QTest::newRow("closing tag in caption")
-        << "itemCaption" << "a</Caption>b" << E::UnreadableText << 1;
-    QTest::newRow("item end tag in caption")
-        << "itemCaption" << "x</ShortcutItem>" << E::UnreadableText << 1;
-    QTest::newRow("later field in comment")
-        << "itemComment" << "see <Path>/x</Path>" << E::UnreadableText << 1;
+    QTest::newRow("empty group caption") << "groupCaption"
+                                         << "" << E::EmptyGroupCaption << -1;
+    QTest::newRow("empty item caption") << "itemCaption"
+                                        << "" << E::EmptyItemCaption << 1;
+    QTest::newRow("empty item path") << "itemPath"
+                                     << "" << E::EmptyItemPath << 1;
+    QTest::newRow("closing tag in caption") << "itemCaption"
+                                            << "a</Caption>b" << E::UnreadableText << 1;
+    QTest::newRow("item end tag in caption") << "itemCaption"
+                                             << "x</ShortcutItem>" << E::UnreadableText << 1;
+    QTest::newRow("later field in comment") << "itemComment"
+                                            << "see <Path>/x</Path>" << E::UnreadableText << 1;
     QTest::newRow("group field in group comment")
-        << "groupComment" << "<KeyChar>5</KeyChar>" << E::UnreadableText << -1;
-    QTest::newRow("group end tag in group caption")
-        << "groupCaption" << "</GroupItem>" << E::UnreadableText << -1;
-    QTest::newRow("lone surrogate") << "itemCaption" << QString(QChar(0xD800)) << E::UnreadableText
-                                    << 1;
-    QTest::newRow("harmless markup") << "itemCaption" << R"(a < b > c & "d")" << E::None << -1;
-    QTest::newRow("own tag inside its value") << "itemParam" << "x<Param>y" << E::None << -1;
-    QTest::newRow("item start tag in caption")
-        << "itemCaption" << "<ShortcutItem>" << E::None << -1;
+        << "groupComment"
+        << "<KeyChar>5</KeyChar>" << E::UnreadableText << -1;
+    QTest::newRow("group end tag in group caption") << "groupCaption"
+                                                    << "</GroupItem>" << E::UnreadableText << -1;
+    QTest::newRow("lone surrogate")
+        << "itemCaption" << QString(QChar(0xD800)) << E::UnreadableText << 1;
+    QTest::newRow("harmless markup") << "itemCaption"
+                                     << R"(a < b > c & "d")" << E::None << -1;
+    QTest::newRow("own tag inside its value") << "itemParam"
+                                              << "x<Param>y" << E::None << -1;
+    QTest::newRow("item start tag in caption") << "itemCaption"
+                                               << "<ShortcutItem>" << E::None << -1;
 }
 
 // Each refusal names the culprit and leaves the old file as it was.
@@ -474,10 +480,9 @@ void TestItemFile::hostileText() {
     QVERIFY(!LoadItemsFromText(QString("<GroupItem>").repeated(200000), groups));
     QVERIFY(!LoadItemsFromText(QString("<GroupItem><Caption>").repeated(100000) + "</GroupItem>",
                                groups));
-    QVERIFY(LoadItemsFromText(
-        G("T", QString("<ShortcutItem>").repeated(100000) + "<Caption>a</Caption><Path>p</Path>" +
-                   "</ShortcutItem>"),
-        groups));
+    QVERIFY(LoadItemsFromText(G("T", QString("<ShortcutItem>").repeated(100000) +
+                                         "<Caption>a</Caption><Path>p</Path>" + "</ShortcutItem>"),
+                              groups));
     QCOMPARE(groups.size(), 1);
     QCOMPARE(groups[0]->ItemNum(), 1);
     // Binary bytes read as CP932 load nothing and harm nothing.
