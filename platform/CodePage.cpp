@@ -6,9 +6,8 @@ namespace platform {
 
 bool IsValidUtf8(const QByteArray& bytes) {
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // decode() is lazy: only turning its result into a QString runs the decoder.
-    const QString decoded = dec.decode(bytes);
-    Q_UNUSED(decoded);
+    // decode() is lazy: the bytes are only looked at when the result becomes a QString.
+    const QString text = dec.decode(bytes);
     return !dec.hasError();
 }
 
