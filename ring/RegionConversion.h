@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QRegion>
 #include <optional>
 
@@ -21,3 +22,7 @@ std::optional<QRegion> IconToRegion(const QImage& icon);
 
 // The union of the runs; none when there are no runs.
 std::optional<QRegion> RunsToRegion(const QList<Run>& runs);
+
+// The union of the runs as the banded rectangles QRegion::setRects expects: sorted by y then x,
+// touching or overlapping runs of a row joined, equal neighbouring rows merged into one band.
+QList<QRect> RunsToBandedRects(QList<Run> runs);
