@@ -1,0 +1,198 @@
+#include "model/ItemFile.h"
+
+#include "model/ItemFileFormat.h"
+#include "platform/CodePage.h"
+#include "platform/Log.h"
+#include "platform/ProgramFolder.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace itemfile;
+
+namespace {
+
+const QLatin1StringView kDeclaration(R"(<?xml version="1.0" encoding="Shift_JIS" ?>)");
+const QLatin1StringView kRootStart("<Kurolo>");
+const QLatin1StringView kRootEnd("</Kurolo>");
+const QLatin1StringView kCrLf("\r\n");
+
+bool SameGroup(const GroupFields& f, const KRGroupItem& g) {
+    return f.caption == g.Caption() && f.comment == g.Comment() && f.keyChar == g.KeyChar() &&
+           f.keyShift == g.KeyShift();
+}
+
+bool SameItem(const ItemFields& f, const KRShortcutItem& i) {
+    return f.caption == i.Caption() && f.comment == i.Comment() && f.path == i.Path() &&
+           f.dirPath == i.DirPath() && f.param == i.Parameter() && f.showCmd == i.ShowCmd() &&
+           f.iconPath == i.IconPath() && f.iconIndex == i.IconIndex() &&
+           f.keyChar == i.KeyChar() && f.keyShift == i.KeyShift();
+}
+
+// Reads text back the way LoadItems does, without making objects, and compares it with the
+// groups it was written from.
+SaveResult ReadsBackAs(QStringView text, const GroupList& groups) {
+    SaveResult bad{SaveError::UnreadableText, -1, -1};
+    int g = 0;
+    const qsizetype read =
+        ForEachBlock(text, 0, kGroupStart, kGroupEnd, kMaxGroups, [&](QStringView block) {
+            bad.group = g;
+            if (g >= groups.size())
+                return false;
+            const KRGroupItem& group = *groups.at(g);
+            GroupFields gf;
+            qsizetype gs = 0;
+            if (!ParseGroupFields(block, gf, gs) || !SameGroup(gf, group))
+                return false;
+            int i = 0;
+            const qsizetype items = ForEachBlock(
+                block, gs, kItemStart, kItemEnd, kMaxItemsPerGroup, [&](QStringView itemBlock) {
+                    bad.item = i;
+                    ItemFields f;
+                    if (i >= group.ItemNum() || !ParseItemFields(itemBlock, f) ||
+                        !SameItem(f, *group.Item(i)))
+                        return false;
+                    ++i;
+                    return true;
+                });
+            if (items != group.ItemNum())
+                return false;
+            bad.item = -1;
+            ++g;
+            return true;
+        });
+    if (read != groups.size()) {
+        if (read >= 0)
+            bad.group = int(read);
+        return bad;
+    }
+    return {};
+}
+
+SaveResult Check(const GroupList& groups, QByteArray* bytes) {
+    if (groups.isEmpty())
+        return {SaveError::NoGroups};
+    for (int g = 0; g < groups.size(); ++g) {
+        const KRGroupItemPtr& group = groups.at(g);
+        if (!group)
+            return {SaveError::MissingGroup, g};
+        if (group->Caption().isEmpty())
+            return {SaveError::EmptyGroupCaption, g};
+        for (int i = 0; i < group->ItemNum(); ++i) {
+            const KRShortcutItemPtr item = group->Item(i);
+            if (item->Caption().isEmpty())
+                return {SaveError::EmptyItemCaption, g, i};
+            if (item->Path().isEmpty())
+                return {SaveError::EmptyItemPath, g, i};
+        }
+    }
+    QByteArray encoded = platform::EncodeText(ItemFileText(groups) + kCrLf);
+    if (encoded.size() > kMaxItemFileBytes)
+        return {SaveError::TooLarge};
+    // What reaches the disk is what must read back: decode the very bytes.
+    if (SaveResult r = ReadsBackAs(platform::DecodeText(encoded), groups); !r.ok())
+        return r;
+    if (bytes)
+        *bytes = std::move(encoded);
+    return {};
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        qCWarning(lcModel) << "cannot write" << path << f.errorString();
+        return false;
+    }
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        qCWarning(lcModel) << "cannot replace" << path << f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString ItemFilePath() { return platform::ProgramFile(QStringLiteral("items.xml")); }
+
+std::optional<QString> ReadTextFile(const QString& path, qint64 maxBytes) {
+    // Non-blocking open and a regular-file check: a FIFO or device must not hang the program.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        st.st_size > maxBytes) {
+        ::close(fd);
+        qCDebug(lcModel) << "not read:" << path;
+        return std::nullopt;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // The size may change under us: never take more than the cap.
+    const QByteArray bytes = f.read(maxBytes + 1);
+    if (bytes.isEmpty() || bytes.size() > maxBytes)
+        return std::nullopt;
+    return platform::DecodeText(bytes);
+}
+
+bool WriteTextFile(const QString& path, const QString& text) {
+    return WriteBytes(path, platform::EncodeText(text + kCrLf));
+}
+
+bool LoadItemsFromText(QStringView text, GroupList& groups) {
+    const qsizetype room = std::max<qsizetype>(0, kMaxGroups - groups.size());
+    const qsizetype count =
+        ForEachBlock(text, 0, kGroupStart, kGroupEnd, room, [&](QStringView block) {
+            auto group = std::make_shared<KRGroupItem>();
+            if (!group->GetFromXML(block))
+                return false;
+            groups.append(group);
+            return true;
+        });
+    return count > 0;
+}
+
+bool LoadItems(const QString& path, GroupList& groups) {
+    const std::optional<QString> text = ReadTextFile(path);
+    if (!text)
+        return false;
+    return LoadItemsFromText(*text, groups);
+}
+
+QString ItemFileText(const GroupList& groups) {
+    QString text;
+    text += kDeclaration + kCrLf + kRootStart + kCrLf;
+    for (const KRGroupItemPtr& group : groups)
+        if (group)
+            text += group->ConvXML();
+    text += kRootEnd;
+    return text;
+}
+
+SaveResult SaveItems(const GroupList& groups) { return SaveItems(groups, ItemFilePath()); }
+
+SaveResult SaveItems(const GroupList& groups, const QString& path) {
+    QByteArray bytes;
+    if (SaveResult r = Check(groups, &bytes); !r.ok()) {
+        qCWarning(lcModel) << "items not saved, error" << int(r.error) << "group" << r.group
+                           << "item" << r.item;
+        return r;
+    }
+    if (!WriteBytes(path, bytes))
+        return {SaveError::WriteFailed};
+    return {};
+}
+
+SaveResult CheckItemsForSave(const GroupList& groups) { return Check(groups, nullptr); }

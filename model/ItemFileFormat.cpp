@@ -1,0 +1,193 @@
+#include "model/ItemFileFormat.h"
+
+#include <QByteArray>
+#include <cmath>
+#include <charconv>
+#include <limits>
+
+namespace itemfile {
+
+namespace {
+
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+bool IsDigit(QStringView s, qsizetype i) {
+    return i < s.size() && s[i] >= u'0' && s[i] <= u'9';
+}
+
+// The leading decimal number: blanks, a sign, digits with an optional fraction, an optional
+// exponent. 0 when the text does not start with one.
+double LeadingNumber(QStringView s) {
+    qsizetype i = 0;
+    while (i < s.size() && IsBlank(s[i]))
+        ++i;
+    const qsizetype begin = i;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        ++i;
+    bool digits = false;
+    while (IsDigit(s, i)) {
+        ++i;
+        digits = true;
+    }
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        while (IsDigit(s, i)) {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    qsizetype end = i;
+    bool tinyExponent = false;
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
+        qsizetype j = i + 1;
+        if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) {
+            tinyExponent = s[j] == u'-';
+            ++j;
+        }
+        if (IsDigit(s, j)) {
+            while (IsDigit(s, j))
+                ++j;
+            end = j;
+        }
+    }
+    // from_chars: no locale, so "2.5" means the same under every LC_NUMERIC.
+    qsizetype digitsFrom = begin;
+    const bool negative = s[begin] == u'-';
+    if (s[begin] == u'+' || negative)
+        ++digitsFrom;
+    QByteArray latin = s.sliced(digitsFrom, end - digitsFrom).toLatin1();
+    for (char& c : latin)
+        if (c == 'd' || c == 'D')
+            c = 'e';
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(latin.constData(), latin.constData() + latin.size(), value);
+    if (ec == std::errc::result_out_of_range)
+        value = tinyExponent ? 0.0 : HUGE_VAL; // an overflow fits no field
+    else if (ec != std::errc() || ptr == latin.constData())
+        value = 0.0;
+    return negative ? -value : value;
+}
+
+} // namespace
+
+Field FindField(QStringView text, qsizetype from, qsizetype limit, QLatin1StringView name) {
+    const QString open = u'<' + QString(name);
+    const qsizetype t = text.indexOf(open, from);
+    if (t < 0)
+        return {};
+    const qsizetype g = text.indexOf(u'>', t);
+    if (g < 0 || g >= limit || text[g - 1] == u'/')
+        return {};
+    const QString close = QLatin1String("</") + name + u'>';
+    const qsizetype z = text.indexOf(close, g + 1);
+    if (z < 0)
+        return {FieldStatus::Unterminated, {}};
+    if (z == g + 1)
+        return {FieldStatus::Empty, {}};
+    return {FieldStatus::Value, text.sliced(g + 1, z - g - 1)};
+}
+
+bool ReadNumber(const Field& field, qint64 min, qint64 max, qint64& out) {
+    switch (field.status) {
+    case FieldStatus::Unterminated:
+        return false;
+    case FieldStatus::Absent:
+    case FieldStatus::Empty:
+        out = 0;
+        return true;
+    case FieldStatus::Value:
+        break;
+    }
+    const double rounded = std::nearbyint(LeadingNumber(field.value));
+    if (!(rounded >= double(min) && rounded <= double(max)))
+        return false;
+    out = qint64(rounded);
+    return true;
+}
+
+bool ReadText(const Field& field, QString& out) {
+    if (field.status == FieldStatus::Unterminated)
+        return false;
+    out = field.status == FieldStatus::Value ? field.value.toString() : QString();
+    return true;
+}
+
+void AppendLine(QString& out, int indent, QLatin1StringView text) {
+    out.append(QString(indent, u' '));
+    out.append(text);
+    out.append(QLatin1String("\r\n"));
+}
+
+void AppendField(QString& out, int indent, QLatin1StringView name, const QString& value) {
+    out.append(QString(indent, u' '));
+    out.append(u'<');
+    out.append(name);
+    if (value.isEmpty()) {
+        out.append(QLatin1String(" />\r\n"));
+        return;
+    }
+    out.append(u'>');
+    out.append(value);
+    out.append(QLatin1String("</"));
+    out.append(name);
+    out.append(QLatin1String(">\r\n"));
+}
+
+void AppendNumberField(QString& out, int indent, QLatin1StringView name, qint64 value) {
+    AppendField(out, indent, name, QString::number(value));
+}
+
+namespace {
+
+bool Text(QStringView text, qsizetype from, qsizetype limit, QLatin1StringView name,
+          QString& out) {
+    return ReadText(FindField(text, from, limit, name), out);
+}
+
+template <class T>
+bool Number(QStringView text, qsizetype from, qsizetype limit, QLatin1StringView name, T& out) {
+    qint64 v = 0;
+    if (!ReadNumber(FindField(text, from, limit, name), std::numeric_limits<T>::min(),
+                    std::numeric_limits<T>::max(), v))
+        return false;
+    out = T(v);
+    return true;
+}
+
+} // namespace
+
+bool ParseGroupFields(QStringView text, GroupFields& out, qsizetype& gs) {
+    gs = text.indexOf(kGroupStart);
+    const qsizetype end = text.indexOf(kGroupEnd);
+    if (gs < 0 || end < 0)
+        return false;
+    const qsizetype ge = end + kGroupEnd.size() - 1; // its last character
+    return Text(text, gs, ge, QLatin1String("Caption"), out.caption) && !out.caption.isEmpty() &&
+           Text(text, gs, ge, QLatin1String("Comment"), out.comment) &&
+           Number(text, gs, ge, QLatin1String("KeyChar"), out.keyChar) &&
+           Number(text, gs, ge, QLatin1String("KeyShift"), out.keyShift);
+}
+
+bool ParseItemFields(QStringView text, ItemFields& out) {
+    const qsizetype s = text.indexOf(kItemStart);
+    const qsizetype end = text.indexOf(kItemEnd);
+    if (s < 0 || end < 0)
+        return false;
+    const qsizetype e = end + kItemEnd.size(); // just after it
+    return Text(text, s, e, QLatin1String("Caption"), out.caption) && !out.caption.isEmpty() &&
+           Text(text, s, e, QLatin1String("Comment"), out.comment) &&
+           Text(text, s, e, QLatin1String("Path"), out.path) && !out.path.isEmpty() &&
+           Text(text, s, e, QLatin1String("DirPath"), out.dirPath) &&
+           Text(text, s, e, QLatin1String("Param"), out.param) &&
+           Number(text, s, e, QLatin1String("ShowCmd"), out.showCmd) &&
+           Text(text, s, e, QLatin1String("IconPath"), out.iconPath) &&
+           Number(text, s, e, QLatin1String("IconIndex"), out.iconIndex) &&
+           Number(text, s, e, QLatin1String("KeyChar"), out.keyChar) &&
+           Number(text, s, e, QLatin1String("KeyShift"), out.keyShift);
+}
+
+} // namespace itemfile

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/KRGroupItem.h"
+
+#include <QtGlobal>
+
+// Ring geometry: items sit on a circle around (CenterX, CenterY); x grows right, y grows down,
+// so angles turn clockwise on screen and kTopAngle points straight up.
+namespace ringgeo {
+
+// Angles are kept within 0 ... kAngleBound (compared in single precision); it is also the
+// amount added or subtracted to bring an angle back.
+inline constexpr float kAngleBound = 6.283184f;
+inline constexpr double kAngleBoundStep = 6.283184;
+// The full turn from which the layout and the slide take their angle steps.
+inline constexpr double kFullTurn = 6.283186;
+// The half turn of the automatic radius rule.
+inline constexpr double kHalfTurn = 3.141593;
+// Where item 0 stands after layout.
+inline constexpr double kTopAngle = 4.7123895;
+
+} // namespace ringgeo
+
+// An angle brought into 0 ... 6.283184 by whole steps of 6.283184 (added for a negative
+// angle, subtracted otherwise).
+float WrapAngle(float sita);
+
+// A pixel offset rounded to the nearest integer, halves to even, clamped to 32 bits.
+qint32 RoundOffset(double v);
+
+// The radius of a ring of n items: IconItv / sin(pi / n) bounded by MinR, then MaxR, under
+// AutoR; MinR otherwise.
+float RingRadius(int n);
+
+// The layout of a freshly read group: item i at RingRadius(n) and i * 6.283186 / n + 4.7123895,
+// so item 0 stands at the top.
+void LayOutGroup(KRGroupItem& group);
+
+// After the radius settings changed: every group gets its new radius, angles (and with them
+// the selected item at the top) stay.
+void RelayoutGroups(const GroupList& groups);
