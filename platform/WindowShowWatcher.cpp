@@ -81,8 +81,6 @@ WindowShowWatcher* WindowShowWatcher::create(int showCmd) {
 
 WindowShowWatcher::WindowShowWatcher(int showCmd, void* connection, uint32_t root)
     : m_showCmd(showCmd), m_connection(connection), m_root(root) {
-    const QList<uint32_t> existing = clientList();
-    m_known = QSet<uint32_t>(existing.begin(), existing.end());
     m_timeout.setSingleShot(true);
     QObject::connect(&m_timeout, &QTimer::timeout, this, [this] {
         qCDebug(lcPlatform) << "no window of" << m_pids << "within" << g_timeoutMs << "ms";
@@ -102,7 +100,8 @@ void WindowShowWatcher::setProcessId(qint64 pid) {
     if (pid <= 0)
         return;
     m_pids.insert(pid);
-    examineNewWindows();
+    m_ours.clear();
+    examineWindows();
 }
 
 void WindowShowWatcher::startTimeout() {
@@ -135,39 +134,48 @@ QList<uint32_t> WindowShowWatcher::clientList() const {
     return list;
 }
 
-qint64 WindowShowWatcher::windowPid(uint32_t window) const {
-    auto* c = static_cast<xcb_connection_t*>(m_connection);
-    qint64 pid = 0;
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, g_atoms[WmPid], XCB_ATOM_CARDINAL, 0, 1), nullptr);
-    if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
-        pid = *static_cast<const uint32_t*>(xcb_get_property_value(r));
-    free(r);
-    return pid;
-}
-
-bool WindowShowWatcher::isOurs(qint64 pid) const {
+bool WindowShowWatcher::isOurs(qint64 pid) {
     // The started program itself, or a child of it (a script that runs the real program).
-    for (int depth = 0; pid > 1 && depth < 32; ++depth) {
-        if (m_pids.contains(pid))
-            return true;
-        pid = parentPid(pid);
+    const auto cached = m_ours.constFind(pid);
+    if (cached != m_ours.cend())
+        return *cached;
+    bool ours = false;
+    for (qint64 p = pid, depth = 0; p > 1 && depth < 32; ++depth) {
+        if (m_pids.contains(p)) {
+            ours = true;
+            break;
+        }
+        p = parentPid(p);
     }
-    return false;
+    m_ours.insert(pid, ours);
+    return ours;
 }
 
-void WindowShowWatcher::examineNewWindows() {
+void WindowShowWatcher::examineWindows() {
     if (m_done || m_pids.isEmpty())
         return;
-    for (uint32_t w : clientList()) {
-        if (m_known.contains(w))
-            continue;
-        m_known.insert(w);
-        if (isOurs(windowPid(w))) {
-            apply(w);
-            finish();
-            return;
-        }
+    // Every managed window is asked each time, all requests first. Ids are not remembered:
+    // the server reuses them, and a window that was there before the program started cannot
+    // carry its process id anyway.
+    auto* c = static_cast<xcb_connection_t*>(m_connection);
+    const QList<uint32_t> windows = clientList();
+    QList<xcb_get_property_cookie_t> cookies;
+    cookies.reserve(windows.size());
+    for (uint32_t w : windows)
+        cookies << xcb_get_property(c, 0, w, g_atoms[WmPid], XCB_ATOM_CARDINAL, 0, 1);
+    uint32_t found = 0;
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        xcb_get_property_reply_t* r = xcb_get_property_reply(c, cookies[i], nullptr);
+        qint64 pid = 0;
+        if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
+            pid = *static_cast<const uint32_t*>(xcb_get_property_value(r));
+        free(r);
+        if (!found && pid > 0 && isOurs(pid))
+            found = windows[i];
+    }
+    if (found) {
+        apply(found);
+        finish();
     }
 }
 
@@ -202,6 +210,6 @@ bool WindowShowWatcher::nativeEventFilter(const QByteArray& eventType, void* mes
         return false;
     const auto* pn = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
     if (pn->window == m_root && pn->atom == g_atoms[ClientList])
-        examineNewWindows();
+        examineWindows();
     return false; // Qt still sees every event
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -30,17 +31,16 @@ public:
 private:
     WindowShowWatcher(int showCmd, void* connection, uint32_t root);
     QList<uint32_t> clientList() const;
-    qint64 windowPid(uint32_t window) const;
-    bool isOurs(qint64 pid) const;
-    void examineNewWindows();
+    bool isOurs(qint64 pid);
+    void examineWindows();
     void apply(uint32_t window);
     void finish();
 
     int m_showCmd;
     void* m_connection; // xcb_connection_t, owned by Qt
     uint32_t m_root;
-    QSet<uint32_t> m_known; // windows that were there before, or are not ours
     QSet<qint64> m_pids;
+    QHash<qint64, bool> m_ours; // process id -> started by us
     QTimer m_timeout;
     bool m_done = false;
 };
