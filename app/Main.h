@@ -1,4 +1,21 @@
 #pragma once
 
+#include "app/SettingsFile.h"
+#include "ring/FrmMain.h"
+
+#include <QPointer>
+#include <QSize>
+
+// What start-up leaves behind: the caption-message settings it read and the ring window.
+struct StartUpResult {
+    MsgSettings msg;
+    QPointer<FrmMain> mainWindow; // owned by the caller; may delete itself when it unloads
+};
+
+// The start-up steps after the single-instance check, without the event loop: the defaults on a
+// first start, the settings, font smoothing, then the ring window loaded and handed the caption
+// message. Needs the application object.
+StartUpResult StartUp(const QSize& screenPixels);
+
 // Start-up: single instance, settings, font smoothing, the ring window. Returns the exit code.
 int Main(int argc, char** argv);

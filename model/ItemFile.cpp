@@ -29,8 +29,8 @@ bool SameGroup(const GroupFields& f, const KRGroupItem& g) {
 bool SameItem(const ItemFields& f, const KRShortcutItem& i) {
     return f.caption == i.Caption() && f.comment == i.Comment() && f.path == i.Path() &&
            f.dirPath == i.DirPath() && f.param == i.Parameter() && f.showCmd == i.ShowCmd() &&
-           f.iconPath == i.IconPath() && f.iconIndex == i.IconIndex() &&
-           f.keyChar == i.KeyChar() && f.keyShift == i.KeyShift();
+           f.iconPath == i.IconPath() && f.iconIndex == i.IconIndex() && f.keyChar == i.KeyChar() &&
+           f.keyShift == i.KeyShift();
 }
 
 // Reads text back the way LoadItems does, without making objects, and compares it with the
@@ -120,7 +120,9 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-QString ItemFilePath() { return platform::ProgramFile(QStringLiteral("items.xml")); }
+QString ItemFilePath() {
+    return platform::ProgramFile(QStringLiteral("items.xml"));
+}
 
 std::optional<QString> ReadTextFile(const QString& path, qint64 maxBytes) {
     // Non-blocking open and a regular-file check: a FIFO or device must not hang the program.
@@ -129,8 +131,7 @@ std::optional<QString> ReadTextFile(const QString& path, qint64 maxBytes) {
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-        st.st_size > maxBytes) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > maxBytes) {
         ::close(fd);
         qCDebug(lcModel) << "not read:" << path;
         return std::nullopt;
@@ -181,7 +182,9 @@ QString ItemFileText(const GroupList& groups) {
     return text;
 }
 
-SaveResult SaveItems(const GroupList& groups) { return SaveItems(groups, ItemFilePath()); }
+SaveResult SaveItems(const GroupList& groups) {
+    return SaveItems(groups, ItemFilePath());
+}
 
 SaveResult SaveItems(const GroupList& groups, const QString& path) {
     QByteArray bytes;
@@ -195,4 +198,6 @@ SaveResult SaveItems(const GroupList& groups, const QString& path) {
     return {};
 }
 
-SaveResult CheckItemsForSave(const GroupList& groups) { return Check(groups, nullptr); }
+SaveResult CheckItemsForSave(const GroupList& groups) {
+    return Check(groups, nullptr);
+}

@@ -1,8 +1,8 @@
 #include "model/ItemFileFormat.h"
 
 #include <QByteArray>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace itemfile {
@@ -64,7 +64,8 @@ double LeadingNumber(QStringView s) {
         if (c == 'd' || c == 'D')
             c = 'e';
     double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(latin.constData(), latin.constData() + latin.size(), value);
+    const auto [ptr, ec] =
+        std::from_chars(latin.constData(), latin.constData() + latin.size(), value);
     if (ec == std::errc::result_out_of_range)
         value = tinyExponent ? 0.0 : HUGE_VAL; // an overflow fits no field
     else if (ec != std::errc() || ptr == latin.constData())
@@ -143,8 +144,7 @@ void AppendNumberField(QString& out, int indent, QLatin1StringView name, qint64 
 
 namespace {
 
-bool Text(QStringView text, qsizetype from, qsizetype limit, QLatin1StringView name,
-          QString& out) {
+bool Text(QStringView text, qsizetype from, qsizetype limit, QLatin1StringView name, QString& out) {
     return ReadText(FindField(text, from, limit, name), out);
 }
 

@@ -53,4 +53,6 @@ void SetItemIconFunctionsForTesting(const ItemIconFunctions& functions) {
     ClearItemIconRegionCache();
 }
 
-void ClearItemIconRegionCache() { RegionCache().clear(); }
+void ClearItemIconRegionCache() {
+    RegionCache().clear();
+}

@@ -5,7 +5,9 @@
 
 using namespace itemfile;
 
-KRGroupItem::KRGroupItem() { m_items.append(std::make_shared<KRShortcutItem>()); }
+KRGroupItem::KRGroupItem() {
+    m_items.append(std::make_shared<KRShortcutItem>());
+}
 
 KRGroupItem::~KRGroupItem() = default;
 
@@ -23,7 +25,9 @@ QRegion KRGroupItem::hRgn() const {
     return all;
 }
 
-float KRGroupItem::R() const { return m_items.first()->R(); }
+float KRGroupItem::R() const {
+    return m_items.first()->R();
+}
 
 bool KRGroupItem::SetItem(int index, const KRShortcutItemPtr& item) {
     if (!item || index < 0 || index >= m_items.size())

@@ -20,8 +20,12 @@ constexpr int kIconHalf = 16;
 KRShortcutItem::KRShortcutItem() = default;
 KRShortcutItem::~KRShortcutItem() = default;
 
-qint32 KRShortcutItem::X() const { return RoundOffset(double(m_r) * std::cos(double(m_sita))); }
-qint32 KRShortcutItem::Y() const { return RoundOffset(double(m_r) * std::sin(double(m_sita))); }
+qint32 KRShortcutItem::X() const {
+    return RoundOffset(double(m_r) * std::cos(double(m_sita)));
+}
+qint32 KRShortcutItem::Y() const {
+    return RoundOffset(double(m_r) * std::sin(double(m_sita)));
+}
 
 void KRShortcutItem::SetPath(const QString& value) {
     if (value == m_path)
@@ -57,7 +61,9 @@ void KRShortcutItem::SetIconIndex(qint16 value) {
     LoadItemIcon(IconSource::IconFile, m_iconPath, value);
 }
 
-bool KRShortcutItem::FileExist() const { return !m_path.isEmpty() && QFileInfo::exists(m_path); }
+bool KRShortcutItem::FileExist() const {
+    return !m_path.isEmpty() && QFileInfo::exists(m_path);
+}
 
 bool KRShortcutItem::IconExist() const {
     if (m_iconPath.isEmpty())
@@ -65,9 +71,13 @@ bool KRShortcutItem::IconExist() const {
     return QFileInfo(m_iconPath).isFile();
 }
 
-int KRShortcutItem::FileOpen() { return launch::FileOpen(m_path, m_parameter, m_dirPath, m_showCmd); }
+int KRShortcutItem::FileOpen() {
+    return launch::FileOpen(m_path, m_parameter, m_dirPath, m_showCmd);
+}
 
-int KRShortcutItem::FolderOpen() { return launch::FolderOpen(m_dirPath); }
+int KRShortcutItem::FolderOpen() {
+    return launch::FolderOpen(m_dirPath);
+}
 
 void KRShortcutItem::SetLocation(LocationArg r, LocationArg sita) {
     const qint32 oldX = X();
@@ -102,7 +112,8 @@ void KRShortcutItem::LoadItemIcon(IconSource kind, const QString& source, qint16
         m_icon = ItemFileIcon(m_iconPath, m_iconIndex);
     m_region = ItemIconRegion(m_icon);
     if (m_region)
-        m_region->translate(X() + Settings::CenterX - kIconHalf, Y() + Settings::CenterY - kIconHalf);
+        m_region->translate(X() + Settings::CenterX - kIconHalf,
+                            Y() + Settings::CenterY - kIconHalf);
 }
 
 void KRShortcutItem::MoveRegionBy(int dx, int dy) {

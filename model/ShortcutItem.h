@@ -22,7 +22,8 @@ public:
 
     // True when the path names an existing file or folder.
     virtual bool FileExist() const = 0;
-    // Starts the item; returns the shell result (> 32 is success, a failure box was shown otherwise).
+    // Starts the item; returns the shell result (> 32 is success, a failure box was shown
+    // otherwise).
     virtual int FileOpen() = 0;
 };
 

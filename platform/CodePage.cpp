@@ -6,7 +6,8 @@ namespace platform {
 
 bool IsValidUtf8(const QByteArray& bytes) {
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)dec.decode(bytes);
+    // decode() is lazy: the bytes are only looked at when the result becomes a QString.
+    const QString text = dec.decode(bytes);
     return !dec.hasError();
 }
 

@@ -10,14 +10,19 @@ namespace platform {
 
 // The icon the desktop shows for a path: the icon theme's icon for its type (folders,
 // .desktop files by their Icon key, executables, documents by MIME type); null when the path
-// does not exist.
+// does not exist. An .ico file shows its own icon, a PE program its first icon group.
 QImage GetShellIcon(const QString& path);
 
 // Icon number index inside a file: an .ico's images, a PE .exe/.dll's icon groups, or the one
 // icon of a PNG, SVG or XPM file. Null when there is no such icon.
+// As with the Windows extraction, a negative index names a PE icon group by its resource ID.
 QImage GetFileIcon(const QString& path, int index);
 
-// How many icons GetFileIcon can take from the file (0 when none).
+// How many icons GetFileIcon can take from the file (0 when none). An .ico file holds one icon.
 int GetFileIconCount(const QString& path);
+
+// Results are cached per (kind, path, index) and looked up again when the file changes;
+// this forgets all of them, theme icons included.
+void ClearIconCache();
 
 } // namespace platform

@@ -3,7 +3,6 @@
 #include "app/Settings.h"
 
 #include <cmath>
-#include <limits>
 
 using namespace ringgeo;
 
@@ -21,10 +20,10 @@ float WrapAngle(float sita) {
 qint32 RoundOffset(double v) {
     // nearbyint follows the rounding mode, which is left at FE_TONEAREST (halves to even).
     const double r = std::nearbyint(v);
-    if (!(r >= double(std::numeric_limits<qint32>::min())))
-        return std::numeric_limits<qint32>::min();
-    if (r > double(std::numeric_limits<qint32>::max()))
-        return std::numeric_limits<qint32>::max();
+    if (!(r >= -double(kMaxOffset)))
+        return -kMaxOffset;
+    if (r > double(kMaxOffset))
+        return kMaxOffset;
     return qint32(r);
 }
 

@@ -25,7 +25,11 @@ inline constexpr double kTopAngle = 4.7123895;
 // angle, subtracted otherwise).
 float WrapAngle(float sita);
 
-// A pixel offset rounded to the nearest integer, halves to even, clamped to 32 bits.
+// Offsets from the centre stay within this many pixels, far beyond any screen, so moving a
+// region by the difference of two offsets can never overflow.
+inline constexpr qint32 kMaxOffset = 1 << 24;
+
+// A pixel offset rounded to the nearest integer, halves to even, clamped to +-kMaxOffset.
 qint32 RoundOffset(double v);
 
 // The radius of a ring of n items: IconItv / sin(pi / n) bounded by MinR, then MaxR, under

@@ -25,7 +25,9 @@ FakeItemIcons::FakeItemIcons() {
     SetItemIconFunctionsForTesting(f);
 }
 
-FakeItemIcons::~FakeItemIcons() { SetItemIconFunctionsForTesting({}); }
+FakeItemIcons::~FakeItemIcons() {
+    SetItemIconFunctionsForTesting({});
+}
 
 QImage FakeItemIcons::icon(const QString& kind, const QString& path, int index) const {
     return m_images.value(Key(kind, path, index));

@@ -157,17 +157,35 @@ void TestItemModel::pathRule_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("dirPath");
-    QTest::newRow("program") << "/usr/bin/gedit" << "gedit" << "/usr/bin";
-    QTest::newRow("extension dropped") << "/home/u/doc/report.final.pdf" << "report.final"
+    QTest::newRow("program") << "/usr/bin/gedit"
+                             << "gedit"
+                             << "/usr/bin";
+    QTest::newRow("extension dropped") << "/home/u/doc/report.final.pdf"
+                                       << "report.final"
                                        << "/home/u/doc";
-    QTest::newRow("folder") << "/home/u/data/" << "data" << "/home/u";
-    QTest::newRow("top-level folder") << "/data/" << "data" << "/";
-    QTest::newRow("top-level file") << "/vmlinuz" << "vmlinuz" << "/";
-    QTest::newRow("bare name") << "gedit" << "gedit" << "gedit/";
-    QTest::newRow("bare name keeps extension") << "notepad.exe" << "notepad.exe" << "notepad.exe/";
-    QTest::newRow("dot file") << "/home/u/.bashrc" << ".bashrc" << "/home/u";
-    QTest::newRow("root") << "/" << "" << "/";
-    QTest::newRow("url") << "https://example.org/a/index.html" << "index"
+    QTest::newRow("folder") << "/home/u/data/"
+                            << "data"
+                            << "/home/u";
+    QTest::newRow("top-level folder") << "/data/"
+                                      << "data"
+                                      << "/";
+    QTest::newRow("top-level file") << "/vmlinuz"
+                                    << "vmlinuz"
+                                    << "/";
+    QTest::newRow("bare name") << "gedit"
+                               << "gedit"
+                               << "gedit/";
+    QTest::newRow("bare name keeps extension") << "notepad.exe"
+                                               << "notepad.exe"
+                                               << "notepad.exe/";
+    QTest::newRow("dot file") << "/home/u/.bashrc"
+                              << ".bashrc"
+                              << "/home/u";
+    QTest::newRow("root") << "/"
+                          << ""
+                          << "/";
+    QTest::newRow("url") << "https://example.org/a/index.html"
+                         << "index"
                          << "https://example.org/a";
 }
 

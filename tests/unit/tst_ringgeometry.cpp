@@ -115,9 +115,7 @@ void TestRingGeometry::nonFiniteAndHugeValues() {
     QCOMPARE(item.Sita(), 2.0f);
     item.SetLocation(std::numeric_limits<float>::max(), 1e30f);
     QVERIFY(item.Sita() >= 0.0f && item.Sita() <= 6.283184f);
-    QCOMPARE(item.X() == std::numeric_limits<qint32>::max() ||
-                 item.X() == std::numeric_limits<qint32>::min(),
-             true);
+    QCOMPARE(qAbs(item.X()) == kMaxOffset || qAbs(item.Y()) == kMaxOffset, true);
     item.SetLocation(Unchanged, -1e30f);
     QVERIFY(item.Sita() >= 0.0f && item.Sita() <= 6.283184f);
 }
@@ -191,8 +189,11 @@ void TestRingGeometry::regionMovesWithItem() {
     KRShortcutItem item;
     item.SetPath(m_file);
     QCOMPARE(*item.hRgn(), RegionAt(item));
-    const QList<std::pair<LocationArg, LocationArg>> moves{
-        {120.0f, 0.3f}, {Unchanged, 4.0f}, {33.3f, Unchanged}, {Unchanged, Unchanged}, {0.0f, 0.0f}};
+    const QList<std::pair<LocationArg, LocationArg>> moves{{120.0f, 0.3f},
+                                                           {Unchanged, 4.0f},
+                                                           {33.3f, Unchanged},
+                                                           {Unchanged, Unchanged},
+                                                           {0.0f, 0.0f}};
     for (const auto& [r, sita] : moves) {
         item.SetLocation(r, sita);
         QCOMPARE(*item.hRgn(), RegionAt(item));

@@ -1,0 +1,497 @@
+#include "FakeItemIcons.h"
+#include "TestSupport.h"
+
+#include "app/Settings.h"
+#include "model/ItemFile.h"
+#include "platform/CodePage.h"
+#include "ring/RingGeometry.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(SaveError)
+
+namespace {
+
+QString F(const QString& name, const QString& value) {
+    return "<" + name + ">" + value + "</" + name + ">";
+}
+QString I(const QString& caption, const QString& path, const QString& more = {}) {
+    return "<ShortcutItem>" + F("Caption", caption) + F("Path", path) + more + "</ShortcutItem>";
+}
+QString G(const QString& caption, const QString& body) {
+    return "<GroupItem>" + F("Caption", caption) + body + "</GroupItem>";
+}
+
+// Every stored field: group Caption/Comment/KeyChar/KeyShift, then per item Caption/Comment/
+// Path/DirPath/Param/ShowCmd/IconPath/IconIndex/KeyChar/KeyShift.
+QString Dump(const GroupList& groups) {
+    QStringList out;
+    for (const KRGroupItemPtr& g : groups) {
+        QStringList items;
+        for (int i = 0; i < g->ItemNum(); ++i) {
+            const KRShortcutItemPtr it = g->Item(i);
+            items << QStringList{it->Caption(),
+                                 it->Comment(),
+                                 it->Path(),
+                                 it->DirPath(),
+                                 it->Parameter(),
+                                 QString::number(it->ShowCmd()),
+                                 it->IconPath(),
+                                 QString::number(it->IconIndex()),
+                                 QString::number(it->KeyChar()),
+                                 QString::number(it->KeyShift())}
+                         .join('/');
+        }
+        out << QStringList{g->Caption(), g->Comment(), QString::number(g->KeyChar()),
+                           QString::number(g->KeyShift())}
+                       .join('/') +
+                   ":" + items.join(" ; ");
+    }
+    return out.join(" || ");
+}
+
+KRShortcutItemPtr MakeItem(const QString& caption, const QString& comment, const QString& path,
+                           const QString& dirPath, const QString& param, int showCmd,
+                           const QString& iconPath, int iconIndex, int keyChar, int keyShift) {
+    auto it = std::make_shared<KRShortcutItem>();
+    it->SetPath(path);
+    it->SetCaption(caption);
+    it->SetComment(comment);
+    it->SetDirPath(dirPath);
+    it->SetParameter(param);
+    it->SetShowCmd(showCmd);
+    it->SetIconPath(iconPath);
+    it->SetIconIndex(qint16(iconIndex));
+    it->SetKeyChar(qint16(keyChar));
+    it->SetKeyShift(qint16(keyShift));
+    return it;
+}
+
+// Two groups using every field, empty texts and zero keys included.
+GroupList Sample() {
+    auto tools = std::make_shared<KRGroupItem>();
+    tools->SetCaption("Tools");
+    tools->SetItem(0, MakeItem("gedit", "エディタ", "/usr/bin/gedit", "/usr/bin",
+                               R"(--new-window "a b.txt")", 3, "", 0, 71, 2));
+    auto jp = std::make_shared<KRGroupItem>();
+    jp->SetCaption("日本語 & <b>");
+    jp->SetComment("メモ");
+    jp->SetKeyChar(49);
+    jp->SetKeyShift(5);
+    jp->SetItem(
+        0, MakeItem("Home", "", "/home/u/", "/home", "", 1, "/usr/share/icons/a.png", 2, 0, 0));
+    jp->Add(MakeItem(" spaced ", "c", "x", "", "", 6, "", -1, -1, 0));
+    return {tools, jp};
+}
+
+// The file Sample() must give, line by line.
+QByteArray SampleBytes() {
+    const QStringList lines{
+        R"(<?xml version="1.0" encoding="Shift_JIS" ?>)",
+        "<Kurolo>",
+        "  <GroupItem>",
+        "    <Caption>Tools</Caption>",
+        "    <Comment />",
+        "    <KeyChar>0</KeyChar>",
+        "    <KeyShift>0</KeyShift>",
+        "    <ShortcutItem>",
+        "      <Caption>gedit</Caption>",
+        "      <Comment>エディタ</Comment>",
+        "      <Path>/usr/bin/gedit</Path>",
+        "      <DirPath>/usr/bin</DirPath>",
+        R"(      <Param>--new-window "a b.txt"</Param>)",
+        "      <ShowCmd>3</ShowCmd>",
+        "      <IconPath />",
+        "      <IconIndex>0</IconIndex>",
+        "      <KeyChar>71</KeyChar>",
+        "      <KeyShift>2</KeyShift>",
+        "    </ShortcutItem>",
+        "  </GroupItem>",
+        "  <GroupItem>",
+        "    <Caption>日本語 & <b></Caption>",
+        "    <Comment>メモ</Comment>",
+        "    <KeyChar>49</KeyChar>",
+        "    <KeyShift>5</KeyShift>",
+        "    <ShortcutItem>",
+        "      <Caption>Home</Caption>",
+        "      <Comment />",
+        "      <Path>/home/u/</Path>",
+        "      <DirPath>/home</DirPath>",
+        "      <Param />",
+        "      <ShowCmd>1</ShowCmd>",
+        "      <IconPath>/usr/share/icons/a.png</IconPath>",
+        "      <IconIndex>2</IconIndex>",
+        "      <KeyChar>0</KeyChar>",
+        "      <KeyShift>0</KeyShift>",
+        "    </ShortcutItem>",
+        "    <ShortcutItem>",
+        "      <Caption> spaced </Caption>",
+        "      <Comment>c</Comment>",
+        "      <Path>x</Path>",
+        "      <DirPath />",
+        "      <Param />",
+        "      <ShowCmd>6</ShowCmd>",
+        "      <IconPath />",
+        "      <IconIndex>-1</IconIndex>",
+        "      <KeyChar>-1</KeyChar>",
+        "      <KeyShift>0</KeyShift>",
+        "    </ShortcutItem>",
+        "  </GroupItem>",
+        "</Kurolo>",
+    };
+    return (lines.join("\r\n") + "\r\n").toUtf8();
+}
+
+} // namespace
+
+class TestItemFile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void savedBytes();
+    void roundTrip();
+    void load_data();
+    void load();
+    void loadAppendsAndLaysOut();
+    void loadsIcons();
+    void readFailures();
+    void cp932File();
+    void saveRefuses_data();
+    void saveRefuses();
+    void saveRefusesWholeLists();
+    void saveWriteFailure();
+    void truncatedFiles();
+    void hostileText();
+};
+
+void TestItemFile::init() {
+    Settings::ResetSettingsVariables();
+    Settings::CenterX = 400;
+    Settings::CenterY = 300;
+    Settings::AutoR = true;
+    Settings::IconItv = 25;
+    Settings::MinR = 50;
+    Settings::MaxR = 200;
+}
+
+void TestItemFile::savedBytes() {
+    ScopedProgramFolder folder(false);
+    const SaveResult r = SaveItems(Sample());
+    QVERIFY(r.ok());
+    QCOMPARE(ReadAll(folder.file("items.xml")), SampleBytes());
+    // Replaced at once: nothing else is left in the folder.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"items.xml"});
+}
+
+void TestItemFile::roundTrip() {
+    ScopedProgramFolder folder(false);
+    const GroupList saved = Sample();
+    QVERIFY(SaveItems(saved).ok());
+    GroupList loaded;
+    QVERIFY(LoadItems(ItemFilePath(), loaded));
+    QCOMPARE(Dump(loaded), Dump(saved));
+    // And once more: what was loaded saves to the same bytes.
+    QVERIFY(SaveItems(loaded).ok());
+    QCOMPARE(ReadAll(folder.file("items.xml")), SampleBytes());
+}
+
+void TestItemFile::load_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("dump");
+    const QString a = "T//0/0:a//p///0//0/0/0";
+    QTest::newRow("compact") << G("T", I("a", "p")) << true << a;
+    QTest::newRow("other layout")
+        << "<GroupItem>\n\n\t<Caption>T</Caption>\n<ShortcutItem>\n   <Caption>a</Caption>\n\n"
+           "<Path>p</Path>\n</ShortcutItem>\n</GroupItem>"
+        << true << a;
+    QTest::newRow("first group caption empty")
+        << "<GroupItem><Caption />" + I("a", "p") + "</GroupItem>" + G("U", I("b", "q")) << false
+        << "";
+    QTest::newRow("second group fails, first stays")
+        << G("T", I("a", "p")) + G("U", I("b", "")) << false << a;
+    QTest::newRow("item path in the empty form")
+        << G("T", "<ShortcutItem><Caption>a</Caption><Path /></ShortcutItem>") << false << "";
+    QTest::newRow("item caption absent")
+        << G("T", "<ShortcutItem><Path>p</Path></ShortcutItem>") << false << "";
+    QTest::newRow("group without items keeps its blank item")
+        << G("T", "") << true << "T//0/0://///1//0/0/0";
+    QTest::newRow("unterminated group not loaded")
+        << G("T", I("a", "p")) + "<GroupItem><Caption>U</Caption>" + I("b", "q") << true << a;
+    QTest::newRow("only an unterminated group") << "<GroupItem><Caption>U</Caption>" << false << "";
+    QTest::newRow("no group") << "<Kurolo></Kurolo>" << false << "";
+    QTest::newRow("unterminated item ends the items")
+        << G("T", I("a", "p") + "<ShortcutItem><Caption>b</Caption><Path>q</Path>") << true << a;
+    QTest::newRow("text outside the blocks")
+        << "junk <Kurolo> " + G("T", I("a", "p")) + " </GroupItem> tail" << true << a;
+    QTest::newRow("group key from its first item")
+        << G("T", I("a", "p", F("KeyChar", "65"))) << true << "T//65/0:a//p///0//0/65/0";
+    QTest::newRow("names match as prefixes")
+        << "<GroupItem><CaptionX>T</Caption>" + I("a", "p") + "</GroupItem>" << true << a;
+    QTest::newRow("values verbatim")
+        << G("T", I("  a &amp; <b>  ", "p")) << true << "T//0/0:  a &amp; <b>  //p///0//0/0/0";
+    QTest::newRow("numbers rounded half to even")
+        << G("T", I("a", "p",
+                    F("ShowCmd", " 3xyz") + F("IconIndex", "2.5") + F("KeyChar", "3.5") +
+                        F("KeyShift", "-1")))
+        << true << "T//4/-1:a//p///3//2/4/-1";
+    QTest::newRow("no number gives 0, exponents count")
+        << G("T", I("a", "p", F("ShowCmd", "abc") + F("IconIndex", "1e2"))) << true
+        << "T//0/0:a//p///0//100/0/0";
+    QTest::newRow("32-bit show command")
+        << G("T", I("a", "p", F("ShowCmd", "40000"))) << true << "T//0/0:a//p///40000//0/0/0";
+    QTest::newRow("key too large for 16 bits")
+        << G("T", I("a", "p", F("KeyChar", "40000"))) << false << "";
+    QTest::newRow("icon index below 16 bits")
+        << G("T", I("a", "p", F("IconIndex", "-32769"))) << false << "";
+    QTest::newRow("show command beyond 32 bits")
+        << G("T", I("a", "p", F("ShowCmd", "1e300"))) << false << "";
+    QTest::newRow("unterminated field") << G("T", I("a", "p", "<Comment>abc")) << false << "";
+}
+
+void TestItemFile::load() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, dump);
+    GroupList groups;
+    QCOMPARE(LoadItemsFromText(text, groups), ok);
+    QCOMPARE(Dump(groups), dump);
+    // The same through a file.
+    QTemporaryDir dir;
+    QVERIFY(WriteAll(dir.filePath("items.xml"), text.toUtf8()));
+    GroupList fromFile;
+    QCOMPARE(LoadItems(dir.filePath("items.xml"), fromFile), ok);
+    QCOMPARE(Dump(fromFile), dump);
+}
+
+void TestItemFile::loadAppendsAndLaysOut() {
+    GroupList groups{std::make_shared<KRGroupItem>()};
+    Settings::AutoR = false;
+    Settings::MinR = 100;
+    QVERIFY(LoadItemsFromText(
+        G("One", "") + G("Four", I("a", "p") + I("b", "p") + I("c", "p") + I("d", "p")), groups));
+    QCOMPARE(groups.size(), 3);
+    const KRShortcutItemPtr single = groups[1]->Item(0);
+    QCOMPARE(single->R(), 100.0f);
+    QCOMPARE(single->Sita(), 4.7123895f);
+    const QList<QPoint> offsets{{0, -100}, {100, 0}, {0, 100}, {-100, 0}};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(QPoint(groups[2]->Item(i)->X(), groups[2]->Item(i)->Y()), offsets[i]);
+    QCOMPARE(groups[2]->ItemIndex(), qint16(0));
+}
+
+void TestItemFile::loadsIcons() {
+    ScopedProgramFolder folder(false);
+    const QString notfound = folder.file("notfound.ico");
+    const QString target = folder.file("run.sh");
+    const QString iconFile = folder.file("set.ico");
+    for (const QString& f : {notfound, target, iconFile})
+        QVERIFY(WriteAll(f, "x"));
+    FakeItemIcons icons;
+    GroupList groups;
+    QVERIFY(LoadItemsFromText(
+        G("T", I("own", target) +
+                   I("file", folder.file("gone"), F("IconPath", iconFile) + F("IconIndex", "4")) +
+                   I("missing", folder.file("gone")) +
+                   I("gone icon", target, F("IconPath", "/no"))),
+        groups));
+    const KRGroupItemPtr g = groups[0];
+    QCOMPARE(g->Item(0)->hIcon(), icons.icon("shell", target));
+    QCOMPARE(g->Item(1)->hIcon(), icons.icon("file", iconFile, 4));
+    QCOMPARE(g->Item(2)->hIcon(), icons.icon("shell", notfound));
+    QCOMPARE(g->Item(3)->hIcon(), icons.icon("shell", notfound));
+    // The stored path stays as it was: no derived caption or working folder.
+    QCOMPARE(g->Item(0)->DirPath(), QString());
+    for (int i = 0; i < 4; ++i) {
+        const KRShortcutItemPtr it = g->Item(i);
+        QVERIFY(!it->hIcon().isNull());
+        QCOMPARE(*it->hRgn(), QRegion(FakeItemIcons::kOpaque.translated(400 + it->X() - 16,
+                                                                        300 + it->Y() - 16)));
+    }
+}
+
+void TestItemFile::readFailures() {
+    QTemporaryDir dir;
+    const QString empty = dir.filePath("empty");
+    QVERIFY(WriteAll(empty, ""));
+    const QString fifo = dir.filePath("fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString big = dir.filePath("big");
+    {
+        QFile f(big);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(kMaxItemFileBytes + 1)); // sparse: no time spent writing
+    }
+    for (const QString& path : {dir.filePath("missing"), empty, dir.path(), fifo, big, QString()}) {
+        QVERIFY2(!ReadTextFile(path), qPrintable(path));
+        GroupList groups;
+        QVERIFY(!LoadItems(path, groups));
+        QVERIFY(groups.isEmpty());
+    }
+    const QString ten = dir.filePath("ten");
+    QVERIFY(WriteAll(ten, "0123456789"));
+    QVERIFY(!ReadTextFile(ten, 9));
+    QCOMPARE(ReadTextFile(ten, 10).value_or(QString()), QString("0123456789"));
+}
+
+void TestItemFile::cp932File() {
+    GroupList groups;
+    QVERIFY(LoadItems(FixturesFolder() + "/itemfile/cp932.xml", groups));
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups[0]->Caption(), QString("ツール①"));
+    QCOMPARE(groups[0]->Comment(), QString("よく使う～ソフト"));
+    QCOMPARE(groups[0]->KeyChar(), qint16(84));
+    const KRShortcutItemPtr it = groups[0]->Item(0);
+    QCOMPARE(it->Caption(), QString("メモ帳"));
+    QCOMPARE(it->Comment(), QString("髙橋さんの表"));
+    QCOMPARE(it->Path(), QString("C:\\Program Files\\ソフト\\表計算.exe"));
+    QCOMPARE(it->DirPath(), QString("C:\\Program Files\\ソフト"));
+    QCOMPARE(it->ShowCmd(), 3);
+    // Written back, the file is UTF-8 and reads the same.
+    QTemporaryDir dir;
+    QVERIFY(SaveItems(groups, dir.filePath("items.xml")).ok());
+    QVERIFY(ReadAll(dir.filePath("items.xml")).contains(QString("髙橋さんの表").toUtf8()));
+    GroupList again;
+    QVERIFY(LoadItems(dir.filePath("items.xml"), again));
+    QCOMPARE(Dump(again), Dump(groups));
+}
+
+void TestItemFile::saveRefuses_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<SaveError>("error");
+    QTest::addColumn<int>("item");
+    using E = SaveError;
+    QTest::newRow("empty group caption") << "groupCaption"
+                                         << "" << E::EmptyGroupCaption << -1;
+    QTest::newRow("empty item caption") << "itemCaption"
+                                        << "" << E::EmptyItemCaption << 1;
+    QTest::newRow("empty item path") << "itemPath"
+                                     << "" << E::EmptyItemPath << 1;
+    QTest::newRow("closing tag in caption") << "itemCaption"
+                                            << "a</Caption>b" << E::UnreadableText << 1;
+    QTest::newRow("item end tag in caption") << "itemCaption"
+                                             << "x</ShortcutItem>" << E::UnreadableText << 1;
+    QTest::newRow("later field in comment") << "itemComment"
+                                            << "see <Path>/x</Path>" << E::UnreadableText << 1;
+    QTest::newRow("group field in group comment")
+        << "groupComment"
+        << "<KeyChar>5</KeyChar>" << E::UnreadableText << -1;
+    QTest::newRow("group end tag in group caption") << "groupCaption"
+                                                    << "</GroupItem>" << E::UnreadableText << -1;
+    QTest::newRow("lone surrogate")
+        << "itemCaption" << QString(QChar(0xD800)) << E::UnreadableText << 1;
+    QTest::newRow("harmless markup") << "itemCaption"
+                                     << R"(a < b > c & "d")" << E::None << -1;
+    QTest::newRow("own tag inside its value") << "itemParam"
+                                              << "x<Param>y" << E::None << -1;
+    QTest::newRow("item start tag in caption") << "itemCaption"
+                                               << "<ShortcutItem>" << E::None << -1;
+}
+
+// Each refusal names the culprit and leaves the old file as it was.
+void TestItemFile::saveRefuses() {
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(SaveError, error);
+    QFETCH(int, item);
+    ScopedProgramFolder folder(false);
+    QVERIFY(SaveItems(Sample()).ok());
+    GroupList groups = Sample();
+    const KRGroupItemPtr g = groups[1];
+    const KRShortcutItemPtr it = g->Item(1);
+    if (field == "groupCaption")
+        g->SetCaption(value);
+    else if (field == "groupComment")
+        g->SetComment(value);
+    else if (field == "itemCaption")
+        it->SetCaption(value);
+    else if (field == "itemComment")
+        it->SetComment(value);
+    else if (field == "itemPath")
+        it->SetPath(value);
+    else if (field == "itemParam")
+        it->SetParameter(value);
+    const SaveResult r = SaveItems(groups);
+    QCOMPARE(r.error, error);
+    if (error == SaveError::None) {
+        GroupList back;
+        QVERIFY(LoadItems(ItemFilePath(), back));
+        QCOMPARE(Dump(back), Dump(groups));
+        return;
+    }
+    QCOMPARE(r.group, 1);
+    QCOMPARE(r.item, item);
+    QCOMPARE(ReadAll(folder.file("items.xml")), SampleBytes());
+}
+
+void TestItemFile::saveRefusesWholeLists() {
+    ScopedProgramFolder folder(false);
+    QCOMPARE(SaveItems({}).error, SaveError::NoGroups);
+    GroupList withNull = Sample();
+    withNull.insert(1, nullptr);
+    const SaveResult missing = SaveItems(withNull);
+    QCOMPARE(missing.error, SaveError::MissingGroup);
+    QCOMPARE(missing.group, 1);
+    // A new group with only its blank item would not load back.
+    GroupList withBlank = Sample();
+    withBlank.append(std::make_shared<KRGroupItem>());
+    withBlank.last()->SetCaption("New Group0");
+    const SaveResult blank = SaveItems(withBlank);
+    QCOMPARE(blank.error, SaveError::EmptyItemCaption);
+    QCOMPARE(blank.group, 2);
+    QCOMPARE(blank.item, 0);
+    QVERIFY(!QFile::exists(folder.file("items.xml")));
+    QCOMPARE(CheckItemsForSave(Sample()).error, SaveError::None);
+}
+
+void TestItemFile::saveWriteFailure() {
+    QTemporaryDir dir;
+    QCOMPARE(SaveItems(Sample(), dir.filePath("no/such/folder/items.xml")).error,
+             SaveError::WriteFailed);
+    QCOMPARE(SaveItems(Sample(), dir.path()).error, SaveError::WriteFailed);
+    QVERIFY(!WriteTextFile(dir.path(), "x"));
+    QVERIFY(WriteTextFile(dir.filePath("t.txt"), "a"));
+    QCOMPARE(ReadAll(dir.filePath("t.txt")), QByteArray("a\r\n"));
+}
+
+// Every cut of a good file loads a prefix of its groups, or fails cleanly.
+void TestItemFile::truncatedFiles() {
+    GroupList sample = Sample();
+    sample.append(Sample());
+    const QByteArray bytes = platform::EncodeText(ItemFileText(sample));
+    const QStringList whole = Dump(sample).split(" || ");
+    for (qsizetype n = 0; n <= bytes.size(); ++n) {
+        GroupList groups;
+        const bool ok = LoadItemsFromText(platform::DecodeText(bytes.left(n)), groups);
+        QVERIFY(groups.size() <= whole.size());
+        QCOMPARE(ok, !groups.isEmpty());
+        // Cutting inside a multi-byte character turns the text into CP932: compare ASCII groups.
+        if (ok && platform::IsValidUtf8(bytes.left(n)))
+            QCOMPARE(Dump(groups), QStringList(whole.mid(0, groups.size())).join(" || "));
+    }
+}
+
+void TestItemFile::hostileText() {
+    GroupList groups;
+    QVERIFY(!LoadItemsFromText(QString("<GroupItem>").repeated(200000), groups));
+    QVERIFY(!LoadItemsFromText(QString("<GroupItem><Caption>").repeated(100000) + "</GroupItem>",
+                               groups));
+    QVERIFY(LoadItemsFromText(G("T", QString("<ShortcutItem>").repeated(100000) +
+                                         "<Caption>a</Caption><Path>p</Path>" + "</ShortcutItem>"),
+                              groups));
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups[0]->ItemNum(), 1);
+    // Binary bytes read as CP932 load nothing and harm nothing.
+    QByteArray noise(100000, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919) & 0xff);
+    GroupList none;
+    QVERIFY(!LoadItemsFromText(platform::DecodeText(noise), none));
+}
+
+QTEST_MAIN(TestItemFile)
+#include "tst_itemfile.moc"

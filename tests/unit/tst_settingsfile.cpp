@@ -1,0 +1,423 @@
+#include "TestSupport.h"
+#include "app/IniFile.h"
+#include "app/Main.h"
+#include "app/Settings.h"
+#include "app/SettingsFile.h"
+
+#include <QApplication>
+#include <QStringEncoder>
+#include <QtTest>
+
+using namespace Settings;
+
+namespace {
+
+const QSize kScreen(1000, 800);
+
+// The first-start file as the table of defaults gives it, key by key.
+QByteArray DefaultsFile() {
+    QList<QPair<QByteArray, QByteArray>> keys = {
+        {"CenterX", "0"},
+        {"CenterY", "0"},
+        {"AutoR", "-1"},
+        {"MaxR", "200"},
+        {"MinR", "50"},
+        {"IconItv", "25"},
+        {"Smooth", "35"},
+        {"RoteRad", "2.1"},
+        {"RoteTime", "500"},
+        {"boolMsg", "-1"},
+        {"MsgPos", "0"},
+        {"MsgStyle", "[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%"},
+        {"MsgAlign", "1"},
+        {"MsgColor", "16777215"},
+        {"MsgFont", "ＭＳ Ｐゴシック"},
+        {"MsgFontSize", "9"},
+        {"HotKeyCode", "32"},
+        {"HotKeyShift", "1"},
+    };
+    const int codes[] = {13, 13, 27, 37, 39, 38, 40};
+    const int shifts[] = {0, 2, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 7; ++i) {
+        keys.append({"ShortKeyNum" + QByteArray::number(i), "1"});
+        keys.append({"ShortKeyCode" + QByteArray::number(i) + "0", QByteArray::number(codes[i])});
+        keys.append({"ShortKeyShift" + QByteArray::number(i) + "0", QByteArray::number(shifts[i])});
+    }
+    keys += QList<QPair<QByteArray, QByteArray>>{
+        {"ShortKeyPriority", "-1"},
+        {"boolAccessKey", "-1"},
+        {"boolSEHor", "-1"},
+        {"SEHor", "hor.wav"},
+        {"boolSEUp", "-1"},
+        {"SEUp", "up.wav"},
+        {"boolSEDown", "-1"},
+        {"SEDown", "down.wav"},
+        {"boolSEExe", "-1"},
+        {"SEExe", "hor.wav"},
+        {"DefaultPos", "0"},
+        {"HotKeyAction", "0"},
+        {"boolDeskTopClick", "0"},
+        {"boolMouseCentering", "0"},
+        {"boolMouseCenteringMouseOnly", "0"},
+    };
+    QByteArray out = "[GENERAL]\r\n";
+    for (const auto& kv : keys)
+        out += kv.first + '=' + kv.second + "\r\n";
+    return out;
+}
+
+QByteArray Ini(std::initializer_list<const char*> lines, const char* eol = "\r\n") {
+    QByteArray out = QByteArray("[GENERAL]") + eol;
+    for (const char* l : lines)
+        out += QByteArray(l) + eol;
+    return out;
+}
+
+QString Text(bool b) {
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// A loaded value by its key name, as text, for table rows.
+QString Loaded(const QString& name, const MsgSettings& m) {
+    if (name.startsWith("ShortKeyCode") || name.startsWith("ShortKeyShift")) {
+        const int i = name.at(name.size() - 2).digitValue();
+        const int j = name.at(name.size() - 1).digitValue();
+        return QString::number(name.startsWith("ShortKeyCode") ? ShortKeyCode[i][j]
+                                                               : ShortKeyShift[i][j]);
+    }
+    const QHash<QString, QString> v = {
+        {"CenterX", QString::number(CenterX)},
+        {"CenterY", QString::number(CenterY)},
+        {"AutoR", Text(AutoR)},
+        {"MaxR", QString::number(MaxR)},
+        {"MinR", QString::number(MinR)},
+        {"IconItv", QString::number(IconItv)},
+        {"Smooth", QString::number(Smooth)},
+        {"RoteRad", QString::number(RoteRad)},
+        {"RoteTime", QString::number(RoteTime)},
+        {"boolMsg", Text(m.boolMsg)},
+        {"MsgPos", QString::number(m.MsgPos)},
+        {"MsgStyle", m.MsgStyle},
+        {"MsgAlign", QString::number(m.MsgAlign)},
+        {"MsgColor", QString::number(m.MsgColor)},
+        {"MsgFont", m.MsgFont},
+        {"MsgFontSize", QString::number(m.MsgFontSize)},
+        {"HotKeyCode", QString::number(HotKeyCode)},
+        {"HotKeyShift", QString::number(HotKeyShift)},
+        {"ShortKeyPriority", Text(ShortKeyPriority)},
+        {"DefaultPos", QString::number(DefaultPos)},
+        {"HotKeyAction", QString::number(HotKeyAction)},
+        {"boolDeskTopClick", Text(boolDeskTopClick)},
+        {"boolSEHor", Text(boolSEHor)},
+        {"SEHor", SEHor},
+    };
+    return v.value(name, QStringLiteral("<unknown name %1>").arg(name));
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { ResetSettingsVariables(); }
+    void firstStartWritesDefaultsAndLoadsThem();
+    void loadValidation_data();
+    void loadValidation();
+    void soundFileRule_data();
+    void soundFileRule();
+    void saveOrderIntoNewFile();
+    void saveAfterLoadReplacesInPlace();
+};
+
+void TestSettingsFile::firstStartWritesDefaultsAndLoadsThem() {
+    ScopedProgramFolder folder(false);
+    QVERIFY(WriteAll(folder.file("hor.wav"), "RIFF"));
+    QVERIFY(WriteAll(folder.file("up.wav"), "RIFF")); // no down.wav
+
+    StartUpResult started = StartUp(QSize(1365, 768));
+    QVERIFY(started.mainWindow);
+    QVERIFY(!started.mainWindow->isVisible());
+    QCOMPARE(ReadAll(folder.file("krl.ini")), DefaultsFile());
+
+    QCOMPARE(CenterX, 682);
+    QCOMPARE(CenterY, 384);
+    QVERIFY(AutoR);
+    QCOMPARE(MaxR, 200);
+    QCOMPARE(MinR, 50);
+    QCOMPARE(IconItv, 25);
+    QCOMPARE(Smooth, qint16(35));
+    QCOMPARE(RoteRad, 2.1f);
+    QCOMPARE(RoteTime, 500.0f);
+    QVERIFY(started.msg.boolMsg);
+    QCOMPARE(started.msg.MsgStyle, QString("[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%"));
+    QCOMPARE(started.msg.MsgAlign, qint16(1));
+    QCOMPARE(started.msg.MsgColor, 16777215);
+    QCOMPARE(started.msg.MsgFont, QString("ＭＳ Ｐゴシック"));
+    QCOMPARE(started.msg.MsgFontSize, qint16(9));
+    QCOMPARE(HotKeyCode, 32);
+    QCOMPARE(HotKeyShift, 1);
+    const int codes[] = {13, 13, 27, 37, 39, 38, 40};
+    for (int i = 0; i < kShortKeyActions; ++i) {
+        QCOMPARE(ShortKeyCode[i][0], codes[i]);
+        QCOMPARE(ShortKeyCode[i][1], 0);
+    }
+    QCOMPARE(ShortKeyShift[ActionOpenFolder][0], 2);
+    QVERIFY(ShortKeyPriority && boolAccessKey);
+    QVERIFY(boolSEHor && boolSEUp && boolSEExe);
+    QVERIFY(!boolSEDown);
+    QCOMPARE(SEHor, folder.file("hor.wav"));
+    QCOMPARE(SEDown, QString("down.wav"));
+    QVERIFY(QApplication::font().styleStrategy() & QFont::PreferAntialias);
+    delete started.mainWindow.data();
+
+    // A second start finds the file and leaves it as it is.
+    ResetSettingsVariables();
+    StartUpResult again = StartUp(kScreen);
+    QCOMPARE(ReadAll(folder.file("krl.ini")), DefaultsFile());
+    delete again.mainWindow.data();
+}
+
+void TestSettingsFile::loadValidation_data() {
+    QTest::addColumn<QByteArray>("file"); // null: no settings file
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("no file: the fallbacks") << QByteArray()
+                                            << QStringList{"CenterX=500",
+                                                           "CenterY=400",
+                                                           "MinR=50",
+                                                           "AutoR=false",
+                                                           "MaxR=0",
+                                                           "IconItv=0",
+                                                           "Smooth=25",
+                                                           "RoteTime=500",
+                                                           "RoteRad=0",
+                                                           "boolMsg=false",
+                                                           "HotKeyCode=0",
+                                                           "ShortKeyCode00=0",
+                                                           "ShortKeyPriority=false",
+                                                           "boolSEHor=false"};
+    QTest::newRow("centre kept inside the screen")
+        << Ini({"CenterX=999", "CenterY=1"}) << QStringList{"CenterX=999", "CenterY=1"};
+    QTest::newRow("centre at the edge or outside")
+        << Ini({"CenterX=1000", "CenterY=-3"}) << QStringList{"CenterX=500", "CenterY=400"};
+    QTest::newRow("centre rounds halves to even")
+        << Ini({"CenterX=2.5", "CenterY=3.5"}) << QStringList{"CenterX=2", "CenterY=4"};
+    QTest::newRow("centre not a number")
+        << Ini({"CenterX=12px", "CenterY=1e2"}) << QStringList{"CenterX=500", "CenterY=100"};
+    QTest::newRow("AutoR missing: MaxR and IconItv not read")
+        << Ini({"MaxR=250", "IconItv=30"}) << QStringList{"AutoR=false", "MaxR=0", "IconItv=0"};
+    QTest::newRow("AutoR word in any case") << Ini({"AutoR=tRUE", "MaxR=250", "IconItv=30"})
+                                            << QStringList{"AutoR=true", "MaxR=250", "IconItv=30"};
+    QTest::newRow("AutoR number") << Ini({"AutoR=2"}) << QStringList{"AutoR=true", "MaxR=200"};
+    QTest::newRow("AutoR other text") << Ini({"AutoR=yes"}) << QStringList{"AutoR=false"};
+    QTest::newRow("MaxR below MinR") << Ini({"MinR=100", "AutoR=-1", "MaxR=99", "IconItv=9"})
+                                     << QStringList{"MinR=100", "MaxR=200", "IconItv=25"};
+    QTest::newRow("MaxR equal to MinR, limits kept")
+        << Ini({"MinR=300", "AutoR=-1", "MaxR=300", "IconItv=100"})
+        << QStringList{"MinR=300", "MaxR=300", "IconItv=100"};
+    QTest::newRow("out of range") << Ini({"MinR=301", "AutoR=-1", "MaxR=301", "Smooth=101"})
+                                  << QStringList{"MinR=50", "MaxR=200", "Smooth=25"};
+    QTest::newRow("Smooth beyond 16 bits") << Ini({"Smooth=65546"}) << QStringList{"Smooth=25"};
+    QTest::newRow("RoteRad leading decimal")
+        << Ini({"RoteRad=1.5rad", "RoteTime=750.9"}) << QStringList{"RoteRad=1.5", "RoteTime=750"};
+    QTest::newRow("RoteRad out of range")
+        << Ini({"RoteRad=5.01", "RoteTime=49"}) << QStringList{"RoteRad=2.1", "RoteTime=500"};
+    QTest::newRow("RoteRad no number")
+        << Ini({"RoteRad=abc", "RoteTime=1500"}) << QStringList{"RoteRad=0", "RoteTime=1500"};
+    QTest::newRow("boolMsg off: message keys unread")
+        << Ini({"boolMsg=0", "MsgPos=2", "MsgStyle=x", "MsgFontSize=12"})
+        << QStringList{"boolMsg=false", "MsgPos=0", "MsgStyle=", "MsgFontSize=0"};
+    QTest::newRow("boolMsg on: read without checks")
+        << Ini({"boolMsg=True", "MsgPos=7", "MsgStyle=%ITEM_CAPTION%", "MsgAlign=40000",
+                "MsgColor=255", "MsgFont=IPAGothic", "MsgFontSize=12"})
+        << QStringList{"boolMsg=true", "MsgPos=7",          "MsgStyle=%ITEM_CAPTION%", "MsgAlign=0",
+                       "MsgColor=255", "MsgFont=IPAGothic", "MsgFontSize=12"};
+    QTest::newRow("ShortKeyNum beyond 5: no keys")
+        << Ini({"ShortKeyNum2=6", "ShortKeyCode20=27"}) << QStringList{"ShortKeyCode20=0"};
+    QTest::newRow("ShortKeyNum counts missing keys as 0")
+        << Ini({"ShortKeyNum2=2", "ShortKeyCode20=27", "ShortKeyShift20=4", "ShortKeyCode22=9"})
+        << QStringList{"ShortKeyCode20=27", "ShortKeyShift20=4", "ShortKeyCode21=0",
+                       "ShortKeyCode22=0"};
+    QTest::newRow("choices out of range")
+        << Ini({"DefaultPos=2", "HotKeyAction=3", "boolDeskTopClick=5"})
+        << QStringList{"DefaultPos=0", "HotKeyAction=0", "boolDeskTopClick=true"};
+    QTest::newRow("choices at their limits")
+        << Ini({"DefaultPos=1", "HotKeyAction=2"}) << QStringList{"DefaultPos=1", "HotKeyAction=2"};
+    QTest::newRow("text cut to 255 bytes")
+        << QByteArray(Ini({"boolMsg=-1"}) + "MsgStyle=" + QByteArray(300, 's') + "\r\n")
+        << QStringList{"MsgStyle=" + QString(255, QLatin1Char('s'))};
+    QStringEncoder cp932("CP932");
+    QTest::newRow("CP932 file") << QByteArray(Ini({"boolMsg=-1"}) + "MsgFont=" +
+                                              QByteArray(cp932.encode(QString("ＭＳ ゴシック"))) +
+                                              "\r\n")
+                                << QStringList{"MsgFont=ＭＳ ゴシック"};
+    QTest::newRow("LF-only file") << Ini({"centerx=300", "HOTKEYCODE=65", "AutoR=-1", "MaxR=120"},
+                                         "\n")
+                                  << QStringList{"CenterX=300", "HotKeyCode=65", "AutoR=true",
+                                                 "MaxR=120"};
+}
+
+void TestSettingsFile::loadValidation() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, expected);
+    ScopedProgramFolder folder(false);
+    if (!file.isNull())
+        QVERIFY(WriteAll(SettingsPath(), file));
+    const MsgSettings msg = LoadSettings(kScreen);
+    for (const QString& check : expected) {
+        const QString name = check.section('=', 0, 0);
+        QCOMPARE(name + '=' + Loaded(name, msg), check);
+    }
+    QCOMPARE(ReadAll(SettingsPath()), file); // loading never writes
+}
+
+void TestSettingsFile::soundFileRule_data() {
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<QString>("name"); // {other} = a folder outside the program folder
+    QTest::addColumn<QStringList>("create");
+    QTest::addColumn<bool>("expectedFlag");
+    QTest::addColumn<QString>("expectedName"); // {prog} = the program folder
+
+    QTest::newRow("full path that exists")
+        << "-1"
+        << "{other}/a.wav" << QStringList{"{other}/a.wav"} << true << "{other}/a.wav";
+    QTest::newRow("name found in the program folder")
+        << "-1"
+        << "hor.wav" << QStringList{"{prog}/hor.wav"} << true << "{prog}/hor.wav";
+    QTest::newRow("saved full path after the folder moved")
+        << "-1"
+        << "{other}/gone/hor.wav" << QStringList{"{prog}/hor.wav"} << false
+        << "{other}/gone/hor.wav";
+    QTest::newRow("resolved even when off")
+        << "0"
+        << "hor.wav" << QStringList{"{prog}/hor.wav"} << false << "{prog}/hor.wav";
+    QTest::newRow("a folder is not a sound")
+        << "-1"
+        << "sub" << QStringList{"{prog}/sub/x"} << false << "sub";
+    QTest::newRow("empty name") << "-1"
+                                << "" << QStringList{} << false << "";
+}
+
+void TestSettingsFile::soundFileRule() {
+    QFETCH(QString, flag);
+    QFETCH(QString, name);
+    QFETCH(QStringList, create);
+    QFETCH(bool, expectedFlag);
+    QFETCH(QString, expectedName);
+    ScopedProgramFolder folder(false);
+    QTemporaryDir other;
+    auto expand = [&](QString s) {
+        return s.replace("{other}", other.path()).replace("{prog}", folder.path());
+    };
+    for (const QString& f : create)
+        QVERIFY(WriteAll(expand(f), "RIFF"));
+    QVERIFY(WriteAll(SettingsPath(), "[GENERAL]\r\nboolSEHor=" + flag.toUtf8() +
+                                         "\r\nSEHor=" + expand(name).toUtf8() + "\r\n"));
+    (void)LoadSettings(kScreen);
+    QCOMPARE(boolSEHor, expectedFlag);
+    QCOMPARE(SEHor, expand(expectedName));
+}
+
+void TestSettingsFile::saveOrderIntoNewFile() {
+    ScopedProgramFolder folder(false);
+    AutoR = true;
+    MaxR = 180;
+    MinR = 60;
+    IconItv = 30;
+    Smooth = 40;
+    RoteRad = 0.1f;
+    RoteTime = 1250.0f;
+    HotKeyCode = 65;
+    HotKeyShift = 6;
+    ShortKeyCode[0][0] = 13;
+    ShortKeyCode[0][1] = 32;
+    ShortKeyShift[0][1] = 1;
+    ShortKeyCode[2][0] = 0;  // action 2: no keys
+    ShortKeyCode[2][1] = 27; // beyond the first 0: not written
+    ShortKeyPriority = true;
+    boolSEHor = true;
+    SEHor = "/snd/hor.wav";
+    SEUp = "up.wav";
+    DefaultPos = 1;
+    HotKeyAction = 2;
+    boolMouseCentering = true;
+    SaveSettings(true, 2, 0, "%ITEM_CAPTION%", 255, "IPAゴシック", 12, 300, 200);
+
+    const QByteArray expected = Ini({"CenterX=300",
+                                     "CenterY=200",
+                                     "AutoR=-1",
+                                     "MaxR=180",
+                                     "MinR=60",
+                                     "IconItv=30",
+                                     "Smooth=40",
+                                     "RoteRad=0.1",
+                                     "RoteTime=1250",
+                                     "boolMsg=-1",
+                                     "MsgPos=2",
+                                     "MsgStyle=%ITEM_CAPTION%",
+                                     "MsgAlign=0",
+                                     "MsgColor=255",
+                                     "MsgFont=IPAゴシック",
+                                     "MsgFontSize=12",
+                                     "HotKeyCode=65",
+                                     "HotKeyShift=6",
+                                     "ShortKeyCode00=13",
+                                     "ShortKeyShift00=0",
+                                     "ShortKeyCode01=32",
+                                     "ShortKeyShift01=1",
+                                     "ShortKeyNum0=2",
+                                     "ShortKeyNum1=0",
+                                     "ShortKeyNum2=0",
+                                     "ShortKeyNum3=0",
+                                     "ShortKeyNum4=0",
+                                     "ShortKeyNum5=0",
+                                     "ShortKeyNum6=0",
+                                     "ShortKeyPriority=-1",
+                                     "boolAccessKey=0",
+                                     "boolSEHor=-1",
+                                     "SEHor=/snd/hor.wav",
+                                     "boolSEUp=0",
+                                     "SEUp=up.wav",
+                                     "boolSEDown=0",
+                                     "SEDown=",
+                                     "boolSEExe=0",
+                                     "SEExe=",
+                                     "DefaultPos=1",
+                                     "HotKeyAction=2",
+                                     "boolDeskTopClick=0",
+                                     "boolMouseCentering=-1",
+                                     "boolMouseCenteringMouseOnly=0"});
+    QCOMPARE(ReadAll(SettingsPath()), expected);
+}
+
+void TestSettingsFile::saveAfterLoadReplacesInPlace() {
+    ScopedProgramFolder folder(false);
+    QVERIFY(WriteAll(folder.file("hor.wav"), "RIFF"));
+    WriteDefaultSettings();
+    const MsgSettings msg = LoadSettings(kScreen);
+    RoteRad = 1.25f;
+    ShortKeyCode[ActionLaunch][1] = 32;   // a second launch key
+    ShortKeyCode[ActionSlideLeft][0] = 0; // slide left loses its key
+    SaveSettings(msg.boolMsg, msg.MsgPos, msg.MsgAlign, msg.MsgStyle, msg.MsgColor, msg.MsgFont,
+                 msg.MsgFontSize, CenterX, CenterY);
+
+    QByteArray expected = DefaultsFile();
+    auto replace = [&](const QByteArray& from, const QByteArray& to) {
+        QVERIFY2(expected.contains("\r\n" + from + "\r\n"), from.constData());
+        expected.replace("\r\n" + from + "\r\n", "\r\n" + to + "\r\n");
+    };
+    replace("CenterX=0", "CenterX=500");
+    replace("CenterY=0", "CenterY=400");
+    replace("RoteRad=2.1", "RoteRad=1.25");
+    replace("ShortKeyNum0=1", "ShortKeyNum0=2");
+    replace("ShortKeyNum3=1", "ShortKeyNum3=0"); // ShortKeyCode30 stays, never read again
+    replace("SEHor=hor.wav", "SEHor=" + folder.file("hor.wav").toUtf8());
+    replace("SEExe=hor.wav", "SEExe=" + folder.file("hor.wav").toUtf8());
+    replace("boolSEUp=-1", "boolSEUp=0"); // no up.wav in the folder: switched off
+    replace("boolSEDown=-1", "boolSEDown=0");
+    expected += "ShortKeyCode01=32\r\nShortKeyShift01=0\r\n"; // new keys at the end
+    QCOMPARE(ReadAll(SettingsPath()), expected);
+}
+
+QTEST_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
