@@ -21,11 +21,16 @@ constexpr pa_usec_t kUnknownLatency = 500 * PA_USEC_PER_MSEC;
 
 pa_sample_format_t PulseFormat(WaveSampleFormat format) {
     switch (format) {
-    case WaveSampleFormat::U8: return PA_SAMPLE_U8;
-    case WaveSampleFormat::S16: return PA_SAMPLE_S16LE;
-    case WaveSampleFormat::S24: return PA_SAMPLE_S24LE;
-    case WaveSampleFormat::S32: return PA_SAMPLE_S32LE;
-    case WaveSampleFormat::F32: return PA_SAMPLE_FLOAT32LE;
+    case WaveSampleFormat::U8:
+        return PA_SAMPLE_U8;
+    case WaveSampleFormat::S16:
+        return PA_SAMPLE_S16LE;
+    case WaveSampleFormat::S24:
+        return PA_SAMPLE_S24LE;
+    case WaveSampleFormat::S32:
+        return PA_SAMPLE_S32LE;
+    case WaveSampleFormat::F32:
+        return PA_SAMPLE_FLOAT32LE;
     }
     return PA_SAMPLE_INVALID;
 }
@@ -120,8 +125,9 @@ void PulseOutput::connect() {
     }
     pa_context_set_state_callback(m_context, &OnContextState, this);
     // Never start a server of our own: without one the launcher is silent.
-    const int rc = pa_context_connect(m_context, m_server.isEmpty() ? nullptr : m_server.constData(),
-                                      PA_CONTEXT_NOAUTOSPAWN, nullptr);
+    const int rc =
+        pa_context_connect(m_context, m_server.isEmpty() ? nullptr : m_server.constData(),
+                           PA_CONTEXT_NOAUTOSPAWN, nullptr);
     if (rc < 0 && m_context) {
         qCDebug(lcPlatform) << "sound: no server:" << pa_strerror(pa_context_errno(m_context));
         dropContext();
@@ -131,7 +137,8 @@ void PulseOutput::connect() {
     }
     // The state callback may already have given up on the server.
     if (m_context && !m_connectTimer)
-        m_connectTimer = pa_context_rttime_new(m_context, now + kConnectTimeout, &OnConnectTimeout, this);
+        m_connectTimer =
+            pa_context_rttime_new(m_context, now + kConnectTimeout, &OnConnectTimeout, this);
 }
 
 void PulseOutput::dropContext() {
@@ -169,7 +176,15 @@ void PulseOutput::openStream() {
     m_flush = false;
     pa_stream_set_state_callback(m_stream, &OnStreamState, this);
     pa_stream_set_write_callback(m_stream, &OnWritable, this);
-    if (pa_stream_connect_playback(m_stream, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) <
+    // Start with the first frame written instead of waiting for the server's pre-buffer: the
+    // sound is all there, so it cannot run dry.
+    pa_buffer_attr attr{};
+    attr.maxlength = uint32_t(-1);
+    attr.tlength = uint32_t(-1);
+    attr.prebuf = uint32_t(pa_frame_size(&spec));
+    attr.minreq = uint32_t(-1);
+    attr.fragsize = uint32_t(-1);
+    if (pa_stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) <
         0) {
         closeStream();
         m_wave.reset();
@@ -251,7 +266,8 @@ void PulseOutput::OnContextState(pa_context* c, void* userdata) {
         self->m_retryAt = pa_rtclock_now() + kRetryDelay;
         self->m_wave.reset();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -271,13 +287,16 @@ void PulseOutput::OnStreamState(pa_stream* s, void* userdata) {
     if (s != self->m_stream)
         return;
     switch (pa_stream_get_state(s)) {
-    case PA_STREAM_READY: self->sync(); break;
+    case PA_STREAM_READY:
+        self->sync();
+        break;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
         self->m_wave.reset();
         self->closeStream();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -315,8 +334,8 @@ void PulseOutput::OnTiming(pa_stream* s, int success, void* userdata) {
     else if (negative)
         latency = 0;
     latency = qMin(latency, kMaxTailWait);
-    self->m_endTimer = pa_context_rttime_new(self->m_context, pa_rtclock_now() + latency + kTailMargin,
-                                             &OnPlayedOut, self);
+    self->m_endTimer = pa_context_rttime_new(
+        self->m_context, pa_rtclock_now() + latency + kTailMargin, &OnPlayedOut, self);
 }
 
 void PulseOutput::OnPlayedOut(pa_mainloop_api*, pa_time_event*, const struct timeval*,

@@ -39,7 +39,8 @@ private:
     bool streamFits() const;
 
     static void OnContextState(pa_context* c, void* self);
-    static void OnConnectTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
+    static void OnConnectTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*,
+                                 void* self);
     static void OnStreamState(pa_stream* s, void* self);
     static void OnWritable(pa_stream* s, size_t, void* self);
     static void OnDrained(pa_stream* s, int success, void* self);

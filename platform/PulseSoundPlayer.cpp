@@ -39,9 +39,13 @@ PulseSoundPlayer::~PulseSoundPlayer() {
         ::close(m_wakeFd);
 }
 
-void PulseSoundPlayer::play(const QString& file) { post({false, file}); }
+void PulseSoundPlayer::play(const QString& file) {
+    post({false, file});
+}
 
-void PulseSoundPlayer::stop() { post({true, {}}); }
+void PulseSoundPlayer::stop() {
+    post({true, {}});
+}
 
 void PulseSoundPlayer::post(Request request) {
     if (!m_thread.joinable())

@@ -28,7 +28,9 @@ quint32 U32(const char* p) {
            quint32(quint8(p[3])) << 24;
 }
 
-bool IsId(const char* p, const char (&id)[5]) { return std::memcmp(p, id, 4) == 0; }
+bool IsId(const char* p, const char (&id)[5]) {
+    return std::memcmp(p, id, 4) == 0;
+}
 
 // Decodes a "fmt " chunk body of at least 16 bytes into format, channels and rate.
 WaveStatus ParseFormat(const char* p, qint64 size, WaveFile& wave) {
@@ -59,11 +61,20 @@ WaveStatus ParseFormat(const char* p, qint64 size, WaveFile& wave) {
         wave.format = WaveSampleFormat::F32;
     } else {
         switch (bits) {
-        case 8: wave.format = WaveSampleFormat::U8; break;
-        case 16: wave.format = WaveSampleFormat::S16; break;
-        case 24: wave.format = WaveSampleFormat::S24; break;
-        case 32: wave.format = WaveSampleFormat::S32; break;
-        default: return WaveStatus::Unsupported;
+        case 8:
+            wave.format = WaveSampleFormat::U8;
+            break;
+        case 16:
+            wave.format = WaveSampleFormat::S16;
+            break;
+        case 24:
+            wave.format = WaveSampleFormat::S24;
+            break;
+        case 32:
+            wave.format = WaveSampleFormat::S32;
+            break;
+        default:
+            return WaveStatus::Unsupported;
         }
     }
     wave.channels = channels;
@@ -77,11 +88,15 @@ WaveStatus ParseFormat(const char* p, qint64 size, WaveFile& wave) {
 
 int WaveFile::bytesPerSample() const {
     switch (format) {
-    case WaveSampleFormat::U8: return 1;
-    case WaveSampleFormat::S16: return 2;
-    case WaveSampleFormat::S24: return 3;
+    case WaveSampleFormat::U8:
+        return 1;
+    case WaveSampleFormat::S16:
+        return 2;
+    case WaveSampleFormat::S24:
+        return 3;
     case WaveSampleFormat::S32:
-    case WaveSampleFormat::F32: return 4;
+    case WaveSampleFormat::F32:
+        return 4;
     }
     return 2;
 }

@@ -31,7 +31,8 @@ std::vector<double> Blip(double length, double f0, double f1) {
         const double x = t / length;
         const double f = f0 * std::pow(f1 / f0, std::min(1.0, x * 1.4));
         phase += 2 * kPi * f / kRate;
-        const double tone = std::sin(phase) + 0.12 * std::sin(2 * phase) + 0.04 * std::sin(3 * phase);
+        const double tone =
+            std::sin(phase) + 0.12 * std::sin(2 * phase) + 0.04 * std::sin(3 * phase);
         out[i] = 0.30 * tone * Envelope(t, length, 0.006, length * 0.55);
     }
     return out;

@@ -60,18 +60,24 @@ QByteArray FmtExtensible(int subTag, int channels, int rate, int bits, int valid
     Put16(out, validBits);
     Put32(out, channels == 2 ? 3 : 4); // channel mask
     Put32(out, subTag);
-    out += QByteArray::fromHex("000010008000" "00aa00389b71");
+    out += QByteArray::fromHex("000010008000"
+                               "00aa00389b71");
     return out;
 }
 
-QByteArray Samples(platform::WaveSampleFormat format, int channels, const QList<Segment>& segments) {
+QByteArray Samples(platform::WaveSampleFormat format, int channels,
+                   const QList<Segment>& segments) {
     using platform::WaveSampleFormat;
     QByteArray out;
     for (const Segment& s : segments) {
         QByteArray sample;
         switch (format) {
-        case WaveSampleFormat::U8: sample.append(char(128 + s.level / 256)); break;
-        case WaveSampleFormat::S16: Put16(sample, s.level); break;
+        case WaveSampleFormat::U8:
+            sample.append(char(128 + s.level / 256));
+            break;
+        case WaveSampleFormat::S16:
+            Put16(sample, s.level);
+            break;
         case WaveSampleFormat::S24:
             sample.append('\0');
             Put16(sample, s.level);

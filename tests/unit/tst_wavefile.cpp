@@ -51,7 +51,8 @@ void TstWaveFile::parse_data() {
        WaveSampleFormat::S24, 2, 48000, 2);
     ok("s32 mono", Riff(Chunk("fmt ", Fmt(1, 1, 96000, 32)) + Chunk("data", QByteArray(8, 0))),
        WaveSampleFormat::S32, 1, 96000, 2);
-    ok("float32 stereo", Riff(Chunk("fmt ", Fmt(3, 2, 22050, 32)) + Chunk("data", QByteArray(16, 0))),
+    ok("float32 stereo",
+       Riff(Chunk("fmt ", Fmt(3, 2, 22050, 32)) + Chunk("data", QByteArray(16, 0))),
        WaveSampleFormat::F32, 2, 22050, 2);
     ok("extensible pcm 24 in 32",
        Riff(Chunk("fmt ", FmtExtensible(1, 2, 44100, 32, 24)) + Chunk("data", QByteArray(24, 0))),
@@ -61,7 +62,8 @@ void TstWaveFile::parse_data() {
        WaveSampleFormat::F32, 2, 44100, 1);
     ok("six channels", Riff(Chunk("fmt ", Fmt(1, 6, 48000, 16)) + Chunk("data", QByteArray(24, 0))),
        WaveSampleFormat::S16, 6, 48000, 2);
-    ok("fmt with extra bytes", Riff(Chunk("fmt ", Fmt(1, 2, 44100, 16) + QByteArray(2, 0)) + fourFrames),
+    ok("fmt with extra bytes",
+       Riff(Chunk("fmt ", Fmt(1, 2, 44100, 16) + QByteArray(2, 0)) + fourFrames),
        WaveSampleFormat::S16, 2, 44100, 4);
 
     // Layouts of real files around the two chunks that matter.
@@ -93,7 +95,8 @@ void TstWaveFile::parse_data() {
     bad("no fmt", Riff(fourFrames), WaveStatus::NoFormat);
     bad("fmt too short", Riff(Chunk("fmt ", Fmt(1, 2, 44100, 16).left(14)) + fourFrames),
         WaveStatus::NoFormat);
-    bad("fmt runs past the end", Riff(Chunk("fmt ", Fmt(1, 2, 44100, 16), 1000)), WaveStatus::NoFormat);
+    bad("fmt runs past the end", Riff(Chunk("fmt ", Fmt(1, 2, 44100, 16), 1000)),
+        WaveStatus::NoFormat);
     bad("huge chunk before fmt", Riff(Chunk("junk", "xx", 0xFFFFFFF0LL) + pcm16 + fourFrames),
         WaveStatus::NoFormat);
     bad("truncated chunk header", Riff(QByteArray("fmt \x10\0", 6)), WaveStatus::NoFormat);
@@ -102,29 +105,43 @@ void TstWaveFile::parse_data() {
     bad("less than a frame", Riff(pcm16 + Chunk("data", QByteArray(3, 0))), WaveStatus::NoData);
 
     // Inconsistent or unsupported formats.
-    bad("zero channels", Riff(Chunk("fmt ", Fmt(1, 0, 44100, 16, 4)) + fourFrames), WaveStatus::BadFormat);
-    bad("33 channels", Riff(Chunk("fmt ", Fmt(1, 33, 44100, 16)) + fourFrames), WaveStatus::BadFormat);
+    bad("zero channels", Riff(Chunk("fmt ", Fmt(1, 0, 44100, 16, 4)) + fourFrames),
+        WaveStatus::BadFormat);
+    bad("33 channels", Riff(Chunk("fmt ", Fmt(1, 33, 44100, 16)) + fourFrames),
+        WaveStatus::BadFormat);
     bad("zero rate", Riff(Chunk("fmt ", Fmt(1, 2, 0, 16)) + fourFrames), WaveStatus::BadFormat);
-    bad("absurd rate", Riff(Chunk("fmt ", Fmt(1, 2, 2000000000, 16)) + fourFrames), WaveStatus::BadFormat);
+    bad("absurd rate", Riff(Chunk("fmt ", Fmt(1, 2, 2000000000, 16)) + fourFrames),
+        WaveStatus::BadFormat);
     bad("block align mismatch", Riff(Chunk("fmt ", Fmt(1, 2, 44100, 16, 2)) + fourFrames),
         WaveStatus::BadFormat);
-    bad("block align zero", Riff(Chunk("fmt ", Fmt(1, 2, 44100, 16, 0)) + fourFrames), WaveStatus::BadFormat);
-    bad("adpcm", Riff(Chunk("fmt ", Fmt(2, 2, 44100, 4, 2048)) + fourFrames), WaveStatus::Unsupported);
-    bad("mp3 tag", Riff(Chunk("fmt ", Fmt(0x55, 2, 44100, 0, 1)) + fourFrames), WaveStatus::Unsupported);
-    bad("12-bit pcm", Riff(Chunk("fmt ", Fmt(1, 2, 44100, 12, 4)) + fourFrames), WaveStatus::Unsupported);
-    bad("64-bit float", Riff(Chunk("fmt ", Fmt(3, 1, 44100, 64)) + fourFrames), WaveStatus::Unsupported);
-    bad("16-bit float", Riff(Chunk("fmt ", Fmt(3, 2, 44100, 16)) + fourFrames), WaveStatus::Unsupported);
+    bad("block align zero", Riff(Chunk("fmt ", Fmt(1, 2, 44100, 16, 0)) + fourFrames),
+        WaveStatus::BadFormat);
+    bad("adpcm", Riff(Chunk("fmt ", Fmt(2, 2, 44100, 4, 2048)) + fourFrames),
+        WaveStatus::Unsupported);
+    bad("mp3 tag", Riff(Chunk("fmt ", Fmt(0x55, 2, 44100, 0, 1)) + fourFrames),
+        WaveStatus::Unsupported);
+    bad("12-bit pcm", Riff(Chunk("fmt ", Fmt(1, 2, 44100, 12, 4)) + fourFrames),
+        WaveStatus::Unsupported);
+    bad("64-bit float", Riff(Chunk("fmt ", Fmt(3, 1, 44100, 64)) + fourFrames),
+        WaveStatus::Unsupported);
+    bad("16-bit float", Riff(Chunk("fmt ", Fmt(3, 2, 44100, 16)) + fourFrames),
+        WaveStatus::Unsupported);
     bad("extensible ADPCM sub-format",
-        Riff(Chunk("fmt ", FmtExtensible(2, 2, 44100, 16, 16)) + fourFrames), WaveStatus::Unsupported);
+        Riff(Chunk("fmt ", FmtExtensible(2, 2, 44100, 16, 16)) + fourFrames),
+        WaveStatus::Unsupported);
     QByteArray foreignGuid = FmtExtensible(1, 2, 44100, 16, 16);
     foreignGuid[39] = '\x72';
-    bad("extensible foreign GUID", Riff(Chunk("fmt ", foreignGuid) + fourFrames), WaveStatus::Unsupported);
+    bad("extensible foreign GUID", Riff(Chunk("fmt ", foreignGuid) + fourFrames),
+        WaveStatus::Unsupported);
     bad("extensible fmt too short",
-        Riff(Chunk("fmt ", FmtExtensible(1, 2, 44100, 16, 16).left(24)) + fourFrames), WaveStatus::BadFormat);
+        Riff(Chunk("fmt ", FmtExtensible(1, 2, 44100, 16, 16).left(24)) + fourFrames),
+        WaveStatus::BadFormat);
     bad("extensible cbSize too small",
-        Riff(Chunk("fmt ", FmtExtensible(1, 2, 44100, 16, 16, 10)) + fourFrames), WaveStatus::BadFormat);
+        Riff(Chunk("fmt ", FmtExtensible(1, 2, 44100, 16, 16, 10)) + fourFrames),
+        WaveStatus::BadFormat);
     bad("extensible more valid bits than the container",
-        Riff(Chunk("fmt ", FmtExtensible(1, 2, 44100, 16, 24)) + fourFrames), WaveStatus::BadFormat);
+        Riff(Chunk("fmt ", FmtExtensible(1, 2, 44100, 16, 24)) + fourFrames),
+        WaveStatus::BadFormat);
 }
 
 void TstWaveFile::parse() {
