@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <memory>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -91,6 +93,10 @@ void PulseSoundPlayer::OnWakeup(pa_mainloop_api*, pa_io_event*, int fd, pa_io_ev
 }
 
 void PulseSoundPlayer::run() {
+    // Waking up for a request must not take the processor from the caller, which is in the
+    // middle of an animation frame; a batch thread does not preempt on wake-up.
+    sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
     pa_mainloop_api* api = pa_mainloop_get_api(m_loop);
     PulseOutput output(api, m_server);
     m_output = &output;

@@ -14,6 +14,10 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -188,6 +192,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void wholeClipReachesTheSink_data();
     void wholeClipReachesTheSink();
+    void newSoundCutsOffThePlayingOne_data();
     void newSoundCutsOffThePlayingOne();
     void repeatedPlayRestartsInsteadOfOverlapping();
     void badFileIsSilentAndCutsOff_data();
@@ -197,6 +202,8 @@ private Q_SLOTS:
     void shippedSoundsPlayWhole_data();
     void shippedSoundsPlayWhole();
     void noServerIsSilent();
+    void serverThatNeverAnswersIsSilent();
+    void serverIsTriedAgainLater();
 
 private:
     QString clip(const QString& name, const QByteArray& bytes);
@@ -213,7 +220,7 @@ private:
 
     MonitorRecorder m_recorder;
     QTemporaryDir m_dir;
-    qint64 m_slowestCallUsec = 0;
+    QList<double> m_callUsec;
     QList<double> m_latencies;
 };
 
@@ -235,18 +242,23 @@ void TstSoundPlayback::initTestCase() {
     }
     QVERIFY2(heard, "the sink never played the warm-up sound");
     QThread::msleep(1500);
-    m_slowestCallUsec = 0;
+    m_callUsec.clear();
 }
 
 void TstSoundPlayback::cleanupTestCase() {
     platform::ShutdownSound();
     m_recorder.stop();
-    std::sort(m_latencies.begin(), m_latencies.end());
-    qInfo("slowest PlaySound call after the first: %lld us; PlaySound to first sample at the "
-          "sink within: best %.1f ms, median %.1f ms, worst %.1f ms",
-          m_slowestCallUsec, m_latencies.isEmpty() ? 0 : m_latencies.first(),
-          m_latencies.isEmpty() ? 0 : m_latencies[m_latencies.size() / 2],
-          m_latencies.isEmpty() ? 0 : m_latencies.last());
+    auto median = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.isEmpty() ? 0.0 : v[v.size() / 2];
+    };
+    auto worst = [](const QList<double>& v) {
+        return v.isEmpty() ? 0.0 : *std::max_element(v.begin(), v.end());
+    };
+    qInfo("PlaySound call: median %.0f us, worst %.0f us over %lld calls; PlaySound to first "
+          "sample at the sink within: median %.1f ms, worst %.1f ms",
+          median(m_callUsec), worst(m_callUsec), qlonglong(m_callUsec.size()), median(m_latencies),
+          worst(m_latencies));
 }
 
 QString TstSoundPlayback::clip(const QString& name, const QByteArray& bytes) {
@@ -260,7 +272,7 @@ void TstSoundPlayback::play(const QString& file) {
     const auto start = Clock::now();
     platform::PlaySound(file);
     const auto usec = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-    m_slowestCallUsec = qMax<qint64>(m_slowestCallUsec, usec.count());
+    m_callUsec.append(double(usec.count()));
 }
 
 void TstSoundPlayback::wholeClipReachesTheSink_data() {
@@ -307,10 +319,20 @@ void TstSoundPlayback::wholeClipReachesTheSink() {
     qInfo("first sample at the sink within %.1f ms of PlaySound", latencyMs);
 }
 
+void TstSoundPlayback::newSoundCutsOffThePlayingOne_data() {
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("rate");
+    // The same layout reuses the stream; another one replaces it.
+    QTest::newRow("same layout") << 2 << kRate;
+    QTest::newRow("other layout") << 1 << 48000;
+}
+
 void TstSoundPlayback::newSoundCutsOffThePlayingOne() {
+    QFETCH(int, channels);
+    QFETCH(int, rate);
     const QString a = longA();
-    const QString b = clip(
-        "shortB.wav", wave::File(WaveSampleFormat::S16, 2, kRate, {{kLevelB, 300 * kFramesPerMs}}));
+    const QString b = clip("shortB.wav", wave::File(WaveSampleFormat::S16, channels, rate,
+                                                    {{kLevelB, rate * 3 / 10}}));
     m_recorder.clear();
     play(a);
     QThread::msleep(400);
@@ -320,7 +342,8 @@ void TstSoundPlayback::newSoundCutsOffThePlayingOne() {
     QVERIFY2(h.a > 100 * kFramesPerMs && h.a < 1000 * kFramesPerMs, qPrintable(Describe(h)));
     QVERIFY2(qAbs(h.b - 300 * kFramesPerMs) <= kTolerance, qPrintable(Describe(h)));
     QVERIFY2(h.firstB > h.lastA, "the first sound went on under the second");
-    QCOMPARE(h.other, 0);
+    // Both at once would sum to a third level; resampling rings for a few frames at the edges.
+    QVERIFY2(h.other <= kFramesPerMs, qPrintable(Describe(h)));
 }
 
 void TstSoundPlayback::repeatedPlayRestartsInsteadOfOverlapping() {
@@ -431,6 +454,51 @@ void TstSoundPlayback::noServerIsSilent() {
         QThread::msleep(300);
     }
     QCOMPARE(Listen(m_recorder.take()).nonSilent(), 0);
+}
+
+// A socket that accepts connections into its backlog and never says a word.
+void TstSoundPlayback::serverThatNeverAnswersIsSilent() {
+    const QByteArray path = QFile::encodeName(m_dir.filePath("mute"));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    QVERIFY(size_t(path.size()) < sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    QVERIFY(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0);
+    QVERIFY(::listen(fd, 4) == 0);
+
+    const QString a = longA();
+    m_recorder.clear();
+    {
+        platform::PulseSoundPlayer player("unix:" + path);
+        player.play(a);
+        QThread::msleep(1500); // beyond the connection timeout
+        player.play(a);
+        QThread::msleep(200);
+    } // the player must not hang at its end while a connection is pending
+    ::close(fd);
+    QCOMPARE(Listen(m_recorder.take()).nonSilent(), 0);
+}
+
+void TstSoundPlayback::serverIsTriedAgainLater() {
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    QVERIFY2(server.startsWith("unix:"), "needs the unix socket of pulse-session.sh");
+    const QString link = m_dir.filePath("later");
+    const QString a = clip(
+        "shortA.wav", wave::File(WaveSampleFormat::S16, 2, kRate, {{kLevelA, 300 * kFramesPerMs}}));
+    platform::PulseSoundPlayer player("unix:" + QFile::encodeName(link));
+    m_recorder.clear();
+    player.play(a);
+    QCOMPARE(listenFor(300).nonSilent(), 0);
+
+    // The server turns up; the next sound after the retry delay finds it.
+    QVERIFY(QFile::link(QFile::decodeName(server.mid(5)), link));
+    QThread::msleep(1100);
+    m_recorder.clear();
+    player.play(a);
+    const Heard h = listenFor(900);
+    QVERIFY2(qAbs(h.a - 300 * kFramesPerMs) <= kTolerance, qPrintable(Describe(h)));
 }
 
 QTEST_GUILESS_MAIN(TstSoundPlayback)
