@@ -41,23 +41,40 @@ xcb_keysym_t KeysymForVk(qint32 vk) {
     if (vk >= 0x60 && vk <= 0x69) // keypad digits
         return xcb_keysym_t(XK_KP_0 + (vk - 0x60));
     switch (vk) {
-    case 0x08: return XK_BackSpace;
-    case 0x09: return XK_Tab;
-    case 0x0D: return XK_Return;
-    case 0x13: return XK_Pause;
-    case 0x1B: return XK_Escape;
-    case 0x20: return XK_space;
-    case 0x21: return XK_Prior;
-    case 0x22: return XK_Next;
-    case 0x23: return XK_End;
-    case 0x24: return XK_Home;
-    case 0x25: return XK_Left;
-    case 0x26: return XK_Up;
-    case 0x27: return XK_Right;
-    case 0x28: return XK_Down;
-    case 0x2D: return XK_Insert;
-    case 0x2E: return XK_Delete;
-    default: return XCB_NO_SYMBOL;
+    case 0x08:
+        return XK_BackSpace;
+    case 0x09:
+        return XK_Tab;
+    case 0x0D:
+        return XK_Return;
+    case 0x13:
+        return XK_Pause;
+    case 0x1B:
+        return XK_Escape;
+    case 0x20:
+        return XK_space;
+    case 0x21:
+        return XK_Prior;
+    case 0x22:
+        return XK_Next;
+    case 0x23:
+        return XK_End;
+    case 0x24:
+        return XK_Home;
+    case 0x25:
+        return XK_Left;
+    case 0x26:
+        return XK_Up;
+    case 0x27:
+        return XK_Right;
+    case 0x28:
+        return XK_Down;
+    case 0x2D:
+        return XK_Insert;
+    case 0x2E:
+        return XK_Delete;
+    default:
+        return XCB_NO_SYMBOL;
     }
 }
 
@@ -106,8 +123,7 @@ ModifierBits ReadModifierBits(xcb_connection_t* c, xcb_key_symbols_t* symbols) {
 }
 
 constexpr quint16 kAllModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 |
-                                  XCB_MOD_MASK_2 | XCB_MOD_MASK_3 | XCB_MOD_MASK_4 |
-                                  XCB_MOD_MASK_5;
+                                  XCB_MOD_MASK_2 | XCB_MOD_MASK_3 | XCB_MOD_MASK_4 | XCB_MOD_MASK_5;
 
 struct Registration {
     quint64 window = 0;
@@ -115,8 +131,8 @@ struct Registration {
     qint32 modifiers = 0;
     qint32 vk = 0;
     xcb_window_t root = XCB_NONE;
-    quint16 mask = 0;        // the modifiers that must be down
-    quint16 ignored = 0;     // lock modifiers, whatever their state
+    quint16 mask = 0;    // the modifiers that must be down
+    quint16 ignored = 0; // lock modifiers, whatever their state
     std::vector<xcb_keycode_t> keycodes;
     std::vector<quint16> lockCombinations;
 };
@@ -261,7 +277,8 @@ bool RegisterHotKey(quint64 window, qint32 identifier, qint32 modifiers, qint32 
         }
     }
 
-    auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), nullptr);
+    auto* geometry =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), nullptr);
     if (!geometry)
         return false;
     Registration r;

@@ -63,9 +63,9 @@ quint16 XTestClient::modifierOf(quint32 keysym) {
 }
 
 bool XTestClient::grabKey(xcb_keycode_t keycode, quint16 modifiers) {
-    xcb_generic_error_t* error = xcb_request_check(
-        m_c, xcb_grab_key_checked(m_c, 0, root(), modifiers, keycode, XCB_GRAB_MODE_ASYNC,
-                                  XCB_GRAB_MODE_ASYNC));
+    xcb_generic_error_t* error =
+        xcb_request_check(m_c, xcb_grab_key_checked(m_c, 0, root(), modifiers, keycode,
+                                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     free(error);
     return error == nullptr;
 }
@@ -141,10 +141,13 @@ bool Xdotool(const QString& commands) {
     return QProcess::execute(QStringLiteral("xdotool"), QProcess::splitCommand(commands)) == 0;
 }
 
-quint32 XdotoolSearch(const QString& words) {
+QList<quint32> XdotoolSearch(const QString& words) {
     QProcess p;
     p.start(QStringLiteral("xdotool"), QProcess::splitCommand(QStringLiteral("search ") + words));
     p.waitForFinished();
-    const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
-    return lines.isEmpty() ? 0 : lines.first().trimmed().toUInt();
+    QList<quint32> windows;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+        if (const quint32 id = line.trimmed().toUInt())
+            windows.append(id);
+    return windows;
 }

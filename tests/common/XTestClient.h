@@ -49,5 +49,5 @@ private:
 
 // Runs xdotool with the words of the command line; true when it succeeded.
 bool Xdotool(const QString& commands);
-// The first window xdotool finds for the search words (0 if none).
-quint32 XdotoolSearch(const QString& words);
+// The windows xdotool finds for the search words.
+QList<quint32> XdotoolSearch(const QString& words);

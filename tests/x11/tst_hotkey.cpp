@@ -183,8 +183,8 @@ void TestHotKey::keyHeldByAnotherClientIsRefused_data() {
 void TestHotKey::keyHeldByAnotherClientIsRefused() {
     QFETCH(bool, withCaps);
     QFETCH(bool, withNum);
-    const quint16 held = quint16(XCB_MOD_MASK_1 | (withCaps ? XCB_MOD_MASK_LOCK : 0) |
-                                 (withNum ? m_numLock : 0));
+    const quint16 held =
+        quint16(XCB_MOD_MASK_1 | (withCaps ? XCB_MOD_MASK_LOCK : 0) | (withNum ? m_numLock : 0));
     XTestClient other;
     QVERIFY(other.grabKey(m_space, held));
 
@@ -251,13 +251,19 @@ void TestHotKey::hookMessage_data() {
     QTest::addColumn<quint32>("lParam");
     QTest::addColumn<QList<bool>>("expected"); // MouseMove of each HotKeyProc call
     const QList<bool> none;
-    QTest::newRow("hook, centering off") << false << false << true << "atom" << 0u << QList<bool>{false};
+    QTest::newRow("hook, centering off")
+        << false << false << true << "atom" << 0u << QList<bool>{false};
     QTest::newRow("hook, centering") << true << false << true << "atom" << 0u << QList<bool>{true};
-    QTest::newRow("hook, centering mouse only") << true << true << true << "atom" << 0u << QList<bool>{true};
-    QTest::newRow("key, centering") << true << false << true << "atom" << 0x200001u << QList<bool>{true};
-    QTest::newRow("key, centering mouse only") << true << true << true << "atom" << 0x200001u << QList<bool>{false};
-    QTest::newRow("key, mouse only without centering") << false << true << true << "atom" << 0x200001u << QList<bool>{false};
-    QTest::newRow("hook without a hot key set") << true << true << false << "atom" << 0u << QList<bool>{true};
+    QTest::newRow("hook, centering mouse only")
+        << true << true << true << "atom" << 0u << QList<bool>{true};
+    QTest::newRow("key, centering")
+        << true << false << true << "atom" << 0x200001u << QList<bool>{true};
+    QTest::newRow("key, centering mouse only")
+        << true << true << true << "atom" << 0x200001u << QList<bool>{false};
+    QTest::newRow("key, mouse only without centering")
+        << false << true << true << "atom" << 0x200001u << QList<bool>{false};
+    QTest::newRow("hook without a hot key set")
+        << true << true << false << "atom" << 0u << QList<bool>{true};
     QTest::newRow("foreign identifier") << true << false << true << "foreign" << 0u << none;
     QTest::newRow("identifier 0") << true << false << true << "zero" << 0u << none;
 }
@@ -352,8 +358,8 @@ void TestHotKey::oneWheelMovePerEvent() {
     MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
     const Qt::KeyboardModifiers modifiers =
         angle.y() == 0 && angle.x() != 0 ? Qt::AltModifier : Qt::NoModifier;
-    QWheelEvent event(QPointF(10, 10), QPointF(310, 260), QPoint(), angle, Qt::NoButton,
-                      modifiers, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(10, 10), QPointF(310, 260), QPoint(), angle, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(m_ring.get(), &event);
     QCOMPARE(m_ring->wheels, wheels);
 }
