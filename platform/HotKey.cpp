@@ -1,5 +1,6 @@
 #include "platform/HotKey.h"
 
+#include "platform/KeyMap.h"
 #include "platform/Log.h"
 
 #include <QAbstractNativeEventFilter>
@@ -8,6 +9,7 @@
 #include <QPointer>
 
 #include <X11/keysym.h>
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include <xcb/xcb.h>
@@ -17,9 +19,7 @@ namespace platform {
 namespace {
 
 xcb_connection_t* Connection() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
+    return AppXConnection();
 }
 
 xcb_atom_t InternAtom(xcb_connection_t* c, const QByteArray& name, bool onlyIfExists) {
@@ -30,95 +30,37 @@ xcb_atom_t InternAtom(xcb_connection_t* c, const QByteArray& name, bool onlyIfEx
     return atom;
 }
 
-// Virtual-key code to keysym for the keys a hot key is usually made of.
-xcb_keysym_t KeysymForVk(qint32 vk) {
-    if (vk >= 'A' && vk <= 'Z')
-        return xcb_keysym_t(XK_a + (vk - 'A'));
-    if (vk >= '0' && vk <= '9')
-        return xcb_keysym_t(XK_0 + (vk - '0'));
-    if (vk >= 0x70 && vk <= 0x87) // F1 … F24
-        return xcb_keysym_t(XK_F1 + (vk - 0x70));
-    if (vk >= 0x60 && vk <= 0x69) // keypad digits
-        return xcb_keysym_t(XK_KP_0 + (vk - 0x60));
-    switch (vk) {
-    case 0x08:
-        return XK_BackSpace;
-    case 0x09:
-        return XK_Tab;
-    case 0x0D:
-        return XK_Return;
-    case 0x13:
-        return XK_Pause;
-    case 0x1B:
-        return XK_Escape;
-    case 0x20:
-        return XK_space;
-    case 0x21:
-        return XK_Prior;
-    case 0x22:
-        return XK_Next;
-    case 0x23:
-        return XK_End;
-    case 0x24:
-        return XK_Home;
-    case 0x25:
-        return XK_Left;
-    case 0x26:
-        return XK_Up;
-    case 0x27:
-        return XK_Right;
-    case 0x28:
-        return XK_Down;
-    case 0x2D:
-        return XK_Insert;
-    case 0x2E:
-        return XK_Delete;
-    default:
-        return XCB_NO_SYMBOL;
-    }
-}
-
-// Which X modifier bits stand for Alt, the Windows key and the two lock keys that are not the
-// fixed Lock bit, read from the server's modifier mapping.
-struct ModifierBits {
-    quint16 alt = XCB_MOD_MASK_1;
-    quint16 super = XCB_MOD_MASK_4;
+// The modifier bits of NumLock and ScrollLock (0 when not mapped), from the server's modifier
+// mapping; CapsLock is always the Lock bit.
+struct LockBits {
     quint16 numLock = 0;
     quint16 scrollLock = 0;
 };
 
-ModifierBits ReadModifierBits(xcb_connection_t* c, xcb_key_symbols_t* symbols) {
-    ModifierBits bits;
-    quint16 alt = 0, super = 0;
+LockBits ReadLockBits(xcb_connection_t* c) {
+    LockBits bits;
+    std::unique_ptr<xcb_key_symbols_t, void (*)(xcb_key_symbols_t*)> symbols(
+        xcb_key_symbols_alloc(c), xcb_key_symbols_free);
     auto* reply = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
-    if (!reply)
+    if (!reply || !symbols) {
+        free(reply);
         return bits;
+    }
     const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(reply);
     const int perModifier = reply->keycodes_per_modifier;
     for (int mod = 0; mod < 8; ++mod) {
         for (int k = 0; k < perModifier; ++k) {
             const xcb_keycode_t code = codes[mod * perModifier + k];
-            if (code == 0)
-                continue;
-            for (int col = 0; col < 4; ++col) {
-                const xcb_keysym_t sym = xcb_key_symbols_get_keysym(symbols, code, col);
-                const quint16 bit = quint16(1u << mod);
+            for (int col = 0; code != 0 && col < 4; ++col) {
+                const xcb_keysym_t sym = xcb_key_symbols_get_keysym(symbols.get(), code, col);
                 if (sym == XK_Num_Lock)
-                    bits.numLock = bit;
+                    bits.numLock = quint16(1u << mod);
                 else if (sym == XK_Scroll_Lock)
-                    bits.scrollLock = bit;
-                else if ((sym == XK_Alt_L || sym == XK_Alt_R) && mod >= 3 && !alt)
-                    alt = bit;
-                else if ((sym == XK_Super_L || sym == XK_Super_R) && mod >= 3 && !super)
-                    super = bit;
+                    bits.scrollLock = quint16(1u << mod);
             }
         }
     }
     free(reply);
-    if (alt)
-        bits.alt = alt;
-    if (super)
-        bits.super = super;
     return bits;
 }
 
@@ -222,19 +164,6 @@ bool HotKeyFilter::nativeEventFilter(const QByteArray& eventType, void* message,
     }
 }
 
-quint16 MaskFor(qint32 modifiers, const ModifierBits& bits) {
-    quint16 mask = 0;
-    if (modifiers & kModAlt)
-        mask |= bits.alt;
-    if (modifiers & kModControl)
-        mask |= XCB_MOD_MASK_CONTROL;
-    if (modifiers & kModShift)
-        mask |= XCB_MOD_MASK_SHIFT;
-    if (modifiers & kModWin)
-        mask |= bits.super;
-    return mask;
-}
-
 void Ungrab(xcb_connection_t* c, const Registration& r) {
     for (xcb_keycode_t code : r.keycodes)
         for (quint16 locks : r.lockCombinations)
@@ -243,16 +172,6 @@ void Ungrab(xcb_connection_t* c, const Registration& r) {
 }
 
 } // namespace
-
-quint16 HotKeyModifierMask(qint32 modifiers) {
-    ModifierBits bits;
-    if (xcb_connection_t* c = Connection()) {
-        std::unique_ptr<xcb_key_symbols_t, void (*)(xcb_key_symbols_t*)> symbols(
-            xcb_key_symbols_alloc(c), xcb_key_symbols_free);
-        bits = ReadModifierBits(c, symbols.get());
-    }
-    return MaskFor(modifiers, bits);
-}
 
 quint32 GlobalAddAtom(const QString& name) {
     xcb_connection_t* c = Connection();
@@ -290,21 +209,15 @@ bool RegisterHotKey(quint64 window, qint32 identifier, qint32 modifiers, qint32 
     free(geometry);
 
     if (vk != 0) {
-        std::unique_ptr<xcb_key_symbols_t, void (*)(xcb_key_symbols_t*)> symbols(
-            xcb_key_symbols_alloc(c), xcb_key_symbols_free);
-        const xcb_keysym_t keysym = KeysymForVk(vk);
-        if (!symbols || keysym == XCB_NO_SYMBOL)
-            return false;
-        if (xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols.get(), keysym)) {
-            for (xcb_keycode_t* code = codes; *code != XCB_NO_SYMBOL; ++code)
-                r.keycodes.push_back(*code);
-            free(codes);
-        }
+        for (const XKey& key : XKeysFromVirtualKey(c, vk))
+            if (key.keycode != 0 &&
+                std::find(r.keycodes.begin(), r.keycodes.end(), key.keycode) == r.keycodes.end())
+                r.keycodes.push_back(key.keycode);
         if (r.keycodes.empty())
             return false;
 
-        const ModifierBits bits = ReadModifierBits(c, symbols.get());
-        r.mask = MaskFor(modifiers, bits);
+        const LockBits bits = ReadLockBits(c);
+        r.mask = HotKeyShiftToXMask(modifiers);
         for (quint16 lock : {quint16(XCB_MOD_MASK_LOCK), bits.numLock, bits.scrollLock})
             if (!(lock & r.mask))
                 r.ignored |= lock;

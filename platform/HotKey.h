@@ -18,11 +18,10 @@
 // Everything needs the xcb platform; elsewhere atoms are 0 and registrations are refused.
 namespace platform {
 
-// Hot-key form of the modifiers.
+// Hot-key form of the modifiers (platform/KeyMap.h's HotKeyShift).
 inline constexpr qint32 kModAlt = 1;
 inline constexpr qint32 kModControl = 2;
 inline constexpr qint32 kModShift = 4;
-inline constexpr qint32 kModWin = 8;
 
 // The atom of the name, created when it does not exist yet; 0 when there is no X connection.
 quint32 GlobalAddAtom(const QString& name);
@@ -42,8 +41,5 @@ bool UnregisterHotKey(quint64 window, qint32 identifier);
 // window without a receiver are dropped.
 using HotKeyMessageHandler = std::function<void(qint32 identifier, qint32 lParam)>;
 void SetHotKeyMessageHandler(quint64 window, HotKeyMessageHandler handler);
-
-// The X modifier mask for a hot-key form mask, as grabbed (without lock modifiers).
-quint16 HotKeyModifierMask(qint32 modifiers);
 
 } // namespace platform

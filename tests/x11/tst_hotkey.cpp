@@ -149,6 +149,9 @@ void TestHotKey::keyMessageCarriesKeyAndModifiers_data() {
     QTest::newRow("Ctrl+Alt+K") << 3 << 0x4B << "ctrl+alt+k";
     QTest::newRow("Shift+F5") << 4 << 0x74 << "shift+F5";
     QTest::newRow("Ctrl+Shift+7") << 6 << 0x37 << "ctrl+shift+7";
+    // A code that two keys give fires from either of them.
+    QTest::newRow("Ctrl+Enter, main key") << 2 << 0x0D << "ctrl+Return";
+    QTest::newRow("Ctrl+Enter, keypad key") << 2 << 0x0D << "ctrl+KP_Enter";
 }
 
 void TestHotKey::keyMessageCarriesKeyAndModifiers() {
