@@ -113,6 +113,31 @@ public:
         return win;
     }
 
+    // A panel along the top edge, which moves the work area down by height.
+    xcb_window_t topPanel(int height, QRgb colour) {
+        const xcb_window_t win = xcb_generate_id(m_c);
+        const uint32_t values[] = {colour & 0xFFFFFF};
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, win, m_screen->root, 0, 0,
+                          m_screen->width_in_pixels, uint16_t(height), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual, XCB_CW_BACK_PIXEL,
+                          values);
+        const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE_DOCK");
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, win, atom("_NET_WM_WINDOW_TYPE"),
+                            XCB_ATOM_ATOM, 32, 1, &type);
+        const uint32_t strut[12] = {0, 0, uint32_t(height), 0, 0, 0, 0, 0,
+                                    0, uint32_t(m_screen->width_in_pixels - 1), 0, 0};
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, win, atom("_NET_WM_STRUT_PARTIAL"),
+                            XCB_ATOM_CARDINAL, 32, 12, strut);
+        xcb_map_window(m_c, win);
+        xcb_flush(m_c);
+        return win;
+    }
+
+    void destroy(xcb_window_t win) {
+        xcb_destroy_window(m_c, win);
+        xcb_flush(m_c);
+    }
+
     // Button presses the window got within ms milliseconds.
     int buttonPresses(xcb_window_t win, int ms) {
         int count = 0;
@@ -177,6 +202,7 @@ private Q_SLOTS:
     void hotKeyWhileShownRunsHotKeyAction();
     void hotKeyWithModalDialogOpenDoesNothing();
     void showAfterGroupsRemovedStartsFromFirstGroup();
+    void offsetWorkAreaKeepsCentreSnapshotAndPointerTogether();
 
 private:
     void show() {
@@ -397,6 +423,36 @@ void TestFrmMain::showAfterGroupsRemovedStartsFromFirstGroup() {
     const QString text = m_ring->Scene().DecodeMsg(*g);
     QCOMPARE(m_x.boundingShape(win()),
              m_ring->Scene().FullShape(*g, m_ring->State().rgnCursor, &text));
+}
+
+void TestFrmMain::offsetWorkAreaKeepsCentreSnapshotAndPointerTogether() {
+    constexpr QRgb kPanel = 0xFFCC3300;
+    const xcb_window_t panel = m_x.topPanel(40, kPanel);
+    QTRY_COMPARE(QGuiApplication::primaryScreen()->availableGeometry().top(), 40);
+    bool mouseMove = true;
+    m_ring->HotKeyProc(mouseMove);
+    QCOMPARE(m_ring->WorkArea().top(), 40);
+    QTRY_COMPARE(m_ring->geometry().top(), 40);
+    // The snapshot starts below the panel: it is what lies under the window.
+    QCOMPARE(m_ring->Scene().PicDsk().size(), m_ring->WorkArea().size());
+    QCOMPARE(m_ring->Scene().PicDsk().pixel(5, 0) & 0xFFFFFF, kDesk & 0xFFFFFF);
+    // The pointer is on the ring centre as the screen shows it.
+    QCOMPARE(QCursor::pos(), QPoint(960, 540 + 40));
+    // And the cursor picture is drawn there.
+    const QImage& picCur = m_ring->Scene().Pictures().PicCur();
+    const int r = m_ring->State().CursorR;
+    QPoint opaque(-1, -1);
+    for (int j = 0; j < 50 && opaque.x() < 0; ++j)
+        for (int i = 0; i < 50 && opaque.x() < 0; ++i)
+            if ((picCur.pixel(50 + i, j) & 0xFFFFFF) == 0xFFFFFF)
+                opaque = QPoint(i, j);
+    QVERIFY(opaque.x() >= 0);
+    const QPoint onScreen = QPoint(960 - 25, 40 + 540 - r - 25) + opaque;
+    QTRY_COMPARE(m_x.screen(QRect(onScreen, QSize(1, 1))).pixel(0, 0) & 0xFFFFFF,
+                 picCur.pixel(opaque) & 0xFFFFFF);
+    m_ring->HideCommand();
+    m_x.destroy(panel);
+    QTRY_COMPARE(QGuiApplication::primaryScreen()->availableGeometry().top(), 0);
 }
 
 QTEST_MAIN(TestFrmMain)
