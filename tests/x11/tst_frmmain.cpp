@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "ring/FrmMain.h"
 #include "ring/FrmMainSeams.h"
+#include "ring/MdlHotKey.h"
 #include "ring/MessageFrame.h"
 
 #include <QAction>
@@ -133,6 +134,21 @@ public:
         return win;
     }
 
+    // The hot-key message as the desktop double-click library sends it.
+    void sendHotKeyMessage(xcb_window_t win, quint32 identifier, quint32 lParam) {
+        xcb_client_message_event_t e;
+        memset(&e, 0, sizeof e);
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = win;
+        e.type = atom("KRLHOTKEY");
+        e.data.data32[0] = identifier;
+        e.data.data32[1] = lParam;
+        e.data.data32[2] = XCB_CURRENT_TIME;
+        xcb_send_event(m_c, 0, win, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+        xcb_flush(m_c);
+    }
+
     void destroy(xcb_window_t win) {
         xcb_destroy_window(m_c, win);
         xcb_flush(m_c);
@@ -203,6 +219,7 @@ private Q_SLOTS:
     void hotKeyWithModalDialogOpenDoesNothing();
     void showAfterGroupsRemovedStartsFromFirstGroup();
     void offsetWorkAreaKeepsCentreSnapshotAndPointerTogether();
+    void desktopDoubleClickMessageShowsRing();
 
 private:
     void show() {
@@ -453,6 +470,18 @@ void TestFrmMain::offsetWorkAreaKeepsCentreSnapshotAndPointerTogether() {
     m_ring->HideCommand();
     m_x.destroy(panel);
     QTRY_COMPARE(QGuiApplication::primaryScreen()->availableGeometry().top(), 0);
+}
+
+void TestFrmMain::desktopDoubleClickMessageShowsRing() {
+    // Through the window procedure the load handler installed; a foreign identifier is nothing.
+    m_x.sendHotKeyMessage(win(), quint32(MdlHotKey::HotKeyIdentifier()) + 1, 0);
+    QTest::qWait(200);
+    QVERIFY(m_ring->boolHide());
+    Settings::boolMouseCentering = true;
+    m_x.sendHotKeyMessage(win(), quint32(MdlHotKey::HotKeyIdentifier()), 0);
+    QTRY_VERIFY(!m_ring->boolHide());
+    QTRY_COMPARE(m_x.boundingShape(win()), m_ring->State().rgnWindow);
+    QCOMPARE(QCursor::pos(), QPoint(960, 540));
 }
 
 QTEST_MAIN(TestFrmMain)
