@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Sound.h"
+#include "platform/ZeroedImage.h"
 #include "ring/FrmMainMenus.h"
 #include "ring/FrmMainSeams.h"
 #include "ring/RingGeometry.h"
@@ -28,7 +29,9 @@ namespace {
 
 const QString kHotKeyName = QStringLiteral("KRLHOTKEY");
 
-QString ProgramFile(const char* name) { return platform::ProgramFile(QString::fromLatin1(name)); }
+QString ProgramFile(const char* name) {
+    return platform::ProgramFile(QString::fromLatin1(name));
+}
 
 // While hidden the back buffer shrinks to one pixel: the hidden slide still paints into it.
 constexpr QSize kHiddenBuffer(1, 1);
@@ -37,13 +40,16 @@ constexpr QSize kHiddenBuffer(1, 1);
 
 FrmMain::FrmMain(QWidget* parent) : QWidget(parent), m_animations(m_state, m_scene, *this) {
     setWindowTitle(QStringLiteral("Kurolo"));
+    platform::MapLargeBlocks();
     RingWindowX11::Prepare(this);
     m_scene.ResizeBackBuffer(kHiddenBuffer);
     m_mnuPop = FrmMainMenus::BuildPopMenu(*this);
     m_mnuTray = FrmMainMenus::BuildTrayMenu(*this);
 }
 
-FrmMain::~FrmMain() { QueryUnload(); }
+FrmMain::~FrmMain() {
+    QueryUnload();
+}
 
 QAction* FrmMain::MenuItem(const QString& name) const {
     for (QMenu* menu : {m_mnuPop, m_mnuTray})
@@ -108,7 +114,9 @@ bool FrmMain::LoadGroups() {
     return ok;
 }
 
-void FrmMain::ReleaseGroups() { m_state.Groups.clear(); }
+void FrmMain::ReleaseGroups() {
+    m_state.Groups.clear();
+}
 
 bool FrmMain::RunFirstRun() {
     const QString text =
@@ -221,7 +229,8 @@ void FrmMain::HotKeyProc(bool& MouseMove) {
     m_workArea = RingWindowX11::WorkArea(this);
     const QImage snapshot = RingWindowX11::GrabScreen(m_workArea);
     m_scene.SetPicDsk(snapshot);
-    m_scene.BackBuffer() = snapshot.copy();
+    // Only what the frames paint is ever shown, so the buffer need not start as a copy.
+    m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size());
     m_state.boolHide = false;
     if (MouseMove)
         RingWindowX11::WarpPointer(m_workArea.topLeft() + RingScene::Centre());
@@ -285,9 +294,13 @@ void FrmMain::RunRemembered(bool folder) {
     m_animations.ReturnToFirst();
 }
 
-void FrmMain::LaunchCommand() { RunRemembered(false); }
+void FrmMain::LaunchCommand() {
+    RunRemembered(false);
+}
 
-void FrmMain::FolderOpenCommand() { RunRemembered(true); }
+void FrmMain::FolderOpenCommand() {
+    RunRemembered(true);
+}
 
 void FrmMain::ReloadAfterEdit(bool wasHidden) {
     if (!LoadGroups()) {
@@ -360,9 +373,13 @@ void FrmMain::OptionCommand() {
     }
 }
 
-void FrmMain::AboutCommand() { FrmMainSeams::Current().openAbout(*this); }
+void FrmMain::AboutCommand() {
+    FrmMainSeams::Current().openAbout(*this);
+}
 
-void FrmMain::ExitCommand() { Unload(); }
+void FrmMain::ExitCommand() {
+    Unload();
+}
 
 void FrmMain::PopupTrayMenu() {
     if (isVisible() || m_unloaded)
@@ -388,7 +405,9 @@ void FrmMain::ShowFitted() {
         setVisible(true);
 }
 
-QSize FrmMain::ClientSize() const { return size(); }
+QSize FrmMain::ClientSize() const {
+    return size();
+}
 
 void FrmMain::ApplyShape(const QRegion& shape) {
     // The hidden window keeps its empty shape: a slide while hidden must not show at the
@@ -409,8 +428,9 @@ void FrmMain::paintEvent(QPaintEvent* event) {
     const QImage& back = m_scene.BackBuffer();
     if (back.size() != size())
         return;
+    // Outside the shape nothing shows: an expose of the whole window costs only the ring.
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : event->region())
+    for (const QRect& r : event->region() & m_dirty)
         p.drawImage(r.topLeft(), back, r);
 }

@@ -47,7 +47,9 @@ template <typename F> void Take(F& into, const F& from, const F& fallback) {
 
 } // namespace
 
-const Functions& Current() { return Table(); }
+const Functions& Current() {
+    return Table();
+}
 
 void SetForTesting(const Functions& r) {
     const Functions d = Defaults();

@@ -28,7 +28,8 @@ struct Functions {
     std::function<void(FrmMain& window)> openAbout;
 
     // The hot key under the atom of the name; nonzero when the system accepted it.
-    std::function<qint32(QWidget* window, const QString& name, qint32 shift, qint32 code)> setHotKey;
+    std::function<qint32(QWidget* window, const QString& name, qint32 shift, qint32 code)>
+        setHotKey;
     std::function<void(QWidget* window)> releaseHotKey;
     // The window procedure in front of the window's own event handling, and away again.
     std::function<void(FrmMain& window)> subclassWindow;

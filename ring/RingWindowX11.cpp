@@ -86,7 +86,9 @@ void SetNetWmState(xcb_connection_t* c, xcb_window_t win) {
 }
 
 // Frees an xcb reply when the image that wraps its pixels goes.
-void FreeReply(void* reply) { free(reply); }
+void FreeReply(void* reply) {
+    free(reply);
+}
 
 } // namespace
 
@@ -113,7 +115,8 @@ void Prepare(QWidget* window) {
 }
 
 QRect WorkArea(const QWidget* window) {
-    QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen =
+        window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
 
@@ -145,11 +148,12 @@ QImage GrabScreenQt(const QRect& area) {
     if (!screen || area.isEmpty())
         return {};
     const QRect geometry = screen->geometry();
-    QImage image = screen->grabWindow(0, area.x() - geometry.x(), area.y() - geometry.y(),
-                                      area.width(), area.height())
+    QImage image = screen
+                       ->grabWindow(0, area.x() - geometry.x(), area.y() - geometry.y(),
+                                    area.width(), area.height())
                        .toImage();
     return image.format() == QImage::Format_RGB32 ? image
-                                                   : image.convertToFormat(QImage::Format_RGB32);
+                                                  : image.convertToFormat(QImage::Format_RGB32);
 }
 
 QImage GrabScreen(const QRect& area) {
@@ -171,7 +175,8 @@ void SetShape(QWidget* window, const QRegion& shape) {
     std::vector<xcb_rectangle_t> rects;
     rects.reserve(size_t(shape.rectCount()));
     for (const QRect& r : shape)
-        rects.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+        rects.push_back(
+            {int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
     // QRegion keeps its rectangles in y-x bands, which the server then takes without sorting.
     xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
                          xcb_window_t(window->internalWinId()), 0, 0, uint32_t(rects.size()),
@@ -179,7 +184,9 @@ void SetShape(QWidget* window, const QRegion& shape) {
     xcb_flush(c);
 }
 
-void WarpPointer(QPoint screenPos) { QCursor::setPos(screenPos); }
+void WarpPointer(QPoint screenPos) {
+    QCursor::setPos(screenPos);
+}
 
 void Activate(QWidget* window) {
     window->raise();
@@ -211,7 +218,9 @@ void Activate(QWidget* window) {
     xcb_flush(c);
 }
 
-quint32 LastUserTime() { return g_filter ? g_filter->time : 0; }
+quint32 LastUserTime() {
+    return g_filter ? g_filter->time : 0;
+}
 
 void ReleaseBackingStore(QWidget* window) {
     if (QBackingStore* store = window->backingStore(); store && store->size() != QSize(1, 1))

@@ -16,10 +16,10 @@ using namespace platform;
 
 namespace {
 
-const QString kFirstRunText = QStringLiteral(
-    "Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。\r\n"
-    "設定方法が分からない場合、doc\\index.htmlファイルを見てください。\r\n\r\n"
-    "OKの場合設定ウインドウを開き、キャンセルの場合終了します。");
+const QString kFirstRunText =
+    QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。\r\n"
+                   "設定方法が分からない場合、doc\\index.htmlファイルを見てください。\r\n\r\n"
+                   "OKの場合設定ウインドウを開き、キャンセルの場合終了します。");
 
 const QByteArray kItems =
     "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n<Kurolo>\r\n<GroupItem><Caption>G</Caption>"
@@ -207,7 +207,8 @@ void TestFrmMainLoad::optionsReapplyWhileHidden() {
     m_optionsOk = [] { Settings::boolDeskTopClick = true; };
     ring.OptionCommand();
     QCOMPARE(m_boxes->boxes().size(), 1);
-    QCOMPARE(m_boxes->boxes()[0].text, QStringLiteral("フックに失敗しました。再起動してください。"));
+    QCOMPARE(m_boxes->boxes()[0].text,
+             QStringLiteral("フックに失敗しました。再起動してください。"));
 }
 
 void TestFrmMainLoad::menusCarryTheirCaptions() {
@@ -240,9 +241,9 @@ void TestFrmMainLoad::menusCarryTheirCaptions() {
     QStringList pop;
     for (QAction* a : ring.mnuPop()->actions())
         pop << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    QCOMPARE(pop, QStringList({"mnuExeItem", "mnuFolderOpen", "mnuEditItem", "-",
-                               "mnuPop_EditGroup", "mnuPop_Option", "-", "mnuHide",
-                               "mnuPop_Exit"}));
+    QCOMPARE(pop,
+             QStringList({"mnuExeItem", "mnuFolderOpen", "mnuEditItem", "-", "mnuPop_EditGroup",
+                          "mnuPop_Option", "-", "mnuHide", "mnuPop_Exit"}));
     QStringList tray;
     for (QAction* a : ring.mnuTray()->actions())
         tray << (a->isSeparator() ? QStringLiteral("-") : a->objectName());

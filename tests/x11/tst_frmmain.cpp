@@ -56,7 +56,8 @@ public:
     }
 
     bool viewable(xcb_window_t win) {
-        auto* r = xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, win), nullptr);
+        auto* r =
+            xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, win), nullptr);
         const bool v = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
         free(r);
         return v;
@@ -125,8 +126,9 @@ public:
         const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE_DOCK");
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, win, atom("_NET_WM_WINDOW_TYPE"),
                             XCB_ATOM_ATOM, 32, 1, &type);
-        const uint32_t strut[12] = {0, 0, uint32_t(height), 0, 0, 0, 0, 0,
-                                    0, uint32_t(m_screen->width_in_pixels - 1), 0, 0};
+        const uint32_t strut[12] = {
+            0, 0, uint32_t(height), 0, 0, 0, 0, 0, 0, uint32_t(m_screen->width_in_pixels - 1),
+            0, 0};
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, win, atom("_NET_WM_STRUT_PARTIAL"),
                             XCB_ATOM_CARDINAL, 32, 12, strut);
         xcb_map_window(m_c, win);
@@ -386,7 +388,8 @@ void TestFrmMain::clicksOutsideShapeReachWindowBelow() {
     // Inside the shape the ring takes the click.
     const QPoint cursorCell(960, 540 - m_ring->State().CursorR);
     QVERIFY(m_ring->State().rgnWindow.contains(cursorCell));
-    QVERIFY(xdotool(QStringLiteral("mousemove %1 %2 click 1").arg(cursorCell.x()).arg(cursorCell.y())));
+    QVERIFY(
+        xdotool(QStringLiteral("mousemove %1 %2 click 1").arg(cursorCell.x()).arg(cursorCell.y())));
     QCOMPARE(m_x.buttonPresses(m_desk, 300), 0);
 }
 
