@@ -1,0 +1,187 @@
+// The ring window under a real X server (run it through tests/x11/xsession.sh): the screen
+// snapshot both ways, the hot key to the first frame on screen, and the hidden launcher's
+// resident memory after start and after show/hide cycles.
+#include "app/Settings.h"
+#include "platform/MemoryTrim.h"
+#include "platform/ProgramFolder.h"
+#include "ring/FrmMain.h"
+#include "ring/RingWindowX11.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <memory>
+
+namespace {
+
+QString ItemXml(int n) {
+    QString items;
+    const char* paths[] = {"/bin/ls", "/bin/cat", "/bin/sh", "/usr/bin/touch", "/bin/echo"};
+    for (int i = 0; i < n; ++i)
+        items += QStringLiteral("<ShortcutItem><Caption>item %1</Caption><Comment /><Path>%2</Path>"
+                                "<DirPath /><Param /><ShowCmd>1</ShowCmd><IconPath /><IconIndex>0"
+                                "</IconIndex><KeyChar>0</KeyChar><KeyShift>0</KeyShift>"
+                                "</ShortcutItem>")
+                     .arg(i)
+                     .arg(QLatin1String(paths[i % 5]));
+    return "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n<Kurolo>\r\n<GroupItem><Caption>G"
+           "</Caption><Comment /><KeyChar>0</KeyChar><KeyShift>0</KeyShift>" +
+           items + "</GroupItem>\r\n</Kurolo>\r\n";
+}
+
+// A program folder with a 12-item ring, and the settings of a default start at 1920 x 1080.
+class Setup {
+public:
+    Setup() {
+        QFile f(m_dir.filePath("items.xml"));
+        f.open(QIODevice::WriteOnly);
+        f.write(ItemXml(12).toUtf8());
+        f.close();
+        platform::SetProgramFolderForTesting(m_dir.path());
+        using namespace Settings;
+        ResetSettingsVariables();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        CenterX = area.width() / 2;
+        CenterY = area.height() / 2;
+        AutoR = true;
+        MaxR = 200;
+        MinR = 50;
+        IconItv = 25;
+        Smooth = 35;
+        RoteTime = 0.0f; // no pacing: only the work of the frames
+        RoteRad = 2.1f;
+    }
+    ~Setup() { platform::SetProgramFolderForTesting({}); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Notes when the first frame of a show has reached the server with the window mapped.
+class ProbedRing : public FrmMain {
+public:
+    void Refresh() override {
+        FrmMain::Refresh();
+        if (m_firstFrame >= 0 || boolHide())
+            return;
+        // The frame counts once the window is exposed and painted and the server has it.
+        while (!m_painted)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        RingWindowX11::Sync();
+        m_firstFrame = m_timer.nsecsElapsed();
+    }
+    void Start() {
+        m_firstFrame = -1;
+        m_painted = false;
+        m_timer.start();
+    }
+    qint64 FirstFrameNs() const { return m_firstFrame; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        FrmMain::paintEvent(event);
+        m_painted = true;
+    }
+
+private:
+    QElapsedTimer m_timer;
+    qint64 m_firstFrame = -1;
+    bool m_painted = false;
+};
+
+void BM_SnapshotXcbGetImage(benchmark::State& state) {
+    const QRect area = QGuiApplication::primaryScreen()->geometry();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RingWindowX11::GrabScreenXcb(area));
+    state.SetLabel(QStringLiteral("%1x%2").arg(area.width()).arg(area.height()).toStdString());
+}
+BENCHMARK(BM_SnapshotXcbGetImage)->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotQScreenGrab(benchmark::State& state) {
+    const QRect area = QGuiApplication::primaryScreen()->geometry();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RingWindowX11::GrabScreenQt(area));
+}
+BENCHMARK(BM_SnapshotQScreenGrab)->Unit(benchmark::kMillisecond);
+
+void BM_HotKeyProcToFirstFrame(benchmark::State& state) {
+    Setup setup;
+    ProbedRing ring;
+    ring.Load();
+    for (auto _ : state) {
+        ring.Start();
+        bool mouseMove = false;
+        ring.HotKeyProc(mouseMove);
+        state.SetIterationTime(double(ring.FirstFrameNs()) / 1e9);
+        ring.HideCommand();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_HotKeyProcToFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+
+double RssMB(const char* key = "VmRSS:") {
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(strlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// One run: the hidden ring after the load, then after 100 show/hide cycles.
+void BM_HiddenResidentMemory(benchmark::State& state) {
+    Setup setup;
+    for (auto _ : state) {
+        auto ring = std::make_unique<FrmMain>();
+        ring->Load();
+        QCoreApplication::processEvents();
+        const double start = RssMB(), startAnon = RssMB("RssAnon:");
+        double first = 0, firstAnon = 0;
+        for (int i = 0; i < 100; ++i) {
+            bool mouseMove = false;
+            ring->HotKeyProc(mouseMove);
+            ring->HideCommand();
+            QCoreApplication::processEvents();
+            if (i == 0) {
+                first = RssMB();
+                firstAnon = RssMB("RssAnon:");
+            }
+        }
+        QCoreApplication::processEvents();
+        // File pages are the libraries' code and fonts that the first show brings in; what the
+        // cycles keep themselves shows as anonymous (heap) and shared-memory pages.
+        state.counters["rss_start_MB"] = start;
+        state.counters["rss_after1_MB"] = first;
+        state.counters["rss_after100_MB"] = RssMB();
+        state.counters["anon_start_MB"] = startAnon;
+        state.counters["anon_after1_MB"] = firstAnon;
+        state.counters["anon_after100_MB"] = RssMB("RssAnon:");
+        state.counters["shmem_after100_MB"] = RssMB("RssShmem:");
+        const struct mallinfo2 mi = mallinfo2();
+        state.counters["heap_in_use_MB"] = double(mi.uordblks) / 1048576.0;
+        state.counters["heap_mapped_MB"] = double(mi.hblkhd) / 1048576.0;
+    }
+}
+BENCHMARK(BM_HiddenResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
