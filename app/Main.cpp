@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include "app/IniFile.h"
+#include "platform/FontAliases.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ int Main(int argc, char** argv) {
     if (!platform::ClaimSingleInstance(platform::ExecutableFolder()))
         return 0;
 
+    // The default message font is a Windows family name; give it its substitute first.
+    platform::LoadFontAliases();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the ring window stays hidden between uses
 

@@ -2,6 +2,8 @@
 // temporary folder, theme icons as icon files, some missing paths), with icons and regions.
 #include "app/Settings.h"
 #include "model/ItemFile.h"
+#include "model/ItemIcons.h"
+#include "platform/IconSource.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -78,10 +80,19 @@ double PeakRssMiB() {
     return double(u.ru_maxrss) / 1024.0;
 }
 
+// Arg 1: every load starts with empty icon and region caches, as at start-up; arg 0: warm
+// caches, as on the reload after an edit.
 void BM_LoadItems(benchmark::State& state) {
     Fixture& f = Data();
+    const bool cold = state.range(0) != 0;
     qsizetype items = 0;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            platform::ClearIconCache();
+            ClearItemIconRegionCache();
+            state.ResumeTiming();
+        }
         GroupList groups;
         if (!LoadItems(f.file, groups))
             state.SkipWithError("load failed");
@@ -98,7 +109,12 @@ void BM_LoadItems(benchmark::State& state) {
     state.counters["file_KiB"] = double(QFile(f.file).size()) / 1024.0;
     state.counters["peak_rss_MiB"] = PeakRssMiB();
 }
-BENCHMARK(BM_LoadItems)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadItems)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 void BM_SaveItems(benchmark::State& state) {
     Fixture& f = Data();

@@ -20,12 +20,6 @@ QString FoldFamily(const QString& name) {
     return out;
 }
 
-const QStringList& GenericFamilies() {
-    static const QStringList generic = {"sans-serif", "serif", "monospace", "system-ui", "cursive",
-                                        "fantasy",    "emoji", "math",      "sans",      "mono"};
-    return generic;
-}
-
 QStringList FoldedFamilies(FcPattern* pattern) {
     QStringList names;
     FcChar8* value = nullptr;
@@ -44,23 +38,37 @@ FcPattern* SubstitutedPattern(const QString& family) {
     return pattern;
 }
 
-// How many families the configuration puts in front of a generic family when it expands it
-// (its "prefer" list). The same block lands in front of that generic name in any request.
-int GenericLead(const QString& generic) {
-    FcPattern* pattern = SubstitutedPattern(generic);
-    if (!pattern)
-        return 0;
-    const int lead = FoldedFamilies(pattern).indexOf(FoldFamily(generic));
-    FcPatternDestroy(pattern);
-    return lead < 0 ? 0 : lead;
+// The families every request gets, whatever it names: the expansion of the generic default.
+QStringList FallbackFamilies() {
+    QStringList names;
+    if (FcPattern* pattern = SubstitutedPattern(QStringLiteral("Kurolo No Such Family"))) {
+        names = FoldedFamilies(pattern).mid(1);
+        FcPatternDestroy(pattern);
+    }
+    return names;
+}
+
+// Where the fallback expansion starts inside a request's family list: the first place from
+// which a few families run exactly as the fallback list does.
+qsizetype FallbackStart(const QStringList& requested, const QStringList& fallback) {
+    const qsizetype run = qMin<qsizetype>(3, fallback.size());
+    if (run == 0)
+        return requested.size();
+    for (qsizetype k = 0; k + run <= requested.size(); ++k) {
+        bool same = true;
+        for (qsizetype i = 0; i < run && same; ++i)
+            same = requested[k + i] == fallback[i];
+        if (same)
+            return k;
+    }
+    return requested.size();
 }
 
 } // namespace
 
 // After substitution a request lists the family itself, then the substitutes the configuration
-// names for it (alias rules), then the expansion of the generic families that every request
-// gets, which starts that many places before the first generic name. The request is honoured
-// when the font fontconfig picks bears a name from before that expansion.
+// names for it (alias rules), then the fallback families that every request gets. The request is
+// honoured when the font fontconfig picks bears the family's name or one of its own substitutes.
 bool FontFamilyAvailable(const QString& family) {
     if (family.trimmed().isEmpty() || !FcInit())
         return false;
@@ -68,14 +76,9 @@ bool FontFamilyAvailable(const QString& family) {
     if (!pattern)
         return false;
     const QStringList requested = FoldedFamilies(pattern);
-
-    qsizetype genericStart = requested.size();
-    for (const QString& generic : GenericFamilies()) {
-        const qsizetype at = requested.indexOf(FoldFamily(generic), 1);
-        if (at > 0)
-            genericStart = qMin(genericStart, qMax<qsizetype>(1, at - GenericLead(generic)));
-    }
-    const QSet<QString> accepted(requested.begin(), requested.begin() + genericStart);
+    const qsizetype own = FallbackStart(requested, FallbackFamilies());
+    QSet<QString> accepted(requested.begin(), requested.begin() + own);
+    accepted.insert(FoldFamily(family));
 
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;

@@ -5,8 +5,14 @@
 #include <QCoreApplication>
 #include <QThread>
 
-void RingAnimationHost::PumpMessages() { QCoreApplication::processEvents(); }
+void RingAnimationHost::PumpMessages() {
+    QCoreApplication::processEvents();
+}
 
-void RingAnimationHost::Sleep(int ms) { QThread::msleep(ulong(ms)); }
+void RingAnimationHost::Sleep(int ms) {
+    QThread::msleep(ulong(ms));
+}
 
-void RingAnimationHost::PlaySound(const QString& file) { platform::PlaySound(file); }
+void RingAnimationHost::PlaySound(const QString& file) {
+    platform::PlaySound(file);
+}

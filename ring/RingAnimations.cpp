@@ -16,7 +16,9 @@ KRGroupItemPtr RingAnimations::CurrentGroupPtr() const {
     return m_state.Groups.value(m_state.CurrentGroup);
 }
 
-bool RingAnimations::MessageOn() const { return m_scene.Message().boolMsg(); }
+bool RingAnimations::MessageOn() const {
+    return m_scene.Message().boolMsg();
+}
 
 void RingAnimations::Wait(int delay) {
     if (delay > 0)
@@ -40,7 +42,8 @@ void RingAnimations::SlideItems(qint16 steps) {
         // A hide served by the previous frame's message loop leaves the window to it.
         if (!m_state.boolHide) {
             const QString text = MessageOn() ? m_scene.DecodeMsg(*g) : QString();
-            m_state.rgnWindow = m_scene.FullShape(*g, m_state.rgnCursor, MessageOn() ? &text : nullptr);
+            m_state.rgnWindow =
+                m_scene.FullShape(*g, m_state.rgnCursor, MessageOn() ? &text : nullptr);
             m_host.ApplyShape(m_state.rgnWindow);
             m_scene.PaintIcons(*g, true);
             m_scene.PaintCursor(m_state.CursorR);
@@ -72,8 +75,7 @@ void RingAnimations::SlideItemsHidden(qint16 steps) {
         g->MoveIcon(Unchanged, dS);
         const bool withMessage = f == frames && MessageOn();
         const QString text = withMessage ? m_scene.DecodeMsg(*g) : QString();
-        m_state.rgnWindow =
-            m_scene.FullShape(*g, m_state.rgnCursor, withMessage ? &text : nullptr);
+        m_state.rgnWindow = m_scene.FullShape(*g, m_state.rgnCursor, withMessage ? &text : nullptr);
         m_host.ApplyShape(m_state.rgnWindow);
         m_scene.PaintIcons(*g, false);
         m_scene.PaintCursor(m_state.CursorR);
@@ -100,8 +102,8 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
         if (const KRGroupItemPtr old = CurrentGroupPtr()) {
             if (inward && Settings::boolSEDown)
                 m_host.PlaySound(Settings::SEDown);
-            const HalfPlan plan =
-                LeavingPlan(inward, clockwise, old->R(), reach, Settings::Smooth, Settings::RoteRad);
+            const HalfPlan plan = LeavingPlan(inward, clockwise, old->R(), reach, Settings::Smooth,
+                                              Settings::RoteRad);
             for (int f = 0; f < plan.frames; ++f) {
                 old->MoveIcon(plan.dR, plan.dS);
                 if (!m_state.boolHide) {

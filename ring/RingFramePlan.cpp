@@ -9,7 +9,9 @@ namespace RingFramePlan {
 
 namespace {
 
-int AtLeastOne(double frames) { return std::max(1, int(frames)); }
+int AtLeastOne(double frames) {
+    return std::max(1, int(frames));
+}
 
 } // namespace
 
@@ -19,7 +21,9 @@ int FrameDelay(float roteTime, qint16 smooth) {
     return std::max(0, RoundOffset(double(roteTime / float(smooth))));
 }
 
-int SlideFrames(qint16 smooth) { return AtLeastOne(std::floor(smooth * 0.3 + 0.5)); }
+int SlideFrames(qint16 smooth) {
+    return AtLeastOne(std::floor(smooth * 0.3 + 0.5));
+}
 
 int LeavingFrames(qint16 smooth, bool inward) {
     return AtLeastOne(std::floor(smooth * (inward ? 0.23 : 0.77) + 0.5));

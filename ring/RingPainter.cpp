@@ -13,9 +13,8 @@ namespace RingPainter {
 void EraseSquare(QImage& back, const QImage& snapshot, QPoint centre, int length) {
     if (length == 0)
         length = std::min(snapshot.width(), snapshot.height());
-    const QRect square =
-        QRect(centre.x() - length, centre.y() - length, 2 * length, 2 * length)
-            .intersected(back.rect());
+    const QRect square = QRect(centre.x() - length, centre.y() - length, 2 * length, 2 * length)
+                             .intersected(back.rect());
     const QRect from = square.intersected(snapshot.rect());
     if (from.isEmpty())
         return;
@@ -76,8 +75,8 @@ void DrawCursor(QImage& back, const QImage& picCur, QPoint centre, int cursorR) 
               QPoint(0, 0), QPoint(cell, 0), QSize(cell, cell));
 }
 
-void DrawMessage(QImage& back, const QImage& picMsg, const MessageFrame& frame,
-                 const QString& text, const QFont& font, QColor color, int align) {
+void DrawMessage(QImage& back, const QImage& picMsg, const MessageFrame& frame, const QString& text,
+                 const QFont& font, QColor color, int align) {
     constexpr int t = MessageFrame::kTile;
     frame.ForEachTile([&](int tile, QPoint at) {
         const QPoint image(t * (tile % 3), t * (tile / 3));

@@ -6,7 +6,9 @@
 
 RingScene::RingScene() = default;
 
-QPoint RingScene::Centre() { return {Settings::CenterX, Settings::CenterY}; }
+QPoint RingScene::Centre() {
+    return {Settings::CenterX, Settings::CenterY};
+}
 
 void RingScene::ResizeBackBuffer(QSize size) {
     m_back = QImage(size, QImage::Format_RGB32);
@@ -41,7 +43,8 @@ QString RingScene::DecodeMsg(const KRGroupItem& group) const {
 }
 
 MessageFrame RingScene::FrameFor(const KRGroupItem& group, const QString& text) const {
-    const QSize size = MeasureMessageText(text, m_message.Font(), m_back.isNull() ? nullptr : &m_back);
+    const QSize size =
+        MeasureMessageText(text, m_message.Font(), m_back.isNull() ? nullptr : &m_back);
     return LayoutMessageFrame(size, Centre(), m_message.MsgPos(), group.R());
 }
 

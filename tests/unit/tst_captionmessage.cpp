@@ -33,22 +33,31 @@ static MessageFields Sample() {
 void TestCaptionMessage::decode_data() {
     QTest::addColumn<QString>("style");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("default template")
-        << "[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%" << "[Tools]\r\n\r\nEditor";
-    QTest::newRow("lower case token") << "%item_caption%/%Group_Caption%" << "Editor/Tools";
-    QTest::newRow("two percent signs") << "100%% %ITEM_CAPTION%" << "100% Editor";
-    QTest::newRow("three percent signs") << "%%%" << "%%";
-    QTest::newRow("unknown word") << "a%NOPE%b" << "a???b";
-    QTest::newRow("lone percent stays") << "50% off" << "50% off";
-    QTest::newRow("lone percent after token") << "%SPACE%x%" << " x%";
+    QTest::newRow("default template") << "[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%"
+                                      << "[Tools]\r\n\r\nEditor";
+    QTest::newRow("lower case token") << "%item_caption%/%Group_Caption%"
+                                      << "Editor/Tools";
+    QTest::newRow("two percent signs") << "100%% %ITEM_CAPTION%"
+                                       << "100% Editor";
+    QTest::newRow("three percent signs") << "%%%"
+                                         << "%%";
+    QTest::newRow("unknown word") << "a%NOPE%b"
+                                  << "a???b";
+    QTest::newRow("lone percent stays") << "50% off"
+                                        << "50% off";
+    QTest::newRow("lone percent after token") << "%SPACE%x%"
+                                              << " x%";
     QTest::newRow("every field")
         << "%GROUP_COMMENT%|%GROUP_KEYCHAR%|%ITEM_COMMENT%|%ITEM_PATH%|%ITEM_DIRPATH%|"
            "%ITEM_PARAMETER%|%ITEM_SHOWCMD%"
         << "道具|65|テキスト|/usr/bin/editor|/usr/bin|-n %1|最大化";
     // Inserted text is not scanned again, even when it holds percent signs.
-    QTest::newRow("parameter with percent") << "%ITEM_PARAMETER%%SPACE%" << "-n %1 ";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("full-width percent is text") << "％ITEM_CAPTION％" << "％ITEM_CAPTION％";
+    QTest::newRow("parameter with percent") << "%ITEM_PARAMETER%%SPACE%"
+                                            << "-n %1 ";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("full-width percent is text") << "％ITEM_CAPTION％"
+                                                << "％ITEM_CAPTION％";
 }
 
 void TestCaptionMessage::decode() {
@@ -104,8 +113,7 @@ void TestCaptionMessage::initMsgRefusals() {
         qint16 size;
     };
     for (const Case c : {Case{0xFFFFFF, "NoSuchFamilyKurolo", 9}, Case{0x1000000, "DejaVu Sans", 9},
-                         Case{-1, "DejaVu Sans", 9}, Case{0, "DejaVu Sans", 0},
-                         Case{0, "", 9}}) {
+                         Case{-1, "DejaVu Sans", 9}, Case{0, "DejaVu Sans", 0}, Case{0, "", 9}}) {
         CaptionMessage r;
         r.InitMsg(true, "a", 0, 0, 0, "DejaVu Sans", 9);
         QVERIFY(r.boolMsg());
@@ -143,12 +151,13 @@ void TestCaptionMessage::configuredAliasMakesFontAvailable() {
     QVERIFY(!platform::FontFamilyAvailable(QStringLiteral("Kurolo Test Alias")));
     const QByteArray rules =
         "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
-        "<alias binding=\"same\"><family>ＭＳ Ｐゴシック</family><accept><family>IPAPGothic</family>"
-        "</accept></alias><alias><family>Kurolo Test Alias</family><prefer><family>NoSuchFamilyKurolo"
+        "<alias binding=\"same\"><family>ＭＳ "
+        "Ｐゴシック</family><accept><family>IPAPGothic</family>"
+        "</accept></alias><alias><family>Kurolo Test "
+        "Alias</family><prefer><family>NoSuchFamilyKurolo"
         "</family></prefer></alias></fontconfig>";
-    QVERIFY(FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(),
-                                           reinterpret_cast<const FcChar8*>(rules.constData()),
-                                           FcTrue));
+    QVERIFY(FcConfigParseAndLoadFromMemory(
+        FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(rules.constData()), FcTrue));
     QVERIFY(platform::FontFamilyAvailable(family));
     // A substitute that is not installed does not make a family available.
     QVERIFY(!platform::FontFamilyAvailable(QStringLiteral("Kurolo Test Alias")));

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void inwardLeavingShrinksByTenPixels();
     void slide_data();
     void slide();
+    void hideServedInsideASlide();
     void slideHiddenAndReturnToFirst();
     void showAfterGroupsWereRemoved();
 
@@ -103,7 +104,9 @@ void TestRingAnimations::init() {
     m_anim = std::make_unique<RingAnimations>(m_state, Scene(), m_host);
 }
 
-void TestRingAnimations::cleanup() { m_folder.reset(); }
+void TestRingAnimations::cleanup() {
+    m_folder.reset();
+}
 
 KRGroupItemPtr TestRingAnimations::MakeGroup(const QString& caption, int items) {
     auto group = std::make_shared<KRGroupItem>();
@@ -147,7 +150,8 @@ QRegion TestRingAnimations::ExpectedRestShape(const KRGroupItem& g, bool withMes
             all += *g.Item(i)->hRgn();
     all += Scene().Pictures().CursorRegion(RingScene::Centre()).translated(0, -RoundOffset(g.R()));
     if (withMessage)
-        all += MessageRegion(Scene().FrameFor(g, Scene().DecodeMsg(g)), Scene().Pictures().rgnTiles());
+        all +=
+            MessageRegion(Scene().FrameFor(g, Scene().DecodeMsg(g)), Scene().Pictures().rgnTiles());
     return all;
 }
 
@@ -165,9 +169,13 @@ void TestRingAnimations::showArrivesFromOutside() {
     for (int f = 1; f <= 8; ++f) {
         expected << "shape";
         if (f < 8)
-            expected << "refresh" << "pump" << "sleep 50";
+            expected << "refresh"
+                     << "pump"
+                     << "sleep 50";
     }
-    expected << "shape" << "refresh" << "pump";
+    expected << "shape"
+             << "refresh"
+             << "pump";
     QCOMPARE(m_host.log, expected);
     // In from 1.5 reaches (reach 1320 at x 600 of 1920): 1980 / 8 per frame.
     QCOMPARE(radii.size(), 9);
@@ -306,7 +314,10 @@ void TestRingAnimations::slide() {
     QCOMPARE(int(g->ItemIndex()), index);
     QStringList expected;
     for (int f = 0; f < 3; ++f)
-        expected << "shape" << "refresh" << "pump" << "sleep 50";
+        expected << "shape"
+                 << "refresh"
+                 << "pump"
+                 << "sleep 50";
     expected << "sound hor.wav";
     QCOMPARE(m_host.log, expected);
     QVERIFY(!m_state.boolBusy);
@@ -322,6 +333,23 @@ void TestRingAnimations::slide() {
     QVERIFY((m_host.shapes.last() ^ ExpectedRestShape(*g, true)).isEmpty());
 }
 
+// A launch served by the first frame's message loop hides the ring: the rest of the slide
+// turns the ring on without touching the hidden window's shape or buffer.
+void TestRingAnimations::hideServedInsideASlide() {
+    const KRGroupItemPtr g = m_state.Groups[0];
+    m_host.onPump = [&](int n) {
+        if (n == 1)
+            m_state.boolHide = true;
+    };
+    m_anim->SlideItems(2);
+    QCOMPARE(m_host.Count("shape"), 1);
+    QCOMPARE(m_host.Count("refresh"), 1);
+    QCOMPARE(m_host.Count("pump"), 3);
+    QCOMPARE(g->ItemIndex(), qint16(2));
+    QVERIFY(qAbs(g->SelectedItem()->X()) <= 1);
+    QVERIFY(!m_state.boolBusy);
+}
+
 void TestRingAnimations::slideHiddenAndReturnToFirst() {
     m_state.CurrentGroup = 0;
     // Shown, or no steps: nothing at all.
@@ -335,7 +363,8 @@ void TestRingAnimations::slideHiddenAndReturnToFirst() {
     m_state.rgnCursor.translate(0, -m_state.CursorR);
     m_anim->SlideItemsHidden(3);
     QCOMPARE(m_state.Groups[0]->ItemIndex(), qint16(3));
-    QCOMPARE(m_host.log, QStringList({"shape", "pump", "shape", "pump", "shape", "pump", "refresh"}));
+    QCOMPARE(m_host.log,
+             QStringList({"shape", "pump", "shape", "pump", "shape", "pump", "refresh"}));
     QVERIFY(!m_state.boolBusy);
     // Only the last frame carries the message.
     QVERIFY((m_host.shapes[0] & MessageRegion(Scene().FrameFor(*m_state.Groups[0], "A3"),

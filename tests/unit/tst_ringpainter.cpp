@@ -57,7 +57,8 @@ KRGroupItemPtr TestRingPainter::MakeGroup(int items) {
 static QPoint FindPixel(const QImage& icon, bool opaque) {
     for (int y = 0; y < icon.height(); ++y)
         for (int x = 0; x < icon.width(); ++x)
-            if ((qAlpha(icon.pixel(x, y)) == 255) == opaque && (opaque || qAlpha(icon.pixel(x, y)) == 0))
+            if ((qAlpha(icon.pixel(x, y)) == 255) == opaque &&
+                (opaque || qAlpha(icon.pixel(x, y)) == 0))
                 return {x, y};
     return {-1, -1};
 }
@@ -67,9 +68,9 @@ void TestRingPainter::blendIsOrThenAnd() {
     struct Case {
         QRgb dest, mask, image, expected;
     };
-    for (const Case c : {Case{0xFF123456, 0xFFFFFFFF, 0xFFABCDEF, 0xFFABCDEF},   // opaque mask
-                         Case{0xFF123456, 0xFF000000, 0xFFFFFFFF, 0xFF123456},   // transparent
-                         Case{0xFF123456, 0xFF00FF00, 0xFFF0F0F0, 0xFF10F050},   // bitwise
+    for (const Case c : {Case{0xFF123456, 0xFFFFFFFF, 0xFFABCDEF, 0xFFABCDEF},    // opaque mask
+                         Case{0xFF123456, 0xFF000000, 0xFFFFFFFF, 0xFF123456},    // transparent
+                         Case{0xFF123456, 0xFF00FF00, 0xFFF0F0F0, 0xFF10F050},    // bitwise
                          Case{0xFF123456, 0xFF000000, 0xFF0F0F0F, 0xFF020406}}) { // dark image
         QImage pic(2, 1, QImage::Format_RGB32);
         pic.setPixel(0, 0, c.image);
@@ -187,7 +188,8 @@ void TestRingPainter::messageText() {
     QVERIFY(inked.width() <= size.width() + 2);
     QVERIFY(inked.width() >= size.width() - m.averageCharWidth());
     const int slack = box.width() - size.width();
-    const int expectedLeft = align == 0 ? box.left() : box.left() + (align == 1 ? slack / 2 : slack);
+    const int expectedLeft =
+        align == 0 ? box.left() : box.left() + (align == 1 ? slack / 2 : slack);
     QVERIFY2(qAbs(inked.left() - expectedLeft) <= 2, qPrintable(QString::number(inked.left())));
     // One band of ink per line.
     QVERIFY(inked.top() < box.top() + m.height());

@@ -37,7 +37,9 @@ static QRegion Union(const QList<QRegion>& parts) {
 }
 
 // Same pixels; QRegion's == also compares how the rectangles are cut.
-static bool SameArea(const QRegion& a, const QRegion& b) { return (a ^ b).isEmpty(); }
+static bool SameArea(const QRegion& a, const QRegion& b) {
+    return (a ^ b).isEmpty();
+}
 
 // Every opaque pixel of a picture's mask rectangle, read pixel by pixel.
 static QRegion MaskPixels(const QImage& pic, QRect mask, QPoint to) {
@@ -54,9 +56,8 @@ void TestRingShape::composerEqualsUnion_data() {
     const QRegion icon = QRegion(0, 0, 32, 32, QRegion::Ellipse);
     QTest::newRow("empty") << QList<QRegion>{};
     QTest::newRow("one rect") << QList<QRegion>{QRegion(5, 6, 7, 8)};
-    QTest::newRow("overlapping icons")
-        << QList<QRegion>{icon.translated(100, 100), icon.translated(120, 110),
-                          icon.translated(90, 125)};
+    QTest::newRow("overlapping icons") << QList<QRegion>{
+        icon.translated(100, 100), icon.translated(120, 110), icon.translated(90, 125)};
     QTest::newRow("touching sideways joins")
         << QList<QRegion>{QRegion(0, 0, 10, 10), QRegion(10, 0, 10, 10)};
     QTest::newRow("stacked rows merge into a band")
@@ -115,7 +116,8 @@ void TestRingShape::defaultCursorRegion() {
     // Centred on (600, 400) and moved up by CursorR 50: the cell spans x 575..624, y 325..374.
     const QRegion cursor = pictures.CursorRegion(QPoint(600, 400)).translated(0, -50);
     QCOMPARE(cursor.boundingRect(), QRect(575, 325, 50, 50));
-    QVERIFY(SameArea(cursor, MaskPixels(pictures.PicCur(), QRect(50, 0, 50, 50), QPoint(575, 325))));
+    QVERIFY(
+        SameArea(cursor, MaskPixels(pictures.PicCur(), QRect(50, 0, 50, 50), QPoint(575, 325))));
     // Four corner brackets: the corners take clicks, the middle and the edge centres let
     // them through.
     for (QPoint p : {QPoint(575, 325), QPoint(624, 325), QPoint(575, 374), QPoint(624, 374)})
@@ -135,8 +137,9 @@ void TestRingShape::defaultMessageTiles() {
     const auto& tiles = pictures.rgnTiles();
     for (int t = 0; t < 9; ++t) {
         const QPoint cell(15 * (t % 3), 15 * (t / 3));
-        QVERIFY(SameArea(tiles[size_t(t)],
-                         MaskPixels(pictures.PicMsg(), QRect(cell + QPoint(45, 0), QSize(15, 15)), {})));
+        QVERIFY(
+            SameArea(tiles[size_t(t)], MaskPixels(pictures.PicMsg(),
+                                                  QRect(cell + QPoint(45, 0), QSize(15, 15)), {})));
     }
     // The centre tile is solid; the box keeps a 4-pixel transparent margin.
     QVERIFY(SameArea(tiles[4], QRegion(0, 0, 15, 15)));
@@ -178,10 +181,10 @@ void TestRingShape::messageSize_data() {
     QTest::addColumn<float>("ringR");
     QTest::addColumn<QRect>("frame");
     const QPoint c(600, 400);
-    QTest::newRow("example, middle") << QSize(100, 16) << 1 << 96.6f
-                                     << QRect(c.x() - 67, c.y() - 30, 135, 60);
-    QTest::newRow("exactly 45 wide") << QSize(45, 14) << 1 << 50.0f
-                                     << QRect(c.x() - 30 - 15, c.y() - 7 - 15, 90, 45);
+    QTest::newRow("example, middle")
+        << QSize(100, 16) << 1 << 96.6f << QRect(c.x() - 67, c.y() - 30, 135, 60);
+    QTest::newRow("exactly 45 wide")
+        << QSize(45, 14) << 1 << 50.0f << QRect(c.x() - 30 - 15, c.y() - 7 - 15, 90, 45);
     QTest::newRow("empty text") << QSize(0, 16) << 1 << 50.0f
                                 << QRect(c.x() - 7 - 15, c.y() - 15 - 15, 45, 60);
     // Up by H \ 2 + R + 15 + 50 = 15 + 96.6 + 65 = 176.6, rounded to 177.
@@ -190,8 +193,8 @@ void TestRingShape::messageSize_data() {
     QTest::newRow("bottom") << QSize(100, 16) << 2 << 96.6f
                             << QRect(c.x() - 67, c.y() - 30 + 177, 135, 60);
     // 15 + 49.5 + 65 = 129.5 rounds to the even 130.
-    QTest::newRow("top, half rounds to even") << QSize(100, 16) << 0 << 49.5f
-                                              << QRect(c.x() - 67, c.y() - 30 - 130, 135, 60);
+    QTest::newRow("top, half rounds to even")
+        << QSize(100, 16) << 0 << 49.5f << QRect(c.x() - 67, c.y() - 30 - 130, 135, 60);
 }
 
 void TestRingShape::messageSize() {
@@ -237,9 +240,9 @@ void TestRingShape::measureLines() {
     QImage device(10, 10, QImage::Format_RGB32);
     const QFontMetrics m(font, &device);
     // Widest line, all lines; an empty text is one line high.
-    QCOMPARE(MeasureMessageText("[Tools]\r\n\r\nEditor", font, &device),
-             QSize(qMax(m.horizontalAdvance("[Tools]"), m.horizontalAdvance("Editor")),
-                   3 * m.height()));
+    QCOMPARE(
+        MeasureMessageText("[Tools]\r\n\r\nEditor", font, &device),
+        QSize(qMax(m.horizontalAdvance("[Tools]"), m.horizontalAdvance("Editor")), 3 * m.height()));
     QCOMPARE(MeasureMessageText("", font, &device), QSize(0, m.height()));
     QCOMPARE(MeasureMessageText("A&B", font, &device).width(), m.horizontalAdvance("A&B"));
 }

@@ -1,0 +1,78 @@
+#include "editors/KeyCapture.h"
+
+#include "editors/KeyName.h"
+#include "platform/KeyMap.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+// Plain Tab and Shift+Tab stay with focus navigation; they have no name to capture anyway.
+bool IsFocusKey(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return held == Qt::NoModifier &&
+           (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab);
+}
+
+} // namespace
+
+KeyCapture::KeyCapture(QLineEdit* box, Rule rule) : QObject(box), m_box(box), m_rule(rule) {
+    m_box->setReadOnly(true);
+    m_box->installEventFilter(this);
+}
+
+void KeyCapture::showBinding(int code, int storedShift) {
+    const int eventShift =
+        forHotKey() ? platform::HotKeyShiftToEventShift(storedShift) : storedShift;
+    m_box->setText(KeyName(code, eventShift, forHotKey()));
+    m_box->setCursorPosition(0);
+}
+
+void KeyCapture::clear() {
+    m_box->clear();
+    Q_EMIT bindingTaken(0, 0);
+}
+
+void KeyCapture::keyDown(int code, int eventShift) {
+    // The short key is taken before its text is shown, the others after.
+    if (m_rule == Rule::ShortKey)
+        Q_EMIT bindingTaken(code, eventShift);
+    const QString text = KeyName(code, eventShift, forHotKey());
+    m_box->setText(text);
+    m_box->setCursorPosition(0);
+    if (m_rule == Rule::JumpKey)
+        Q_EMIT bindingTaken(code, eventShift);
+    else if (m_rule == Rule::HotKey && !text.isEmpty())
+        Q_EMIT bindingTaken(code, platform::EventShiftToHotKeyShift(eventShift));
+    Q_EMIT keyShown(code, eventShift);
+}
+
+bool KeyCapture::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_box)
+        return false;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // Claim the key before mnemonics and dialog shortcuts see it.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsFocusKey(key))
+            return false;
+        key->accept();
+        return true;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsFocusKey(key))
+            return false;
+        const platform::KeyStroke stroke = platform::KeyStrokeFromEvent(key);
+        keyDown(stroke.code, stroke.shift);
+        key->accept();
+        return true;
+    }
+    case QEvent::KeyRelease:
+        return !IsFocusKey(static_cast<QKeyEvent*>(event));
+    default:
+        return false;
+    }
+}
