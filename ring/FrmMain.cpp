@@ -1,7 +1,416 @@
 #include "ring/FrmMain.h"
 
-// Placeholder until the ring window lands: a hidden window that keeps the process alive.
-FrmMain::FrmMain(QWidget* parent) : QWidget(parent) {}
-FrmMain::~FrmMain() = default;
-void FrmMain::Load() {}
-void FrmMain::InitMsg(bool, const QString&, int, int, qint32, const QString&, int) {}
+#include "app/Settings.h"
+#include "launch/Launcher.h"
+#include "model/ItemFile.h"
+#include "platform/DeskHook.h"
+#include "platform/Log.h"
+#include "platform/MemoryTrim.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Sound.h"
+#include "ring/FrmMainMenus.h"
+#include "ring/FrmMainSeams.h"
+#include "ring/RingGeometry.h"
+#include "ring/RingWindowX11.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+
+using platform::MsgBox;
+
+namespace {
+
+const QString kHotKeyName = QStringLiteral("KRLHOTKEY");
+
+QString ProgramFile(const char* name) { return platform::ProgramFile(QString::fromLatin1(name)); }
+
+// While hidden the back buffer shrinks to one pixel: the hidden slide still paints into it.
+constexpr QSize kHiddenBuffer(1, 1);
+
+} // namespace
+
+FrmMain::FrmMain(QWidget* parent) : QWidget(parent), m_animations(m_state, m_scene, *this) {
+    setWindowTitle(QStringLiteral("Kurolo"));
+    RingWindowX11::Prepare(this);
+    m_scene.ResizeBackBuffer(kHiddenBuffer);
+    m_mnuPop = FrmMainMenus::BuildPopMenu(*this);
+    m_mnuTray = FrmMainMenus::BuildTrayMenu(*this);
+}
+
+FrmMain::~FrmMain() { QueryUnload(); }
+
+QAction* FrmMain::MenuItem(const QString& name) const {
+    for (QMenu* menu : {m_mnuPop, m_mnuTray})
+        if (auto* action = menu->findChild<QAction*>(name))
+            return action;
+    return nullptr;
+}
+
+void FrmMain::InitMsg(bool enabled, const QString& style, int pos, int align, qint32 color,
+                      const QString& fontName, int fontSize) {
+    m_scene.Message().InitMsg(enabled, style, qint16(pos), qint16(align), color, fontName,
+                              qint16(fontSize));
+}
+
+// ---- load and unload ----
+
+void FrmMain::Load() {
+    const FrmMainSeams::Functions& seams = FrmMainSeams::Current();
+    // 1-3: empty shape, invisible, fitted to the work area, topmost without activation (the
+    // window flags); the snapshot is taken at each show.
+    m_state.rgnWindow = QRegion();
+    RingWindowX11::SetShape(this, m_state.rgnWindow);
+    setVisible(false);
+    m_workArea = RingWindowX11::WorkArea(this);
+    setGeometry(m_workArea);
+
+    // 4
+    if (!LoadGroups() && !RunFirstRun()) {
+        Unload();
+        return;
+    }
+    // 5
+    seams.createTrayIcon(*this);
+    m_trayIcon = true;
+    // 6, 7
+    LoadPictures();
+    // 8
+    if (Settings::HotKeyCode != 0) {
+        m_hotKeySet = true;
+        if (seams.setHotKey(this, kHotKeyName, Settings::HotKeyShift, Settings::HotKeyCode) == 0) {
+            MsgBox(QStringLiteral("ホットキーの設定に失敗しました。"), platform::MB_OK);
+            Unload();
+            return;
+        }
+    }
+    // 9, 10
+    m_state.boolHide = true;
+    seams.subclassWindow(*this);
+    m_subclassed = true;
+    // 11
+    if (Settings::boolDeskTopClick)
+        InstallDeskHook();
+    // 12
+    platform::TrimWorkingSet();
+}
+
+bool FrmMain::LoadGroups() {
+    ReleaseGroups();
+    const bool ok = LoadItems(ItemFilePath(), m_state.Groups);
+    if (!ok)
+        ReleaseGroups();
+    return ok;
+}
+
+void FrmMain::ReleaseGroups() { m_state.Groups.clear(); }
+
+bool FrmMain::RunFirstRun() {
+    const QString text =
+        QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。\r\n"
+                       "設定方法が分からない場合、doc\\index.htmlファイルを見てください。\r\n\r\n"
+                       "OKの場合設定ウインドウを開き、キャンセルの場合終了します。");
+    if (MsgBox(text, platform::MB_OKCANCEL | platform::MB_ICONINFORMATION,
+               QStringLiteral("ERROR")) != platform::IDOK)
+        return false;
+    ReleaseGroups();
+    auto group = std::make_shared<KRGroupItem>();
+    group->SetCaption(QStringLiteral("New Group0"));
+    m_state.Groups.append(group);
+    m_state.CurrentGroup = 0;
+    FrmMainSeams::Current().openGroupEditor(m_state.Groups, m_state.CurrentGroup);
+    return LoadGroups();
+}
+
+void FrmMain::LoadPictures() {
+    const QString cur = ProgramFile("cur.bmp");
+    if (QFileInfo::exists(cur))
+        m_scene.Pictures().LoadCursorPicture(cur);
+    BuildCursorRegion();
+    const QString msg = ProgramFile("msg.bmp");
+    if (QFileInfo::exists(msg))
+        m_scene.Pictures().LoadMessagePicture(msg);
+    m_scene.Pictures().BuildMessageTiles();
+}
+
+void FrmMain::BuildCursorRegion() {
+    m_state.rgnCursor = m_scene.Pictures().CursorRegion(RingScene::Centre());
+    m_state.CursorR = 0;
+}
+
+void FrmMain::InstallDeskHook() {
+    m_deskHook = platform::DeskHookInstalled(platform::HookDeskTop(winId()));
+    if (!m_deskHook)
+        MsgBox(QStringLiteral("フックに失敗しました。再起動してください。"), platform::MB_OK);
+}
+
+void FrmMain::Unload() {
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    QueryUnload();
+    deleteLater();
+}
+
+void FrmMain::closeEvent(QCloseEvent* event) {
+    // The unload is never cancelled; the window goes once the teardown is done.
+    event->ignore();
+    Unload();
+}
+
+void FrmMain::QueryUnload() {
+    if (m_tornDown)
+        return;
+    m_tornDown = true;
+    const FrmMainSeams::Functions& seams = FrmMainSeams::Current();
+    // An animation that is still running stops painting.
+    m_state.boolHide = true;
+    setVisible(false);
+    ReleaseGroups();
+    RingWindowX11::SetShape(this, QRegion());
+    m_state.rgnWindow = QRegion();
+    m_state.rgnCursor = QRegion();
+    if (m_trayIcon)
+        seams.releaseTrayIcon(*this);
+    m_trayIcon = false;
+    if (m_hotKeySet)
+        seams.releaseHotKey(this);
+    m_hotKeySet = false;
+    if (m_subclassed)
+        seams.unsubclassWindow(*this);
+    m_subclassed = false;
+    if (Settings::boolDeskTopClick || m_deskHook)
+        platform::UnHookDeskTop();
+    m_deskHook = false;
+}
+
+// ---- show and hide ----
+
+bool FrmMain::NoDialogOpen() const {
+    return !m_unloaded && QApplication::activeModalWidget() == nullptr;
+}
+
+void FrmMain::HotKeyProc(bool& MouseMove) {
+    if (!NoDialogOpen())
+        return;
+    if (!m_state.boolHide) {
+        switch (Settings::HotKeyAction) {
+        case 1:
+            HideCommand();
+            break;
+        case 2:
+            if (const KRGroupItemPtr g = m_state.Groups.value(m_state.CurrentGroup)) {
+                MenuItem(QStringLiteral("mnuExeItem"))->setData(QString::number(g->ItemIndex()));
+                LaunchCommand();
+            }
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    // What lies under the window, in window coordinates: the work area's part of the screen,
+    // so the snapshot, the ring centre and the pointer agree when the work area is offset.
+    m_workArea = RingWindowX11::WorkArea(this);
+    const QImage snapshot = RingWindowX11::GrabScreen(m_workArea);
+    m_scene.SetPicDsk(snapshot);
+    m_scene.BackBuffer() = snapshot.copy();
+    m_state.boolHide = false;
+    if (MouseMove)
+        RingWindowX11::WarpPointer(m_workArea.topLeft() + RingScene::Centre());
+    if (Settings::boolSEUp)
+        PlaySound(Settings::SEUp);
+    m_animations.ChangeGroup(m_state.CurrentGroup, true, true, true);
+    if (!m_state.boolHide)
+        RingWindowX11::Activate(this);
+}
+
+void FrmMain::WindowHide() {
+    if (m_state.boolHide)
+        return;
+    m_animations.ChangeGroup(qint16(m_state.CurrentGroup + 1), false, true, false);
+    m_state.rgnWindow = QRegion();
+    RingWindowX11::SetShape(this, m_state.rgnWindow);
+    m_state.boolHide = true;
+    setVisible(false);
+    ReleaseMemory();
+}
+
+void FrmMain::ReleaseMemory() {
+    m_scene.PicDsk() = QImage();
+    m_scene.ResizeBackBuffer(kHiddenBuffer);
+    RingWindowX11::ReleaseBackingStore(this);
+    platform::TrimWorkingSet();
+}
+
+// ---- commands ----
+
+void FrmMain::ShowCommand() {
+    bool mouseMove = Settings::boolMouseCentering;
+    HotKeyProc(mouseMove);
+}
+
+void FrmMain::HideCommand() {
+    if (Settings::boolSEUp)
+        PlaySound(Settings::SEUp);
+    WindowHide();
+    m_animations.ReturnToFirst();
+    platform::TrimWorkingSet();
+}
+
+void FrmMain::RunRemembered(bool folder) {
+    const qint16 remembered = m_state.CurrentGroup;
+    if (Settings::boolSEExe)
+        PlaySound(Settings::SEExe);
+    WindowHide();
+    // Held here: the launch lets no event run, but the groups may be reloaded afterwards.
+    if (const KRGroupItemPtr g = m_state.Groups.value(remembered)) {
+        if (folder) {
+            if (const KRShortcutItemPtr item = g->SelectedItem())
+                launch::FolderOpen(item->DirPath());
+        } else {
+            bool ok = false;
+            const int index = MenuItem(QStringLiteral("mnuExeItem"))->data().toString().toInt(&ok);
+            if (const KRShortcutItemPtr item = ok ? g->Item(index) : nullptr)
+                launch::FileOpen(item->Path(), item->Parameter(), item->DirPath(), item->ShowCmd());
+        }
+    }
+    m_animations.ReturnToFirst();
+}
+
+void FrmMain::LaunchCommand() { RunRemembered(false); }
+
+void FrmMain::FolderOpenCommand() { RunRemembered(true); }
+
+void FrmMain::ReloadAfterEdit(bool wasHidden) {
+    if (!LoadGroups()) {
+        MsgBox(QStringLiteral("ショートカットが不正です"), platform::MB_OK);
+        Unload();
+        return;
+    }
+    platform::TrimWorkingSet();
+    if (!wasHidden && !m_unloaded) {
+        // The next frame sets the shape; nothing shows before it.
+        RingWindowX11::SetShape(this, QRegion());
+        m_animations.ChangeGroup(0, true, true, true);
+    }
+}
+
+void FrmMain::EditGroupCommand() {
+    setVisible(false);
+    FrmMainSeams::Current().openGroupEditor(m_state.Groups, m_state.CurrentGroup);
+    ReloadAfterEdit(m_state.boolHide);
+}
+
+void FrmMain::EditItemCommand() {
+    setVisible(false);
+    bool ok = false;
+    const int index = MenuItem(QStringLiteral("mnuExeItem"))->data().toString().toInt(&ok);
+    const KRGroupItemPtr g = m_state.Groups.value(m_state.CurrentGroup);
+    FrmMainSeams::Current().openItemEditor(m_state.Groups, m_state.CurrentGroup,
+                                           ok ? index : (g ? g->ItemIndex() : 0));
+    ReloadAfterEdit(m_state.boolHide);
+}
+
+void FrmMain::OptionCommand() {
+    const FrmMainSeams::Functions& seams = FrmMainSeams::Current();
+    const bool deskTopClick = Settings::boolDeskTopClick;
+    setVisible(false);
+    seams.openOptions(*this);
+    if (m_unloaded)
+        return;
+    // 3: a zero key code is no hot key: nothing to register and nothing to report.
+    seams.releaseHotKey(this);
+    m_hotKeySet = Settings::HotKeyCode != 0;
+    if (m_hotKeySet &&
+        seams.setHotKey(this, kHotKeyName, Settings::HotKeyShift, Settings::HotKeyCode) == 0)
+        MsgBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"),
+               platform::MB_OK);
+    // 4
+    if (!deskTopClick && Settings::boolDeskTopClick) {
+        InstallDeskHook();
+    } else if (deskTopClick && !Settings::boolDeskTopClick) {
+        platform::UnHookDeskTop();
+        m_deskHook = false;
+    }
+    // 5-7
+    RelayoutGroups(m_state.Groups);
+    const QString cur = ProgramFile("cur.bmp");
+    if (QFileInfo::exists(cur)) {
+        m_scene.Pictures().LoadCursorPicture(cur);
+        BuildCursorRegion();
+    }
+    const QString msg = ProgramFile("msg.bmp");
+    if (QFileInfo::exists(msg)) {
+        m_scene.Pictures().LoadMessagePicture(msg);
+        m_scene.Pictures().BuildMessageTiles();
+    }
+    // 8, 9
+    platform::TrimWorkingSet();
+    if (!m_state.boolHide) {
+        RingWindowX11::SetShape(this, QRegion());
+        m_animations.ChangeGroup(0, true, true, true);
+    }
+}
+
+void FrmMain::AboutCommand() { FrmMainSeams::Current().openAbout(*this); }
+
+void FrmMain::ExitCommand() { Unload(); }
+
+void FrmMain::PopupTrayMenu() {
+    if (isVisible() || m_unloaded)
+        return;
+    // A popup menu grabs the pointer on X, so a click elsewhere closes it without the window
+    // being in front.
+    m_mnuTray->popup(QCursor::pos());
+}
+
+// Navigation by wheel and double-click belongs to the ring's input handlers.
+void FrmMain::WheelMove(bool&) {}
+void FrmMain::DblClick() {}
+
+// ---- the window side of the animations ----
+
+void FrmMain::ShowFitted() {
+    if (m_unloaded)
+        return;
+    m_workArea = RingWindowX11::WorkArea(this);
+    if (geometry() != m_workArea)
+        setGeometry(m_workArea);
+    if (!isVisible())
+        setVisible(true);
+}
+
+QSize FrmMain::ClientSize() const { return size(); }
+
+void FrmMain::ApplyShape(const QRegion& shape) {
+    // The hidden window keeps its empty shape: a slide while hidden must not show at the
+    // next map.
+    if (m_state.boolHide || m_unloaded)
+        return;
+    RingWindowX11::SetShape(this, shape);
+    m_dirty = shape.boundingRect();
+}
+
+void FrmMain::Refresh() {
+    if (m_state.boolHide || !isVisible() || m_dirty.isEmpty())
+        return;
+    repaint(m_dirty);
+}
+
+void FrmMain::paintEvent(QPaintEvent* event) {
+    const QImage& back = m_scene.BackBuffer();
+    if (back.size() != size())
+        return;
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : event->region())
+        p.drawImage(r.topLeft(), back, r);
+}

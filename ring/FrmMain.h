@@ -1,20 +1,116 @@
 #pragma once
 
+#include "ring/RingAnimationHost.h"
+#include "ring/RingAnimations.h"
+#include "ring/RingScene.h"
+
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
-// The ring window.
-class FrmMain : public QWidget {
+class QAction;
+class QMenu;
+
+// The ring window: borderless, topmost, as large as the work area, outside the task bar, its
+// shape only the ring's icons, the cursor and the caption message. Hidden between uses, with
+// an empty shape and without its snapshot and buffers. The animations run on it through
+// RingAnimationHost.
+class FrmMain : public QWidget, public RingAnimationHost {
     Q_OBJECT
 public:
     explicit FrmMain(QWidget* parent = nullptr);
     ~FrmMain() override;
 
     // The load handler: fits the window to the work area, loads the items, shows the tray
-    // icon, registers the hot key and then stays hidden.
+    // icon, builds the cursor and message regions, registers the hot key, subclasses the
+    // window and installs the desktop hook, and stays hidden. When it ends the program (first
+    // run cancelled, hot key refused) the window unloads itself.
     void Load();
 
     // Hands the caption-message settings to the window.
     void InitMsg(bool enabled, const QString& style, int pos, int align, qint32 color,
                  const QString& fontName, int fontSize);
+
+    // The ring is hidden (not the window's visibility: the options dialog hides the window and
+    // leaves this alone).
+    bool boolHide() const { return m_state.boolHide; }
+    bool Visible() const { return isVisible(); }
+    // The window has unloaded (or is unloading): nothing is shown again.
+    bool Unloaded() const { return m_unloaded; }
+
+    // Shows the ring, or, while it is shown, runs the hot-key action; nothing while a dialog
+    // of the program is open.
+    void HotKeyProc(bool& MouseMove);
+    // Hides the ring with the leaving animation.
+    void WindowHide();
+
+    // Menu commands.
+    void ShowCommand();
+    void HideCommand();
+    void LaunchCommand();
+    void FolderOpenCommand();
+    void EditGroupCommand();
+    void EditItemCommand();
+    void OptionCommand();
+    void AboutCommand();
+    void ExitCommand();
+    // Brings the window to the foreground and pops up the tray menu with its default item.
+    void PopupTrayMenu();
+    // Input that arrives through the window procedure; handled with the ring's navigation.
+    void WheelMove(bool& boolDown);
+    void DblClick();
+
+    // Unloads the window: the query-unload teardown, then the window goes.
+    void Unload();
+
+    // The module-level state the animations and the input handlers share.
+    RingState& State() { return m_state; }
+    const GroupList& Groups() const { return m_state.Groups; }
+    qint16 CurrentGroup() const { return m_state.CurrentGroup; }
+    RingScene& Scene() { return m_scene; }
+    RingAnimations& Animations() { return m_animations; }
+    QMenu* mnuPop() const { return m_mnuPop; }
+    QMenu* mnuTray() const { return m_mnuTray; }
+    // A menu item by its name (mnuExeItem, mnuShow, ...); null for an unknown name.
+    QAction* MenuItem(const QString& name) const;
+    // The window's place on the screen: the work area it was fitted to.
+    QRect WorkArea() const { return m_workArea; }
+
+    // RingAnimationHost.
+    void ShowFitted() override;
+    QSize ClientSize() const override;
+    void ApplyShape(const QRegion& shape) override;
+    void Refresh() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool NoDialogOpen() const;
+    bool RunFirstRun();
+    void LoadPictures();
+    void BuildCursorRegion();
+    bool LoadGroups();
+    void ReleaseGroups();
+    void ReloadAfterEdit(bool wasHidden);
+    void RunRemembered(bool folder);
+    void InstallDeskHook();
+    void ReleaseMemory();
+    void QueryUnload();
+
+    RingState m_state;
+    RingScene m_scene;
+    RingAnimations m_animations;
+    QMenu* m_mnuPop = nullptr;
+    QMenu* m_mnuTray = nullptr;
+    QRect m_workArea;
+    QRect m_dirty; // the part of the window the last shape covers
+    bool m_hotKeySet = false;
+    bool m_subclassed = false;
+    bool m_trayIcon = false;
+    bool m_deskHook = false;
+    bool m_tornDown = false;
+    bool m_unloaded = false;
 };

@@ -131,6 +131,7 @@ private Q_SLOTS:
 
 void TestSettingsFile::firstStartWritesDefaultsAndLoadsThem() {
     ScopedProgramFolder folder(false);
+    MsgBoxRecorder boxes; // the ring window's first-run question (no items.xml here)
     QVERIFY(WriteAll(folder.file("hor.wav"), "RIFF"));
     QVERIFY(WriteAll(folder.file("up.wav"), "RIFF")); // no down.wav
 

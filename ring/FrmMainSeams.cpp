@@ -1,0 +1,66 @@
+#include "ring/FrmMainSeams.h"
+
+#include "platform/Log.h"
+
+namespace FrmMainSeams {
+namespace {
+
+// The defaults until the owners' code is part of the program: the editors, the options
+// dialog and the about box open nothing; the hot key, the window procedure and the tray icon
+// are not there yet (MdlHotKey and StatusIcon take these places).
+Functions Defaults() {
+    Functions f;
+    f.openGroupEditor = [](GroupList&, qint16&) {
+        qCWarning(lcRing) << "no group editor in this build";
+        return false;
+    };
+    f.openItemEditor = [](GroupList&, qint16, int) {
+        qCWarning(lcRing) << "no item editor in this build";
+        return false;
+    };
+    f.openOptions = [](FrmMain&) {
+        qCWarning(lcRing) << "no options dialog in this build";
+        return false;
+    };
+    f.openAbout = [](FrmMain&) { qCWarning(lcRing) << "no about box in this build"; };
+    f.setHotKey = [](QWidget*, const QString&, qint32, qint32) {
+        qCWarning(lcRing) << "no hot-key service in this build";
+        return qint32(1);
+    };
+    f.releaseHotKey = [](QWidget*) {};
+    f.subclassWindow = [](FrmMain&) {};
+    f.unsubclassWindow = [](FrmMain&) {};
+    f.createTrayIcon = [](FrmMain&) {};
+    f.releaseTrayIcon = [](FrmMain&) {};
+    return f;
+}
+
+Functions& Table() {
+    static Functions table = Defaults();
+    return table;
+}
+
+template <typename F> void Take(F& into, const F& from, const F& fallback) {
+    into = from ? from : fallback;
+}
+
+} // namespace
+
+const Functions& Current() { return Table(); }
+
+void SetForTesting(const Functions& r) {
+    const Functions d = Defaults();
+    Functions& t = Table();
+    Take(t.openGroupEditor, r.openGroupEditor, d.openGroupEditor);
+    Take(t.openItemEditor, r.openItemEditor, d.openItemEditor);
+    Take(t.openOptions, r.openOptions, d.openOptions);
+    Take(t.openAbout, r.openAbout, d.openAbout);
+    Take(t.setHotKey, r.setHotKey, d.setHotKey);
+    Take(t.releaseHotKey, r.releaseHotKey, d.releaseHotKey);
+    Take(t.subclassWindow, r.subclassWindow, d.subclassWindow);
+    Take(t.unsubclassWindow, r.unsubclassWindow, d.unsubclassWindow);
+    Take(t.createTrayIcon, r.createTrayIcon, d.createTrayIcon);
+    Take(t.releaseTrayIcon, r.releaseTrayIcon, d.releaseTrayIcon);
+}
+
+} // namespace FrmMainSeams
