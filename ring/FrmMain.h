@@ -3,6 +3,7 @@
 #include "ring/RingAnimationHost.h"
 #include "ring/RingAnimations.h"
 #include "ring/RingScene.h"
+#include "ring/RingWindowTarget.h"
 
 #include <QImage>
 #include <QRect>
@@ -16,7 +17,7 @@ class QMenu;
 // shape only the ring's icons, the cursor and the caption message. Hidden between uses, with
 // an empty shape and without its snapshot and buffers. The animations run on it through
 // RingAnimationHost.
-class FrmMain : public QWidget, public RingAnimationHost {
+class FrmMain : public QWidget, public RingAnimationHost, public RingWindowTarget {
     Q_OBJECT
 public:
     explicit FrmMain(QWidget* parent = nullptr);
@@ -34,19 +35,19 @@ public:
 
     // The ring is hidden (not the window's visibility: the options dialog hides the window and
     // leaves this alone).
-    bool boolHide() const { return m_state.boolHide; }
-    bool Visible() const { return isVisible(); }
+    bool boolHide() const override { return m_state.boolHide; }
+    bool Visible() const override { return isVisible(); }
     // The window has unloaded (or is unloading): nothing is shown again.
     bool Unloaded() const { return m_unloaded; }
 
     // Shows the ring, or, while it is shown, runs the hot-key action; nothing while a dialog
     // of the program is open.
-    void HotKeyProc(bool& MouseMove);
+    void HotKeyProc(bool& MouseMove) override;
     // Hides the ring with the leaving animation.
-    void WindowHide();
+    void WindowHide() override;
 
     // Menu commands.
-    void ShowCommand();
+    void ShowCommand() override;
     void HideCommand();
     void LaunchCommand();
     void FolderOpenCommand();
@@ -56,10 +57,10 @@ public:
     void AboutCommand();
     void ExitCommand();
     // Brings the window to the foreground and pops up the tray menu with its default item.
-    void PopupTrayMenu();
+    void PopupTrayMenu() override;
     // Input that arrives through the window procedure; handled with the ring's navigation.
-    void WheelMove(bool& boolDown);
-    void DblClick();
+    void WheelMove(bool& boolDown) override;
+    void DblClick() override;
 
     // Unloads the window: the query-unload teardown, then the window goes.
     void Unload();

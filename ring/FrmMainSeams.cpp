@@ -1,13 +1,15 @@
 #include "ring/FrmMainSeams.h"
 
 #include "platform/Log.h"
+#include "ring/FrmMain.h"
+#include "ring/MdlHotKey.h"
 
 namespace FrmMainSeams {
 namespace {
 
-// The defaults until the owners' code is part of the program: the editors, the options
-// dialog and the about box open nothing; the hot key, the window procedure and the tray icon
-// are not there yet (MdlHotKey and StatusIcon take these places).
+// The hot key and the window procedure are MdlHotKey's. Until their owners' code is part of
+// the program, the editors, the options dialog and the about box open nothing, and there is
+// no tray icon (StatusIcon takes that place).
 Functions Defaults() {
     Functions f;
     f.openGroupEditor = [](GroupList&, qint16&) {
@@ -23,13 +25,12 @@ Functions Defaults() {
         return false;
     };
     f.openAbout = [](FrmMain&) { qCWarning(lcRing) << "no about box in this build"; };
-    f.setHotKey = [](QWidget*, const QString&, qint32, qint32) {
-        qCWarning(lcRing) << "no hot-key service in this build";
-        return qint32(1);
+    f.setHotKey = [](QWidget* window, const QString& name, qint32 shift, qint32 code) {
+        return MdlHotKey::SetHotKey(window, name, shift, code);
     };
-    f.releaseHotKey = [](QWidget*) {};
-    f.subclassWindow = [](FrmMain&) {};
-    f.unsubclassWindow = [](FrmMain&) {};
+    f.releaseHotKey = [](QWidget* window) { MdlHotKey::ReleaseHotKey(window); };
+    f.subclassWindow = [](FrmMain& window) { MdlHotKey::SubclassWindow(&window, window); };
+    f.unsubclassWindow = [](FrmMain& window) { MdlHotKey::UnsubclassWindow(&window); };
     f.createTrayIcon = [](FrmMain&) {};
     f.releaseTrayIcon = [](FrmMain&) {};
     return f;

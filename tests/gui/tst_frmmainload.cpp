@@ -1,0 +1,254 @@
+// The ring window's load handler, first-run dialogue, options re-apply and teardown, with the
+// services it calls (editors, options, hot key, window procedure, tray) recorded.
+#include "TestSupport.h"
+#include "app/Settings.h"
+#include "model/ItemFile.h"
+#include "platform/MessageBox.h"
+#include "ring/FrmMain.h"
+#include "ring/FrmMainSeams.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QtTest>
+
+using namespace platform;
+
+namespace {
+
+const QString kFirstRunText = QStringLiteral(
+    "Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。\r\n"
+    "設定方法が分からない場合、doc\\index.htmlファイルを見てください。\r\n\r\n"
+    "OKの場合設定ウインドウを開き、キャンセルの場合終了します。");
+
+const QByteArray kItems =
+    "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n<Kurolo>\r\n<GroupItem><Caption>G</Caption>"
+    "<Comment /><KeyChar>0</KeyChar><KeyShift>0</KeyShift><ShortcutItem><Caption>a</Caption>"
+    "<Comment /><Path>/bin/true</Path><DirPath /><Param /><ShowCmd>1</ShowCmd><IconPath />"
+    "<IconIndex>0</IconIndex><KeyChar>0</KeyChar><KeyShift>0</KeyShift></ShortcutItem>"
+    "</GroupItem>\r\n</Kurolo>\r\n";
+
+} // namespace
+
+class TestFrmMainLoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void loadWithItemsStaysHiddenAndRegistersEverything();
+    void firstRunCancelEndsWithoutTrayHotKeyOrHook();
+    void firstRunOkOpensGroupEditorThenLoads_data();
+    void firstRunOkOpensGroupEditorThenLoads();
+    void refusedHotKeyAtStartEndsProgram();
+    void optionsReapplyWhileHidden();
+    void menusCarryTheirCaptions();
+
+private:
+    // Every service call the window made, in order.
+    QStringList m_calls;
+    qint32 m_hotKeyAnswer = 1;
+    std::function<bool(GroupList&, qint16&)> m_editor;
+    std::function<void()> m_optionsOk; // what the options dialog stores
+    std::unique_ptr<ScopedProgramFolder> m_folder;
+    std::unique_ptr<MsgBoxRecorder> m_boxes;
+};
+
+void TestFrmMainLoad::init() {
+    Settings::ResetSettingsVariables();
+    Settings::CenterX = 400;
+    Settings::CenterY = 300;
+    Settings::MinR = 50;
+    Settings::MaxR = 200;
+    Settings::Smooth = 2;
+    Settings::HotKeyCode = 32;
+    Settings::HotKeyShift = 1;
+    m_calls.clear();
+    m_hotKeyAnswer = 1;
+    m_editor = nullptr;
+    m_optionsOk = nullptr;
+    m_folder = std::make_unique<ScopedProgramFolder>();
+    m_boxes = std::make_unique<MsgBoxRecorder>();
+    FrmMainSeams::Functions f;
+    f.openGroupEditor = [this](GroupList& groups, qint16& current) {
+        m_calls << QStringLiteral("editor %1 %2 %3")
+                       .arg(groups.size())
+                       .arg(groups.value(0) ? groups.value(0)->Caption() : QString())
+                       .arg(current);
+        return m_editor ? m_editor(groups, current) : false;
+    };
+    f.openOptions = [this](FrmMain&) {
+        m_calls << "options";
+        if (m_optionsOk)
+            m_optionsOk();
+        return true;
+    };
+    f.setHotKey = [this](QWidget*, const QString& name, qint32 shift, qint32 code) {
+        m_calls << QStringLiteral("set %1 %2 %3").arg(name).arg(shift).arg(code);
+        return m_hotKeyAnswer;
+    };
+    f.releaseHotKey = [this](QWidget*) { m_calls << "release"; };
+    f.subclassWindow = [this](FrmMain&) { m_calls << "subclass"; };
+    f.unsubclassWindow = [this](FrmMain&) { m_calls << "unsubclass"; };
+    f.createTrayIcon = [this](FrmMain&) { m_calls << "tray"; };
+    f.releaseTrayIcon = [this](FrmMain&) { m_calls << "tray off"; };
+    FrmMainSeams::SetForTesting(f);
+}
+
+void TestFrmMainLoad::cleanup() {
+    FrmMainSeams::SetForTesting({});
+    m_boxes.reset();
+    m_folder.reset();
+}
+
+void TestFrmMainLoad::loadWithItemsStaysHiddenAndRegistersEverything() {
+    QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
+    {
+        FrmMain ring;
+        ring.Load();
+        QVERIFY(!ring.Unloaded());
+        QVERIFY(ring.boolHide());
+        QVERIFY(!ring.isVisible());
+        QCOMPARE(ring.Groups().size(), 1);
+        QVERIFY(!ring.State().rgnCursor.isEmpty());
+        QCOMPARE(ring.State().CursorR, qint16(0));
+        QCOMPARE(m_calls, QStringList({"tray", "set KRLHOTKEY 1 32", "subclass"}));
+        QVERIFY(m_boxes->boxes().isEmpty());
+        m_calls.clear();
+    }
+    QCOMPARE(m_calls, QStringList({"tray off", "release", "unsubclass"}));
+}
+
+void TestFrmMainLoad::firstRunCancelEndsWithoutTrayHotKeyOrHook() {
+    Settings::boolDeskTopClick = true;
+    m_boxes->queueAnswers({IDCANCEL});
+    QPointer<FrmMain> ring = new FrmMain;
+    ring->Load();
+    QVERIFY(ring->Unloaded());
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(m_boxes->boxes()[0].text, kFirstRunText);
+    QCOMPARE(m_boxes->boxes()[0].style, 0x41);
+    QCOMPARE(m_boxes->boxes()[0].title, QStringLiteral("ERROR"));
+    QVERIFY(m_calls.isEmpty());
+    QTRY_VERIFY(!ring); // the window goes once the event loop runs
+}
+
+void TestFrmMainLoad::firstRunOkOpensGroupEditorThenLoads_data() {
+    QTest::addColumn<bool>("editorWrites");
+    QTest::newRow("editor wrote items.xml") << true;
+    QTest::newRow("editor wrote nothing") << false;
+}
+
+void TestFrmMainLoad::firstRunOkOpensGroupEditorThenLoads() {
+    QFETCH(bool, editorWrites);
+    m_editor = [&](GroupList& groups, qint16&) {
+        if (!editorWrites)
+            return false;
+        groups[0]->Item(0)->SetCaption(QStringLiteral("x"));
+        groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
+        return SaveItems(groups).ok();
+    };
+    FrmMain* ring = new FrmMain;
+    ring->Load();
+    QCOMPARE(m_calls.value(0), QStringLiteral("editor 1 New Group0 0"));
+    QCOMPARE(ring->Unloaded(), !editorWrites);
+    if (editorWrites) {
+        QCOMPARE(ring->Groups().size(), 1);
+        QCOMPARE(ring->Groups()[0]->Caption(), QStringLiteral("New Group0"));
+        QVERIFY(m_calls.contains("tray"));
+        delete ring;
+    } else {
+        QCOMPARE(m_calls, QStringList({"editor 1 New Group0 0"}));
+        QPointer<FrmMain> gone = ring;
+        QTRY_VERIFY(!gone);
+    }
+}
+
+void TestFrmMainLoad::refusedHotKeyAtStartEndsProgram() {
+    QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
+    m_hotKeyAnswer = 0;
+    QPointer<FrmMain> ring = new FrmMain;
+    ring->Load();
+    QVERIFY(ring->Unloaded());
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(m_boxes->boxes()[0].text, QStringLiteral("ホットキーの設定に失敗しました。"));
+    QCOMPARE(m_boxes->boxes()[0].style, int(MB_OK));
+    // Torn down: the tray icon goes, the (refused) key is released, no subclass was made.
+    QCOMPARE(m_calls, QStringList({"tray", "set KRLHOTKEY 1 32", "tray off", "release"}));
+    QTRY_VERIFY(!ring);
+}
+
+void TestFrmMainLoad::optionsReapplyWhileHidden() {
+    QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
+    FrmMain ring;
+    ring.Load();
+    m_calls.clear();
+    const float before = ring.Groups()[0]->R();
+    m_optionsOk = [] { Settings::MinR = 120; };
+    m_hotKeyAnswer = 0;
+    ring.OptionCommand();
+    QCOMPARE(m_calls, QStringList({"options", "release", "set KRLHOTKEY 1 32"}));
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(m_boxes->boxes()[0].text,
+             QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"));
+    QVERIFY(ring.Groups()[0]->R() != before);
+    QCOMPARE(ring.Groups()[0]->R(), 120.0f);
+    QVERIFY(ring.boolHide());
+    QVERIFY(!ring.isVisible());
+
+    // No key stored: released, nothing registered, nothing said.
+    m_calls.clear();
+    m_boxes->clear();
+    Settings::HotKeyCode = 0;
+    ring.OptionCommand();
+    QCOMPARE(m_calls, QStringList({"options", "release"}));
+    QVERIFY(m_boxes->boxes().isEmpty());
+
+    // The desktop hook switched on: without an X display it fails and says so.
+    m_optionsOk = [] { Settings::boolDeskTopClick = true; };
+    ring.OptionCommand();
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(m_boxes->boxes()[0].text, QStringLiteral("フックに失敗しました。再起動してください。"));
+}
+
+void TestFrmMainLoad::menusCarryTheirCaptions() {
+    FrmMain ring;
+    const QList<QPair<const char*, QString>> items = {
+        {"mnuExeItem", "「???」を起動"},
+        {"mnuFolderOpen", "「???」の作業フォルダを開く"},
+        {"mnuEditItem", "「???」を編集..."},
+        {"mnuPop_EditGroup", "編集..."},
+        {"mnuPop_Option", "オプション..."},
+        {"mnuHide", "隠す"},
+        {"mnuPop_Exit", "終了"},
+        {"mnuShow", "アイテムの表示"},
+        {"mnuEditGroup", "編集..."},
+        {"mnuOption", "オプション..."},
+        {"mnuStartup", "スタートアップに登録する..."},
+        {"mnuExport", "ショートカットのエクスポート..."},
+        {"mnuHelp", "ヘルプ"},
+        {"mnuManual", "マニュアル..."},
+        {"mnuSupport", "作成元へ行く..."},
+        {"mnuVer", "バージョン情報..."},
+        {"mnuEnd", "終了"},
+    };
+    for (const auto& [name, caption] : items) {
+        QAction* action = ring.MenuItem(QString::fromLatin1(name));
+        QVERIFY2(action, name);
+        QCOMPARE(action->text(), caption);
+    }
+    QCOMPARE(ring.mnuTray()->defaultAction(), ring.MenuItem("mnuShow"));
+    QStringList pop;
+    for (QAction* a : ring.mnuPop()->actions())
+        pop << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    QCOMPARE(pop, QStringList({"mnuExeItem", "mnuFolderOpen", "mnuEditItem", "-",
+                               "mnuPop_EditGroup", "mnuPop_Option", "-", "mnuHide",
+                               "mnuPop_Exit"}));
+    QStringList tray;
+    for (QAction* a : ring.mnuTray()->actions())
+        tray << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    QCOMPARE(tray, QStringList({"mnuShow", "-", "mnuEditGroup", "mnuOption", "-", "mnuStartup",
+                                "mnuExport", "-", "mnuHelp", "-", "mnuEnd"}));
+}
+
+QTEST_MAIN(TestFrmMainLoad)
+#include "tst_frmmainload.moc"
