@@ -28,7 +28,12 @@ FrmMainInput::~FrmMainInput() = default;
 bool FrmMainInput::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &m_window)
         return false;
-    switch (event->type()) {
+    const QEvent::Type type = event->type();
+    // The middle button belongs to the window procedure, whichever filter comes first.
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+        return false;
+    switch (type) {
     case QEvent::KeyPress:
         m_input.KeyPress(static_cast<QKeyEvent*>(event));
         return true;

@@ -12,12 +12,13 @@ class FrmMain;
 // presses and mouse buttons, moves and double-clicks. It is a child of the window and ends
 // with it.
 //
-// FrmMain wires it with one member and two forwards:
-//   constructor:                  m_input = new FrmMainInput(*this);
-//   FrmMain::WheelMove(boolDown): m_input->Input().WheelMove(boolDown);
-//   FrmMain::DblClick():          m_input->Input().DblClick();
-// The wheel and the middle button reach it only through the window procedure, one WheelMove
-// per wheel event; the filter leaves wheel events alone.
+// FrmMain wires it with one member and two forwards (FrmMain.cpp):
+//   constructor:                   m_input = new FrmMainInput(*this);   (FrmMainInput* m_input)
+//   FrmMain::WheelMove(bool& down): m_input->Input().WheelMove(down);
+//   FrmMain::DblClick():            m_input->Input().DblClick();
+// The wheel and the middle button reach the ring only through the window procedure
+// (MdlHotKey calls those two); this filter leaves wheel events and the middle button alone,
+// so the order of the two filters does not matter.
 class FrmMainInput : public QObject, public RingInputTarget {
     Q_OBJECT
 public:

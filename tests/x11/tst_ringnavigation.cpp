@@ -124,6 +124,9 @@ void TestRingNavigation::WaitIdle() {
 }
 
 void TestRingNavigation::ShowRing() {
+    // Qt reports the loss of activation from the last hide a moment late; arriving during the
+    // show it would count as the ring losing the focus and hide it again.
+    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::applicationState() != Qt::ApplicationActive, 5000);
     bool mouseMove = false;
     m_window->HotKeyProc(mouseMove);
     QVERIFY(!m_window->boolHide());
@@ -166,8 +169,6 @@ void TestRingNavigation::keysTurnRollLaunchAndHide() {
     QVERIFY(Xdotool({"key", "Escape"}));
     QTRY_VERIFY_WITH_TIMEOUT(m_window->boolHide(), 5000);
     QVERIFY(!m_window->isVisible());
-    // Let the window manager take the focus away from the unmapped window before the next show.
-    QTest::qWait(500);
 }
 
 void TestRingNavigation::rightButtonOpensPopupWithCaption() {
