@@ -8,7 +8,6 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <cmath>
 #include <limits>
 
@@ -248,12 +247,6 @@ void RingInput::MouseDoubleClick(const QMouseEvent* event) {
         DblClick();
     else
         MousePress(event);
-}
-
-void RingInput::Wheel(const QWheelEvent* event) {
-    const int dy = event->angleDelta().y();
-    if (dy != 0)
-        WheelMove(dy < 0);
 }
 
 QString RingInput::ExeItemCaption(const QString& caption) {

@@ -8,7 +8,6 @@
 
 class QKeyEvent;
 class QMouseEvent;
-class QWheelEvent;
 class RingInputTarget;
 
 // Keyboard and mouse navigation of the shown ring: short keys, jump keys, access keys, drags,
@@ -16,17 +15,7 @@ class RingInputTarget;
 // is dropped (not queued) while boolBusy is set; buttons, the double-click and the popup are
 // served at once.
 //
-// Wiring in FrmMain (one RingInput member built on the window's RingState and a
-// RingInputTarget that forwards to its animations, commands and mnuPop):
-//   keyPressEvent(e)         → m_input.KeyPress(e)
-//   mousePressEvent(e)       → m_input.MousePress(e)
-//   mouseMoveEvent(e)        → m_input.MouseMoveEvent(e)   (needs setMouseTracking(true))
-//   mouseReleaseEvent(e)     → m_input.MouseRelease(e)
-//   mouseDoubleClickEvent(e) → m_input.MouseDoubleClick(e)
-//   the window procedure     → m_input.WheelMove(down) per wheel event, m_input.DblClick()
-//                              for the middle button; without one, wheelEvent(e) →
-//                              m_input.Wheel(e) (never both).
-// The popup entries keep their own handlers: mnuExeItem runs the launch command with its Tag.
+// On the ring window it runs through FrmMainInput, which says how FrmMain wires it.
 class RingInput {
 public:
     enum Button { ButtonLeft = 1, ButtonRight = 2, ButtonMiddle = 4 };
@@ -56,7 +45,6 @@ public:
     void MouseMoveEvent(const QMouseEvent* event);
     void MouseRelease(const QMouseEvent* event);
     void MouseDoubleClick(const QMouseEvent* event);
-    void Wheel(const QWheelEvent* event);
 
     // The pointer state, for tests and the window.
     qint16 MouseX() const { return m_mouseX; }
