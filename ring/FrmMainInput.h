@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ring/RingInput.h"
+#include "ring/RingInputTarget.h"
+
+#include <QObject>
+
+class FrmMain;
+
+// The ring's navigation on the ring window: a RingInput whose requests go to FrmMain's
+// animations, commands and mnuPop, fed by an event filter on the window that takes its key
+// presses and mouse buttons, moves and double-clicks. It is a child of the window and ends
+// with it.
+//
+// FrmMain wires it with one member and two forwards (FrmMain.cpp):
+//   constructor:                   m_input = new FrmMainInput(*this);   (FrmMainInput* m_input)
+//   FrmMain::WheelMove(bool& down): m_input->Input().WheelMove(down);
+//   FrmMain::DblClick():            m_input->Input().DblClick();
+// The wheel and the middle button reach the ring only through the window procedure
+// (MdlHotKey calls those two); this filter leaves wheel events and the middle button alone,
+// so the order of the two filters does not matter.
+class FrmMainInput : public QObject, public RingInputTarget {
+    Q_OBJECT
+public:
+    explicit FrmMainInput(FrmMain& window);
+    ~FrmMainInput() override;
+
+    RingInput& Input() { return m_input; }
+
+    // RingInputTarget.
+    void SlideItems(qint16 steps) override;
+    void ChangeGroup(qint16 groupIndex, bool inward, bool clockwise, bool showNew) override;
+    void ReturnToFirst() override;
+    void WindowHide() override;
+    void HideCommand() override;
+    void LaunchCommand() override;
+    void SetExeItemTag(qint16 index) override;
+    void SetPopupCaptions(const QString& exeItem, const QString& folderOpen,
+                          const QString& editItem) override;
+    void ShowPopup(QPointF pos) override;
+    void PlaySound(const QString& file) override;
+    void FileOpen(KRShortcutItem& item) override;
+    void FolderOpen(KRShortcutItem& item) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    FrmMain& m_window;
+    RingInput m_input;
+};

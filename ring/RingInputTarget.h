@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/KRShortcutItem.h"
+
+#include <QPointF>
+#include <QString>
+#include <QtGlobal>
+
+// What the ring's keyboard and mouse handlers ask of the ring window. FrmMain implements it
+// with its animations, commands and popup menu; tests put a recorder in its place.
+class RingInputTarget {
+public:
+    virtual ~RingInputTarget() = default;
+
+    // The animations (RingAnimations).
+    virtual void SlideItems(qint16 steps) = 0;
+    virtual void ChangeGroup(qint16 groupIndex, bool inward, bool clockwise, bool showNew) = 0;
+    virtual void ReturnToFirst() = 0;
+
+    // WindowHide: the leaving animation, then the window is hidden.
+    virtual void WindowHide() = 0;
+    // The hide command (mnuHide): roll-up sound, WindowHide, ReturnToFirst, trim.
+    virtual void HideCommand() = 0;
+    // The launch command (mnuExeItem): starts the item whose index the Tag of mnuExeItem holds.
+    virtual void LaunchCommand() = 0;
+    // The Tag of mnuExeItem.
+    virtual void SetExeItemTag(qint16 index) = 0;
+
+    // Captions of mnuExeItem, mnuFolderOpen and mnuEditItem.
+    virtual void SetPopupCaptions(const QString& exeItem, const QString& folderOpen,
+                                  const QString& editItem) = 0;
+    // Shows mnuPop at pos (window coordinates) with mnuExeItem as its default item.
+    virtual void ShowPopup(QPointF pos) = 0;
+
+    virtual void PlaySound(const QString& file) = 0;
+    // The item's FileOpen and FolderOpen (failure boxes included).
+    virtual void FileOpen(KRShortcutItem& item) = 0;
+    virtual void FolderOpen(KRShortcutItem& item) = 0;
+};

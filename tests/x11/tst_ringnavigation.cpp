@@ -1,0 +1,216 @@
+// The ring under a real window manager, driven by real X input: arrow keys turn and roll it, a
+// jump key launches a program, the right button opens the popup with the item's caption, Esc
+// hides.
+#include "TestSupport.h"
+#include "app/Settings.h"
+#include "model/ItemFile.h"
+#include "ring/FrmMain.h"
+#include "ring/FrmMainInput.h"
+#include "ring/FrmMainSeams.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QProcess>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+KRShortcutItemPtr MakeItem(const QString& caption, const QString& path, const QString& dir,
+                           const QString& parameter, int keyChar) {
+    auto item = std::make_shared<KRShortcutItem>();
+    item->SetCaption(caption);
+    item->SetPath(path);
+    item->SetDirPath(dir);
+    item->SetParameter(parameter);
+    item->SetKeyChar(qint16(keyChar));
+    return item;
+}
+
+bool Xdotool(const QStringList& args) {
+    return QProcess::execute("xdotool", args) == 0;
+}
+
+QMap<QString, QStringList> ReadRecord(const QString& path) {
+    QMap<QString, QStringList> r;
+    for (const QString& line : QString::fromUtf8(ReadAll(path)).split('\n', Qt::SkipEmptyParts)) {
+        const int eq = int(line.indexOf('='));
+        r[line.left(eq)] << line.mid(eq + 1);
+    }
+    return r;
+}
+
+} // namespace
+
+class TestRingNavigation : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void keysTurnRollLaunchAndHide();
+    void rightButtonOpensPopupWithCaption();
+
+private:
+    void ShowRing();
+    void WaitIdle();
+    KRGroupItemPtr Group(int i) const { return m_window->Groups().value(i); }
+
+    std::unique_ptr<ScopedProgramFolder> m_folder;
+    QTemporaryDir m_work;
+    std::unique_ptr<FrmMain> m_window;
+};
+
+void TestRingNavigation::initTestCase() {
+    m_folder = std::make_unique<ScopedProgramFolder>();
+    Settings::ResetSettingsVariables();
+    Settings::CenterX = 960;
+    Settings::CenterY = 540;
+    Settings::AutoR = true;
+    Settings::MinR = 60;
+    Settings::MaxR = 200;
+    Settings::IconItv = 40;
+    Settings::Smooth = 10;
+    Settings::RoteTime = 50;
+    Settings::RoteRad = 1.0f;
+    const int codes[] = {13, 13, 27, 37, 39, 38, 40};
+    const int shifts[] = {0, 2, 0, 0, 0, 0, 0};
+    for (int a = 0; a < Settings::kShortKeyActions; ++a) {
+        Settings::ShortKeyCode[a][0] = codes[a];
+        Settings::ShortKeyShift[a][0] = shifts[a];
+    }
+
+    // Two groups; the first item of the second starts the recorder by its jump key J.
+    const QString recorder = FixturesFolder() + QStringLiteral("/launch/record.sh");
+    GroupList groups;
+    for (int g = 0; g < 2; ++g) {
+        auto group = std::make_shared<KRGroupItem>();
+        group->SetCaption(QStringLiteral("Group%1").arg(g));
+        for (int i = 0; i < 4; ++i) {
+            const bool launcher = g == 1 && i == 0;
+            auto item = MakeItem(
+                launcher ? QStringLiteral("Rec & Play") : QStringLiteral("item%1%2").arg(g).arg(i),
+                recorder, m_work.path(),
+                launcher ? QStringLiteral(R"(first "second arg")") : QString(), launcher ? 'J' : 0);
+            if (i == 0)
+                QVERIFY(group->SetItem(0, item));
+            else
+                QVERIFY(group->Add(item));
+        }
+        groups << group;
+    }
+    QVERIFY(SaveItems(groups, m_folder->file(QStringLiteral("items.xml"))).ok());
+
+    m_window = std::make_unique<FrmMain>();
+    m_window->Load();
+    QVERIFY(!m_window->Unloaded());
+    QCOMPARE(m_window->Groups().size(), 2);
+    // The window wires its own input once it has it; until then the test does.
+    if (!m_window->findChild<FrmMainInput*>())
+        new FrmMainInput(*m_window);
+}
+
+void TestRingNavigation::cleanupTestCase() {
+    if (m_window)
+        m_window->Unload();
+    m_window.reset();
+    m_folder.reset();
+}
+
+void TestRingNavigation::WaitIdle() {
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->State().boolBusy, 5000);
+    QTest::qWait(50);
+}
+
+void TestRingNavigation::ShowRing() {
+    // Qt reports the loss of activation from the last hide a moment late; arriving during the
+    // show it would count as the ring losing the focus and hide it again.
+    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::applicationState() != Qt::ApplicationActive, 5000);
+    bool mouseMove = false;
+    m_window->HotKeyProc(mouseMove);
+    QVERIFY(!m_window->boolHide());
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == m_window.get(), 5000);
+    WaitIdle();
+}
+
+void TestRingNavigation::keysTurnRollLaunchAndHide() {
+    ShowRing();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_window->CurrentGroup(), qint16(0));
+    QCOMPARE(Group(0)->ItemIndex(), qint16(0));
+
+    QVERIFY(Xdotool({"key", "Right"}));
+    QTRY_COMPARE_WITH_TIMEOUT(Group(0)->ItemIndex(), qint16(3), 5000);
+    WaitIdle();
+    QVERIFY(Xdotool({"key", "Left"}));
+    QTRY_COMPARE_WITH_TIMEOUT(Group(0)->ItemIndex(), qint16(0), 5000);
+    WaitIdle();
+
+    QVERIFY(Xdotool({"key", "Down"}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->CurrentGroup(), qint16(1), 5000);
+    WaitIdle();
+
+    // J is the jump key of the selected item: it launches, the ring hides.
+    const QString rec = m_work.filePath(QStringLiteral("record"));
+    qputenv("KUROLO_RECORD", rec.toLocal8Bit());
+    QVERIFY(Xdotool({"key", "j"}));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(rec), 10000);
+    const auto r = ReadRecord(rec);
+    QCOMPARE(r.value("cwd"), QStringList{QDir(m_work.path()).canonicalPath()});
+    QCOMPARE(r.value("arg"), (QStringList{"first", "second arg"}));
+    QVERIFY(m_window->boolHide());
+    QCOMPARE(m_window->CurrentGroup(), qint16(1));
+
+    ShowRing();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(Xdotool({"key", "Escape"}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->boolHide(), 5000);
+    QVERIFY(!m_window->isVisible());
+}
+
+void TestRingNavigation::rightButtonOpensPopupWithCaption() {
+    ShowRing();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_window->CurrentGroup(), qint16(1));
+    const KRShortcutItemPtr selected = Group(1)->SelectedItem();
+    QVERIFY(selected);
+    const QPoint onItem = m_window->mapToGlobal(
+        QPoint(Settings::CenterX + selected->X(), Settings::CenterY + selected->Y()));
+
+    // The menu runs its own loop; it is read and closed from inside it.
+    QStringList captions;
+    QString defaultItem;
+    QTimer poll;
+    QMenu* menu = m_window->mnuPop();
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (!menu->isVisible())
+            return;
+        for (const char* name : {"mnuExeItem", "mnuFolderOpen", "mnuEditItem"})
+            captions << m_window->MenuItem(QLatin1String(name))->text();
+        defaultItem = menu->defaultAction() ? menu->defaultAction()->objectName() : QString();
+        menu->close();
+    });
+    poll.start(20);
+    QVERIFY(Xdotool({"mousemove", QString::number(onItem.x()), QString::number(onItem.y())}));
+    QTest::qWait(100);
+    QVERIFY(Xdotool({"click", "3"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!captions.isEmpty(), 5000);
+    // The caption's '&' is shown as itself, not as a mnemonic.
+    QCOMPARE(captions, (QStringList{QStringLiteral("「Rec && Play」を起動"),
+                                    QStringLiteral("「Rec && Play」の作業フォルダを開く"),
+                                    QStringLiteral("「Rec && Play」を編集...")}));
+    QCOMPARE(defaultItem, QStringLiteral("mnuExeItem"));
+    QCOMPARE(m_window->MenuItem(QStringLiteral("mnuExeItem"))->data().toString(),
+             QString::number(Group(1)->ItemIndex()));
+    QVERIFY(!m_window->boolHide());
+
+    QVERIFY(Xdotool({"key", "Escape"}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->boolHide(), 5000);
+}
+
+QTEST_MAIN(TestRingNavigation)
+#include "tst_ringnavigation.moc"
