@@ -1,11 +1,60 @@
 #include "launch/Launcher.h"
 
-// Placeholder until the launcher lands.
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ShellOpen.h"
+
 namespace launch {
-QString ShellErrorText(int) { return {}; }
-void ShowShellError(int) {}
-int FileOpen(const QString&, const QString&, const QString&, int) { return 0; }
-int FolderOpen(const QString&) { return 0; }
-void OpenManual() {}
-void OpenSupport() {}
+
+QString ShellErrorText(int code) {
+    switch (code) {
+    case 2: return QStringLiteral("指定されたファイルが見つかりません");
+    case 3: return QStringLiteral("指定されたパスが見つかりません");
+    case 5: return QStringLiteral("ファイルへのアクセスが拒否されました");
+    case 8: return QStringLiteral("処理に十分なメモリがありません");
+    case 11: return QStringLiteral("EXEファイルが不正です");
+    case 26: return QStringLiteral("共有違反です");
+    case 27: return QStringLiteral("ファイル名の関連付けが不十分です");
+    case 28: return QStringLiteral("DDE変換要求時間切れです");
+    case 29: return QStringLiteral("DDE変換に失敗しました");
+    case 30: return QStringLiteral("他のDDE変換が処理されているため処理できません");
+    case 31: return QStringLiteral("ファイル名の拡張子として関連付けられたアプリケーションがありません");
+    case 32: return QStringLiteral("DLLが見つかりません");
+    default: return QString();
+    }
+}
+
+void ShowShellError(int code) {
+    platform::MsgBox(ShellErrorText(code), platform::MB_OK | platform::MB_ICONSTOP,
+                     QStringLiteral("ERROR"));
+}
+
+namespace {
+int openOrReport(const QString& file, const QString& parameter, const QString& dirPath,
+                 int showCmd) {
+    const int result = platform::ShellOpen(file, parameter, dirPath, showCmd);
+    if (result <= 32)
+        ShowShellError(result);
+    return result;
+}
+} // namespace
+
+int FileOpen(const QString& path, const QString& parameter, const QString& dirPath, int showCmd) {
+    return openOrReport(path, parameter, dirPath, showCmd);
+}
+
+int FolderOpen(const QString& dirPath) {
+    return openOrReport(dirPath, QString(), dirPath, platform::SW_SHOWNORMAL);
+}
+
+void OpenManual() {
+    openOrReport(platform::ProgramFile(QStringLiteral("doc/index.html")), QString(),
+                 platform::ProgramFolder(), platform::SW_SHOWNORMAL);
+}
+
+void OpenSupport() {
+    openOrReport(QStringLiteral(KUROLO_HOMEPAGE_URL), QString(), QString(),
+                 platform::SW_SHOWNORMAL);
+}
+
 } // namespace launch

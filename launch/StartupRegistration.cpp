@@ -1,0 +1,106 @@
+#include "launch/StartupRegistration.h"
+
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace launch {
+namespace {
+
+const QString kEntryName = QStringLiteral("Kurolo.desktop");
+
+// The escapes of a string value: backslash, and the control characters a line cannot hold.
+QString escapeValue(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString GetStartupFolder() {
+    // A relative XDG_CONFIG_HOME is invalid and ignored.
+    const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    if (!config.isEmpty() && QDir::isAbsolutePath(config))
+        return QDir::cleanPath(config + QStringLiteral("/autostart"));
+    const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+    if (home.isEmpty() || !QDir::isAbsolutePath(home))
+        return QString();
+    return QDir::cleanPath(home + QStringLiteral("/.config/autostart"));
+}
+
+QString QuoteExecArgument(const QString& argument) {
+    QString quoted = QStringLiteral("\"");
+    for (QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        if (c == u'%')
+            quoted += u'%'; // a literal percent is doubled, or it reads as a field code
+        quoted += c;
+    }
+    quoted += u'"';
+    return escapeValue(quoted);
+}
+
+QString StartupEntryText(const QString& programPath, const QString& programFolder) {
+    QString text;
+    text += QStringLiteral("[Desktop Entry]\n");
+    text += QStringLiteral("Type=Application\n");
+    text += QStringLiteral("Version=1.0\n");
+    text += QStringLiteral("Name=Kurolo\n");
+    text += QStringLiteral("Comment=リングランチャー\n");
+    text += QStringLiteral("Exec=") + QuoteExecArgument(programPath) + u'\n';
+    text += QStringLiteral("Path=") + escapeValue(programFolder) + u'\n';
+    text += QStringLiteral("Terminal=false\n");
+    return text;
+}
+
+bool RegisterStartup() {
+    using namespace platform;
+    const QString folder = GetStartupFolder();
+    if (folder.isEmpty()) {
+        MsgBox(QStringLiteral("スタートアップフォルダが見つかりませんでした。"),
+               MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    const QString question = QStringLiteral("以下のパス:\n") + folder +
+                             QStringLiteral("\nにショートカットを作成し、Windows起動時に実行するよう"
+                                            "にします。\nよろしいですか？");
+    if (MsgBox(question, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+        return false;
+
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+        MsgBox(QStringLiteral("フォルダを作成できませんでした。\n") + folder,
+               MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    const QString programFolder = ProgramFolder();
+    const QString program =
+        programFolder + u'/' + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString file = folder + u'/' + kEntryName;
+    QSaveFile out(file);
+    const QByteArray bytes = StartupEntryText(program, programFolder).toUtf8();
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        MsgBox(QStringLiteral("ショートカットファイルを作成できませんでした。\n") + file + u'\n' +
+                   out.errorString(),
+               MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    MsgBox(QStringLiteral("ショートカットファイルを作成しました。"), MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+} // namespace launch

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Results of ShellOpen keep the meaning of the Windows shell's: above 32 is success, a failure
+// carries the code whose text the launcher shows.
+enum ShellResult : int {
+    kShellOtherFailure = 1, // a failure the table does not name
+    kShellFileNotFound = 2,
+    kShellPathNotFound = 3,
+    kShellAccessDenied = 5,
+    kShellOutOfMemory = 8,
+    kShellBadFormat = 11,
+    kShellSharingViolation = 26,
+    kShellNoAssociation = 31,
+    kShellOk = 42,
+};
+
+// Window show commands as stored with an item.
+enum ShowCommand : int {
+    SW_SHOWNORMAL = 1,
+    SW_SHOWMINIMIZED = 2,
+    SW_SHOWMAXIMIZED = 3,
+    SW_MINIMIZE = 6,
+    SW_SHOWMINNOACTIVE = 7,
+};
+
+// "open" for file: a program (an executable file, or a name without "/" found on PATH) starts
+// directly with parameters split into arguments, never through a shell, in directory; a folder,
+// document or address goes to the desktop's default application for its type; a .desktop
+// file starts what it describes. Show command 3 maximises and 2, 6, 7 minimise the first
+// window the started program maps; others leave it alone.
+int ShellOpen(const QString& file, const QString& parameters, const QString& directory,
+              int showCmd);
+
+} // namespace platform
