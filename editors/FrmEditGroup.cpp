@@ -1,5 +1,6 @@
 #include "editors/FrmEditGroup.h"
 
+#include "editors/CommentText.h"
 #include "editors/EditorDrops.h"
 #include "editors/EditorWindow.h"
 #include "editors/FrmEditItem.h"
@@ -144,7 +145,7 @@ void FrmEditGroup::OnCaptionChanged(const QString& text) {
 
 void FrmEditGroup::OnCommentChanged() {
     if (const KRGroupItemPtr g = Group(); g && !m_refreshing)
-        g->SetComment(ui->TxtComment->toPlainText());
+        g->SetComment(CommentFromBox(ui->TxtComment->toPlainText(), g->Comment()));
 }
 
 void FrmEditGroup::OnNewGroup() {

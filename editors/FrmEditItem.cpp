@@ -1,5 +1,6 @@
 #include "editors/FrmEditItem.h"
 
+#include "editors/CommentText.h"
 #include "editors/CommonDialogs.h"
 #include "editors/EditorDrops.h"
 #include "editors/EditorWindow.h"
@@ -176,7 +177,7 @@ void FrmEditItem::OnOK() {
                          m_item->IconPath(), m_item->IconIndex(), m_item->KeyChar(),
                          m_item->KeyShift()};
         write({path, ui->TxtDirPath->text(), caption, ui->TxtParameter->text(),
-               ui->TxtComment->toPlainText(), m_showCmd, m_iconPath, m_iconIndex, m_keyChar,
+               CommentFromBox(ui->TxtComment->toPlainText(), m_item->Comment()), m_showCmd, m_iconPath, m_iconIndex, m_keyChar,
                m_keyShift});
         if (m_commitCheck && !m_commitCheck()) {
             write(old);
