@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QtTest>
 #include <functional>
 #include <memory>
 
@@ -62,12 +63,16 @@ inline bool DropOn(QWidget* window, QWidget* over, const QMimeData* data) {
     return drop.isAccepted();
 }
 
-// Runs act on the first visible top-level T once it is shown (checked every few ms).
+// Runs act on the first visible top-level T once it is shown (checked every few ms). A check
+// that fails inside act closes the dialog, so the test ends instead of waiting on it.
 template <typename T> void WhenShown(std::function<void(T*)> act, int triesLeft = 500) {
     QTimer::singleShot(5, [act = std::move(act), triesLeft]() mutable {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* dialog = qobject_cast<T*>(w); dialog && dialog->isVisible()) {
+                QPointer<T> guard(dialog);
                 act(dialog);
+                if (guard && guard->isVisible() && QTest::currentTestFailed())
+                    guard->reject();
                 return;
             }
         }

@@ -32,7 +32,7 @@ QString Field(int indent, const QString& name, const QString& value) {
 }
 
 struct ItemText {
-    QString caption, path, dirPath, param;
+    QString caption{}, path{}, dirPath{}, param{};
     int showCmd = 1;
     int keyChar = 0, keyShift = 0;
 };
