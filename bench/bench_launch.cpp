@@ -33,9 +33,11 @@ void privateDesktop() {
     QDir().mkpath(r + "/configdirs");
     QFile::link("/usr/share/mime", r + "/data/mime");
     write(r + "/config/mimeapps.list", "[Default Applications]\n");
-    write(r + "/data/applications/bench-viewer.desktop",
-          "[Desktop Entry]\nType=Application\nName=Bench\nExec=/bin/true %f\nMimeType=text/plain;\n");
-    write(r + "/data/applications/mimeinfo.cache", "[MIME Cache]\ntext/plain=bench-viewer.desktop;\n");
+    write(
+        r + "/data/applications/bench-viewer.desktop",
+        "[Desktop Entry]\nType=Application\nName=Bench\nExec=/bin/true %f\nMimeType=text/plain;\n");
+    write(r + "/data/applications/mimeinfo.cache",
+          "[MIME Cache]\ntext/plain=bench-viewer.desktop;\n");
     write(r + "/doc.txt", "text\n");
     qputenv("XDG_DATA_HOME", (r + "/home").toLocal8Bit());
     qputenv("XDG_DATA_DIRS", (r + "/data").toLocal8Bit());
@@ -75,7 +77,10 @@ void BM_DocumentByAssociation(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_DirectExecutable)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DocumentByAssociation)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentByAssociation)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     privateDesktop();

@@ -13,7 +13,9 @@ FolderChooserHandler& folderHandler() {
 
 } // namespace
 
-void SetFolderChooserHandler(FolderChooserHandler handler) { folderHandler() = std::move(handler); }
+void SetFolderChooserHandler(FolderChooserHandler handler) {
+    folderHandler() = std::move(handler);
+}
 
 QString BrowseForFolder(const QString& prompt, QWidget* owner) {
     const QString title = prompt.isEmpty() ? QStringLiteral("フォルダを選択してください") : prompt;

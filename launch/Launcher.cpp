@@ -8,19 +8,32 @@ namespace launch {
 
 QString ShellErrorText(int code) {
     switch (code) {
-    case 2: return QStringLiteral("指定されたファイルが見つかりません");
-    case 3: return QStringLiteral("指定されたパスが見つかりません");
-    case 5: return QStringLiteral("ファイルへのアクセスが拒否されました");
-    case 8: return QStringLiteral("処理に十分なメモリがありません");
-    case 11: return QStringLiteral("EXEファイルが不正です");
-    case 26: return QStringLiteral("共有違反です");
-    case 27: return QStringLiteral("ファイル名の関連付けが不十分です");
-    case 28: return QStringLiteral("DDE変換要求時間切れです");
-    case 29: return QStringLiteral("DDE変換に失敗しました");
-    case 30: return QStringLiteral("他のDDE変換が処理されているため処理できません");
-    case 31: return QStringLiteral("ファイル名の拡張子として関連付けられたアプリケーションがありません");
-    case 32: return QStringLiteral("DLLが見つかりません");
-    default: return QString();
+    case 2:
+        return QStringLiteral("指定されたファイルが見つかりません");
+    case 3:
+        return QStringLiteral("指定されたパスが見つかりません");
+    case 5:
+        return QStringLiteral("ファイルへのアクセスが拒否されました");
+    case 8:
+        return QStringLiteral("処理に十分なメモリがありません");
+    case 11:
+        return QStringLiteral("EXEファイルが不正です");
+    case 26:
+        return QStringLiteral("共有違反です");
+    case 27:
+        return QStringLiteral("ファイル名の関連付けが不十分です");
+    case 28:
+        return QStringLiteral("DDE変換要求時間切れです");
+    case 29:
+        return QStringLiteral("DDE変換に失敗しました");
+    case 30:
+        return QStringLiteral("他のDDE変換が処理されているため処理できません");
+    case 31:
+        return QStringLiteral("ファイル名の拡張子として関連付けられたアプリケーションがありません");
+    case 32:
+        return QStringLiteral("DLLが見つかりません");
+    default:
+        return QString();
     }
 }
 

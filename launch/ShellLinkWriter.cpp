@@ -28,7 +28,7 @@ enum : quint32 {
 constexpr int kHeaderSize = 0x4C;
 constexpr int kMaxStringUnits = 0xFFFF;
 // 00021401-0000-0000-C000-000000000046 in its stored byte order.
-const char kLinkClsid[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+const char kLinkClsid[16] = {0x01,       0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
                              char(0xC0), 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 
 void put16(QByteArray& b, quint16 v) {
@@ -60,7 +60,7 @@ QByteArray linkInfo(const QString& target) {
     QByteArray volume;
     put32(volume, 0x11); // VolumeIDSize: four fields and an empty label
     put32(volume, kDriveFixed);
-    put32(volume, 0); // serial number
+    put32(volume, 0);    // serial number
     put32(volume, 0x10); // label offset
     volume.append('\0');
 
@@ -103,11 +103,17 @@ void ShellLinkWriter::SetIconLocation(const QString& iconPath, int iconIndex) {
 
 void ShellLinkWriter::SetShowCmd(int showCmd) {
     switch (showCmd) {
-    case 3: m_showCmd = kShowMaximized; break;
+    case 3:
+        m_showCmd = kShowMaximized;
+        break;
     case 2:
     case 6:
-    case 7: m_showCmd = kShowMinNoActive; break;
-    default: m_showCmd = kShowNormal; break;
+    case 7:
+        m_showCmd = kShowMinNoActive;
+        break;
+    default:
+        m_showCmd = kShowNormal;
+        break;
     }
 }
 

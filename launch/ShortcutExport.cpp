@@ -103,12 +103,12 @@ QString ExportShortcuts(const GroupList& groups, const std::function<QDateTime()
     return ExportShortcuts(SnapshotGroups(groups), clock);
 }
 
-QString ExportShortcuts(const QList<ExportGroup>& groups,
-                        const std::function<QDateTime()>& clock) {
+QString ExportShortcuts(const QList<ExportGroup>& groups, const std::function<QDateTime()>& clock) {
     using namespace platform;
-    if (MsgBox(QStringLiteral("現在登録されているアイテムをショートカットファイル\n(LNKファイル)に変"
-                              "換して書き出します。\nよろしいですか？"),
-               MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+    if (MsgBox(
+            QStringLiteral("現在登録されているアイテムをショートカットファイル\n(LNKファイル)に変"
+                           "換して書き出します。\nよろしいですか？"),
+            MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
         return QString();
     const QString chosen = editors::BrowseForFolder(
         QStringLiteral("ショートカットを書き出す先のフォルダを選択してください。"));
@@ -117,8 +117,8 @@ QString ExportShortcuts(const QList<ExportGroup>& groups,
 
     BusyPointer busy;
     const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
-    const QString exportFolder =
-        QDir(chosen).filePath(QStringLiteral("KRL") + now.toString(QStringLiteral("yyyyMMddHHmmss")));
+    const QString exportFolder = QDir(chosen).filePath(
+        QStringLiteral("KRL") + now.toString(QStringLiteral("yyyyMMddHHmmss")));
     QString reason = createFolder(exportFolder);
     if (!reason.isEmpty()) {
         report(QStringLiteral("フォルダを作成できませんでした。"), exportFolder, reason, busy);
@@ -142,13 +142,13 @@ QString ExportShortcuts(const QList<ExportGroup>& groups,
             link.SetShowCmd(item.showCmd);
             link.SetWorkingDirectory(item.dirPath);
             link.SetPath(QuotePath(item.path));
-            const QString file = groupFolder + u'/' + CleanFileName(item.caption) +
-                                 QStringLiteral(".lnk");
+            const QString file =
+                groupFolder + u'/' + CleanFileName(item.caption) + QStringLiteral(".lnk");
             if (file.contains(QChar(0)) || !link.Save(file, &reason)) {
                 if (reason.isEmpty())
                     reason = QString::fromLocal8Bit(std::strerror(EINVAL));
-                report(QStringLiteral("ショートカットファイルを作成できませんでした。"), file, reason,
-                       busy);
+                report(QStringLiteral("ショートカットファイルを作成できませんでした。"), file,
+                       reason, busy);
                 return QString();
             }
         }

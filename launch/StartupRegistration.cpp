@@ -19,11 +19,20 @@ QString escapeValue(const QString& text) {
     out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        default: out += c;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -76,9 +85,10 @@ bool RegisterStartup() {
                MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    const QString question = QStringLiteral("以下のパス:\n") + folder +
-                             QStringLiteral("\nにショートカットを作成し、Windows起動時に実行するよう"
-                                            "にします。\nよろしいですか？");
+    const QString question =
+        QStringLiteral("以下のパス:\n") + folder +
+        QStringLiteral("\nにショートカットを作成し、Windows起動時に実行するよう"
+                       "にします。\nよろしいですか？");
     if (MsgBox(question, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
         return false;
 

@@ -50,25 +50,35 @@ int codeFromError(const GError* error) {
     qCDebug(lcPlatform) << "launch failed:" << error->message;
     if (error->domain == G_SPAWN_ERROR) {
         switch (error->code) {
-        case G_SPAWN_ERROR_NOENT: return kShellFileNotFound;
+        case G_SPAWN_ERROR_NOENT:
+            return kShellFileNotFound;
         case G_SPAWN_ERROR_ACCES:
-        case G_SPAWN_ERROR_PERM: return kShellAccessDenied;
+        case G_SPAWN_ERROR_PERM:
+            return kShellAccessDenied;
         case G_SPAWN_ERROR_NOMEM:
         case G_SPAWN_ERROR_NOEXEC:
         case G_SPAWN_ERROR_LIBBAD:
-        case G_SPAWN_ERROR_ISDIR: return kShellBadFormat;
-        case G_SPAWN_ERROR_TXTBUSY: return kShellSharingViolation;
+        case G_SPAWN_ERROR_ISDIR:
+            return kShellBadFormat;
+        case G_SPAWN_ERROR_TXTBUSY:
+            return kShellSharingViolation;
         case G_SPAWN_ERROR_CHDIR:
-        case G_SPAWN_ERROR_NOTDIR: return kShellPathNotFound;
-        default: return kShellOtherFailure;
+        case G_SPAWN_ERROR_NOTDIR:
+            return kShellPathNotFound;
+        default:
+            return kShellOtherFailure;
         }
     }
     if (error->domain == G_IO_ERROR) {
         switch (error->code) {
-        case G_IO_ERROR_NOT_SUPPORTED: return kShellNoAssociation;
-        case G_IO_ERROR_NOT_FOUND: return kShellFileNotFound;
-        case G_IO_ERROR_PERMISSION_DENIED: return kShellAccessDenied;
-        default: return kShellOtherFailure;
+        case G_IO_ERROR_NOT_SUPPORTED:
+            return kShellNoAssociation;
+        case G_IO_ERROR_NOT_FOUND:
+            return kShellFileNotFound;
+        case G_IO_ERROR_PERMISSION_DENIED:
+            return kShellAccessDenied;
+        default:
+            return kShellOtherFailure;
         }
     }
     return kShellOtherFailure;

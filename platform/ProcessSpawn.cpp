@@ -34,7 +34,8 @@ int openPidfd(pid_t pid) {
 #if !__GLIBC_PREREQ(2, 34)
 // Without closefrom in the file actions: mark every descriptor above stderr close-on-exec.
 void markDescriptorsCloseOnExec() {
-    const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+    const QStringList fds =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
     for (const QString& name : fds) {
         bool ok = false;
         const int fd = name.toInt(&ok);
@@ -103,8 +104,8 @@ SpawnResult SpawnDetached(const QByteArray& program, const QList<QByteArray>& ar
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
-                                        POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attr,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     SpawnResult result;
     pid_t pid = -1;

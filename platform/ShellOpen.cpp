@@ -34,11 +34,15 @@ int codeForMissing(const QByteArray& path, int err) {
         return isDirectory(parent) ? kShellFileNotFound : kShellPathNotFound;
     }
     case ENOTDIR:
-    case ENAMETOOLONG: return kShellPathNotFound;
+    case ENAMETOOLONG:
+        return kShellPathNotFound;
     case EACCES:
-    case EPERM: return kShellAccessDenied;
-    case ENOMEM: return kShellOutOfMemory;
-    default: return kShellOtherFailure;
+    case EPERM:
+        return kShellAccessDenied;
+    case ENOMEM:
+        return kShellOutOfMemory;
+    default:
+        return kShellOtherFailure;
     }
 }
 
@@ -48,14 +52,20 @@ int codeForSpawn(int err) {
     case ENOENT: // the file is there, so its interpreter or loader is not
     case ENOEXEC:
     case ELIBBAD:
-    case EISDIR: return kShellBadFormat;
+    case EISDIR:
+        return kShellBadFormat;
     case EACCES:
-    case EPERM: return kShellAccessDenied;
+    case EPERM:
+        return kShellAccessDenied;
     case ENOMEM:
-    case EAGAIN: return kShellOutOfMemory;
-    case ETXTBSY: return kShellSharingViolation;
-    case ENOTDIR: return kShellPathNotFound;
-    default: return kShellOtherFailure;
+    case EAGAIN:
+        return kShellOutOfMemory;
+    case ETXTBSY:
+        return kShellSharingViolation;
+    case ENOTDIR:
+        return kShellPathNotFound;
+    default:
+        return kShellOtherFailure;
     }
 }
 
@@ -110,7 +120,7 @@ int spawnProgram(const QString& program, const QString& argv0, const QString& pa
     return kShellOk;
 }
 
-int open(const QString& file, const QString& parameters, const QString& directory,
+int openFile(const QString& file, const QString& parameters, const QString& directory,
          WindowShowWatcher* watcher) {
     if (file.isEmpty())
         return kShellFileNotFound;
@@ -170,7 +180,7 @@ int ShellOpen(const QString& file, const QString& parameters, const QString& dir
               int showCmd) {
     // The watcher must see the window list before the program can add to it.
     WindowShowWatcher* watcher = WindowShowWatcher::create(showCmd);
-    const int code = open(file, parameters, directory, watcher);
+    const int code = openFile(file, parameters, directory, watcher);
     qCDebug(lcPlatform) << "open" << file << parameters << directory << showCmd << "->" << code;
     if (watcher) {
         if (code > 32)

@@ -13,9 +13,12 @@ namespace {
 int g_timeoutMs = 10000; // large programs take seconds to show their first window
 
 enum AtomId { ClientList, WmPid, WmState, MaxVert, MaxHorz, ChangeState, AtomCount };
-const char* const kAtomNames[AtomCount] = {"_NET_CLIENT_LIST", "_NET_WM_PID", "_NET_WM_STATE",
+const char* const kAtomNames[AtomCount] = {"_NET_CLIENT_LIST",
+                                           "_NET_WM_PID",
+                                           "_NET_WM_STATE",
                                            "_NET_WM_STATE_MAXIMIZED_VERT",
-                                           "_NET_WM_STATE_MAXIMIZED_HORZ", "WM_CHANGE_STATE"};
+                                           "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                           "WM_CHANGE_STATE"};
 xcb_atom_t g_atoms[AtomCount] = {};
 xcb_connection_t* g_atomsFor = nullptr;
 
@@ -94,7 +97,9 @@ WindowShowWatcher::~WindowShowWatcher() {
         qGuiApp->removeNativeEventFilter(this);
 }
 
-void WindowShowWatcher::setTimeoutForTesting(int ms) { g_timeoutMs = ms; }
+void WindowShowWatcher::setTimeoutForTesting(int ms) {
+    g_timeoutMs = ms;
+}
 
 void WindowShowWatcher::setProcessId(qint64 pid) {
     if (pid <= 0)
@@ -122,8 +127,7 @@ QList<uint32_t> WindowShowWatcher::clientList() const {
     auto* c = static_cast<xcb_connection_t*>(m_connection);
     QList<uint32_t> list;
     xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, m_root, g_atoms[ClientList], XCB_ATOM_WINDOW, 0, 16384),
-        nullptr);
+        c, xcb_get_property(c, 0, m_root, g_atoms[ClientList], XCB_ATOM_WINDOW, 0, 16384), nullptr);
     if (r && r->format == 32) {
         const auto* w = static_cast<const uint32_t*>(xcb_get_property_value(r));
         const int n = xcb_get_property_value_length(r) / 4;

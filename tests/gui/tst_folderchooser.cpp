@@ -41,9 +41,12 @@ void TestFolderChooser::answers_data() {
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("accept");
-    QTest::newRow("chosen") << "書き出す先を選んでください" << "書き出す先を選んでください" << true;
-    QTest::newRow("cancelled") << "x" << "x" << false;
-    QTest::newRow("empty prompt") << "" << "フォルダを選択してください" << false;
+    QTest::newRow("chosen") << "書き出す先を選んでください"
+                            << "書き出す先を選んでください" << true;
+    QTest::newRow("cancelled") << "x"
+                               << "x" << false;
+    QTest::newRow("empty prompt") << ""
+                                  << "フォルダを選択してください" << false;
 }
 
 void TestFolderChooser::answers() {

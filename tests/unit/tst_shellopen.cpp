@@ -25,7 +25,9 @@ namespace {
 
 QTemporaryDir* g_xdg = nullptr;
 
-QString recorder() { return FixturesFolder() + QStringLiteral("/launch/record.sh"); }
+QString recorder() {
+    return FixturesFolder() + QStringLiteral("/launch/record.sh");
+}
 
 // Before anything touches GIO: its associations and MIME data come from here only.
 void makePrivateDesktop() {
@@ -169,8 +171,8 @@ void TestShellOpen::programGetsArgumentsFolderSessionNoDescriptors() {
 
     const QString rec = record(QStringLiteral("direct"));
     qputenv("KUROLO_RECORD", rec.toLocal8Bit());
-    const int code = ShellOpen(recorder(), QStringLiteral(R"("a b" 'c d' e\ f)"), m_work.path(),
-                               SW_SHOWNORMAL);
+    const int code =
+        ShellOpen(recorder(), QStringLiteral(R"("a b" 'c d' e\ f)"), m_work.path(), SW_SHOWNORMAL);
     ::close(fd);
     QVERIFY2(code > 32, qPrintable(QString::number(code)));
     const Record r = waitFor(rec);
@@ -192,9 +194,9 @@ void TestShellOpen::parametersNeverReachAShell_data() {
     QTest::newRow("pipe") << "|touch " + canary << QStringList{"|touch", canary};
     QTest::newRow("substitution") << "$(touch " + canary + ")"
                                   << QStringList{"$(touch", canary + ")"};
-    QTest::newRow("backticks") << "`touch " + canary + "`"
-                               << QStringList{"`touch", canary + "`"};
-    QTest::newRow("variables and globs") << "$HOME * ~ >out" << QStringList{"$HOME", "*", "~", ">out"};
+    QTest::newRow("backticks") << "`touch " + canary + "`" << QStringList{"`touch", canary + "`"};
+    QTest::newRow("variables and globs")
+        << "$HOME * ~ >out" << QStringList{"$HOME", "*", "~", ">out"};
 }
 
 void TestShellOpen::parametersNeverReachAShell() {
@@ -240,25 +242,37 @@ void TestShellOpen::failureCodes_data() {
     QFile::setPermissions(d + "/noexec.sh", QFile::ReadOwner | QFile::WriteOwner);
     WriteAll(d + "/badinterp", "#!/nonexistent/interpreter\n");
     QFile::setPermissions(d + "/badinterp", QFile::ReadOwner | QFile::ExeOwner);
-    WriteAll(d + "/badelf", QByteArray("\x7f" "ELF") + QByteArray(60, '\x01'));
+    WriteAll(d + "/badelf", QByteArray("\x7f"
+                                       "ELF") +
+                                QByteArray(60, '\x01'));
     QFile::setPermissions(d + "/badelf", QFile::ReadOwner | QFile::ExeOwner);
     WriteAll(d + "/picture.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(32, '\0'));
     QFile::link(d + "/loop-b", d + "/loop-a");
     QFile::link(d + "/loop-a", d + "/loop-b");
     WriteAll(d + "/plainfile", "x");
 
-    QTest::newRow("empty") << "" << "" << 2;
-    QTest::newRow("missing file") << d + "/missing" << "" << 2;
-    QTest::newRow("missing folder") << d + "/nofolder/x" << "" << 3;
-    QTest::newRow("file as folder") << d + "/plainfile/x" << "" << 3;
+    QTest::newRow("empty") << ""
+                           << "" << 2;
+    QTest::newRow("missing file") << d + "/missing"
+                                  << "" << 2;
+    QTest::newRow("missing folder") << d + "/nofolder/x"
+                                    << "" << 3;
+    QTest::newRow("file as folder") << d + "/plainfile/x"
+                                    << "" << 3;
     QTest::newRow("missing working folder") << recorder() << d + "/nofolder" << 3;
     QTest::newRow("working folder is a file") << recorder() << d + "/plainfile" << 3;
-    QTest::newRow("not executable") << d + "/noexec.sh" << "" << 5;
-    QTest::newRow("missing interpreter") << d + "/badinterp" << "" << 11;
-    QTest::newRow("bad executable") << d + "/badelf" << "" << 11;
-    QTest::newRow("no association") << d + "/picture.png" << "" << 31;
-    QTest::newRow("unknown scheme") << "kurolo-nothing:x" << "" << 31;
-    QTest::newRow("symlink loop") << d + "/loop-a" << "" << int(kShellOtherFailure);
+    QTest::newRow("not executable") << d + "/noexec.sh"
+                                    << "" << 5;
+    QTest::newRow("missing interpreter") << d + "/badinterp"
+                                         << "" << 11;
+    QTest::newRow("bad executable") << d + "/badelf"
+                                    << "" << 11;
+    QTest::newRow("no association") << d + "/picture.png"
+                                    << "" << 31;
+    QTest::newRow("unknown scheme") << "kurolo-nothing:x"
+                                    << "" << 31;
+    QTest::newRow("symlink loop") << d + "/loop-a"
+                                  << "" << int(kShellOtherFailure);
 }
 
 void TestShellOpen::failureCodes() {
@@ -315,10 +329,14 @@ void TestShellOpen::documentsFoldersAndAddresses() {
     };
     QVERIFY(WriteAll(m_work.filePath(QStringLiteral("letter.txt")), "Dear\n"));
     const QList<Case> cases = {
-        {m_work.filePath(QStringLiteral("letter.txt")), m_dir.path(), QStringLiteral("doc"),
+        {m_work.filePath(QStringLiteral("letter.txt")),
+         m_dir.path(),
+         QStringLiteral("doc"),
          {m_work.filePath(QStringLiteral("letter.txt"))}},
         {m_work.path(), m_work.path(), QStringLiteral("folder"), {m_work.path()}},
-        {QStringLiteral("kurolo-test:some/where?x=1"), QString(), QStringLiteral("uri"),
+        {QStringLiteral("kurolo-test:some/where?x=1"),
+         QString(),
+         QStringLiteral("uri"),
          {QStringLiteral("kurolo-test:some/where?x=1")}},
     };
     for (const Case& c : cases) {
@@ -342,7 +360,8 @@ void TestShellOpen::desktopFiles() {
     qputenv("KUROLO_RECORD", rec.toLocal8Bit());
     QVERIFY(ShellOpen(entry, QStringLiteral("a.txt 'b c.txt'"), m_work.path(), 1) > 32);
     const Record r = waitFor(rec);
-    QCOMPARE(r.args, (QStringList{"--from-entry", m_work.filePath("a.txt"), m_work.filePath("b c.txt")}));
+    QCOMPARE(r.args,
+             (QStringList{"--from-entry", m_work.filePath("a.txt"), m_work.filePath("b c.txt")}));
     QCOMPARE(r.cwd, QDir(m_work.path()).canonicalPath());
 
     const QString broken = m_dir.filePath(QStringLiteral("broken.desktop"));
@@ -353,8 +372,10 @@ void TestShellOpen::desktopFiles() {
 void TestShellOpen::launcherBoxes_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("text");
-    WriteAll(m_dir.filePath("picture.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(32, '\0'));
-    QTest::newRow("missing") << m_dir.filePath("missing.exe") << "指定されたファイルが見つかりません";
+    WriteAll(m_dir.filePath("picture.png"),
+             QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(32, '\0'));
+    QTest::newRow("missing") << m_dir.filePath("missing.exe")
+                             << "指定されたファイルが見つかりません";
     QTest::newRow("no association")
         << m_dir.filePath("picture.png")
         << "ファイル名の拡張子として関連付けられたアプリケーションがありません";
@@ -374,11 +395,16 @@ void TestShellOpen::launcherBoxes() {
 
     // The table itself: every named code, nothing for the rest.
     const QMap<int, QString> table = {
-        {2, "指定されたファイルが見つかりません"}, {3, "指定されたパスが見つかりません"},
-        {5, "ファイルへのアクセスが拒否されました"}, {8, "処理に十分なメモリがありません"},
-        {11, "EXEファイルが不正です"}, {26, "共有違反です"},
-        {27, "ファイル名の関連付けが不十分です"}, {28, "DDE変換要求時間切れです"},
-        {29, "DDE変換に失敗しました"}, {30, "他のDDE変換が処理されているため処理できません"},
+        {2, "指定されたファイルが見つかりません"},
+        {3, "指定されたパスが見つかりません"},
+        {5, "ファイルへのアクセスが拒否されました"},
+        {8, "処理に十分なメモリがありません"},
+        {11, "EXEファイルが不正です"},
+        {26, "共有違反です"},
+        {27, "ファイル名の関連付けが不十分です"},
+        {28, "DDE変換要求時間切れです"},
+        {29, "DDE変換に失敗しました"},
+        {30, "他のDDE変換が処理されているため処理できません"},
         {31, "ファイル名の拡張子として関連付けられたアプリケーションがありません"},
         {32, "DLLが見つかりません"}};
     for (int code = -1; code <= 40; ++code)

@@ -50,15 +50,27 @@ LnkInfo readLink(const QString& file) {
 
 // lnkinfo of this Debian release prints 0 for these two header fields whatever the file holds,
 // so they are read from the header at their published offsets.
-quint32 showCommandOf(const QByteArray& bytes) { return qFromLittleEndian<quint32>(bytes.constData() + 60); }
-quint16 hotKeyOf(const QByteArray& bytes) { return qFromLittleEndian<quint16>(bytes.constData() + 64); }
-
-ExportItem item(const QString& caption, const QString& path, const QString& comment = {}) {
-    return {caption, path, QStringLiteral("/work dir"), QStringLiteral("-x 1"), comment,
-            QStringLiteral("/icons/a.ico"), 2, 1};
+quint32 showCommandOf(const QByteArray& bytes) {
+    return qFromLittleEndian<quint32>(bytes.constData() + 60);
+}
+quint16 hotKeyOf(const QByteArray& bytes) {
+    return qFromLittleEndian<quint16>(bytes.constData() + 64);
 }
 
-QDateTime fixedTime() { return QDateTime(QDate(2004, 2, 3), QTime(9, 5, 7)); }
+ExportItem item(const QString& caption, const QString& path, const QString& comment = {}) {
+    return {caption,
+            path,
+            QStringLiteral("/work dir"),
+            QStringLiteral("-x 1"),
+            comment,
+            QStringLiteral("/icons/a.ico"),
+            2,
+            1};
+}
+
+QDateTime fixedTime() {
+    return QDateTime(QDate(2004, 2, 3), QTime(9, 5, 7));
+}
 
 } // namespace
 
@@ -80,7 +92,7 @@ private Q_SLOTS:
     void failuresAreReportedAndStop_data();
     void failuresAreReportedAndStop();
     void startupEntry();
-    void startupWithoutFolder();
+    void startupFolderProblems();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -100,18 +112,23 @@ void TestShortcutExport::init() {
     });
 }
 
-void TestShortcutExport::cleanup() { editors::SetFolderChooserHandler({}); }
+void TestShortcutExport::cleanup() {
+    editors::SetFolderChooserHandler({});
+}
 
 void TestShortcutExport::linkFieldsReadBack_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("storedPath");
     QTest::addColumn<int>("showCmd");
     QTest::addColumn<int>("storedShow");
-    QTest::newRow("quoted path, minimised") << "\"/opt/My App/ツール\"" << "/opt/My App/ツール" << 6 << 7;
-    QTest::newRow("plain path, maximised") << "/usr/bin/tool" << "/usr/bin/tool" << 3 << 3;
+    QTest::newRow("quoted path, minimised") << "\"/opt/My App/ツール\""
+                                            << "/opt/My App/ツール" << 6 << 7;
+    QTest::newRow("plain path, maximised") << "/usr/bin/tool"
+                                           << "/usr/bin/tool" << 3 << 3;
     QTest::newRow("windows path, normal") << "C:\\Program Files\\x\\y.exe"
                                           << "C:\\Program Files\\x\\y.exe" << 1 << 1;
-    QTest::newRow("other command") << "/usr/bin/tool" << "/usr/bin/tool" << 5 << 1;
+    QTest::newRow("other command") << "/usr/bin/tool"
+                                   << "/usr/bin/tool" << 5 << 1;
 }
 
 void TestShortcutExport::linkFieldsReadBack() {
@@ -174,10 +191,14 @@ void TestShortcutExport::linkOfExistingTargetAndLimits() {
 void TestShortcutExport::cleanFileName_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("clean");
-    QTest::newRow("slash colon") << "a/b:c" << "a／b：c";
-    QTest::newRow("quote") << "say \"hi\"" << "say ''hi''";
-    QTest::newRow("all") << "\\/:*?\"<>|" << "￥／：＊？''＜＞｜";
-    QTest::newRow("untouched") << " .. 日本 " << " .. 日本 ";
+    QTest::newRow("slash colon") << "a/b:c"
+                                 << "a／b：c";
+    QTest::newRow("quote") << "say \"hi\""
+                           << "say ''hi''";
+    QTest::newRow("all") << "\\/:*?\"<>|"
+                         << "￥／：＊？''＜＞｜";
+    QTest::newRow("untouched") << " .. 日本 "
+                               << " .. 日本 ";
 }
 
 void TestShortcutExport::cleanFileName() {
@@ -189,12 +210,18 @@ void TestShortcutExport::cleanFileName() {
 void TestShortcutExport::quotePath_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("quoted");
-    QTest::newRow("space") << "C:\\Program Files\\x\\y.exe" << "\"C:\\Program Files\\x\\y.exe\"";
-    QTest::newRow("no space") << "/usr/bin/x" << "/usr/bin/x";
-    QTest::newRow("already quoted") << "\"/a b/c\"" << "\"/a b/c\"";
-    QTest::newRow("front only") << "\"/a b/c" << "\"/a b/c\"";
-    QTest::newRow("end only") << "/a b/c\"" << "\"/a b/c\"";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("space") << "C:\\Program Files\\x\\y.exe"
+                           << "\"C:\\Program Files\\x\\y.exe\"";
+    QTest::newRow("no space") << "/usr/bin/x"
+                              << "/usr/bin/x";
+    QTest::newRow("already quoted") << "\"/a b/c\""
+                                    << "\"/a b/c\"";
+    QTest::newRow("front only") << "\"/a b/c"
+                                << "\"/a b/c\"";
+    QTest::newRow("end only") << "/a b/c\""
+                              << "\"/a b/c\"";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestShortcutExport::quotePath() {
@@ -204,7 +231,8 @@ void TestShortcutExport::quotePath() {
 }
 
 void TestShortcutExport::exportWritesEveryItem() {
-    ExportItem later = item(QStringLiteral("同じ"), QStringLiteral("/bin/later"), QStringLiteral("later"));
+    ExportItem later =
+        item(QStringLiteral("同じ"), QStringLiteral("/bin/later"), QStringLiteral("later"));
     later.showCmd = 3;
     const QList<ExportGroup> groups = {
         {QStringLiteral("道具/其の一"),
@@ -213,7 +241,8 @@ void TestShortcutExport::exportWritesEveryItem() {
           item(QStringLiteral("同じ"), QStringLiteral("/bin/earlier"), QStringLiteral("earlier")),
           later}},
         {QStringLiteral("空"), {}},
-        // 244 bytes of name: fits the file system's 255, though a temporary name beside it would not.
+        // 244 bytes of name: fits the file system's 255, though a temporary name beside it would
+        // not.
         {QStringLiteral("長い"), {item(QString(80, QChar(0x3042)), QStringLiteral("/bin/long"))}},
     };
     QList<bool> pointerBackAtBox;
@@ -229,8 +258,9 @@ void TestShortcutExport::exportWritesEveryItem() {
     QCOMPARE(folder, m_tmp->filePath(QStringLiteral("KRL20040203090507")));
     QCOMPARE(m_chooserTitle, QString("ショートカットを書き出す先のフォルダを選択してください。"));
     QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown[0].text, QString("現在登録されているアイテムをショートカットファイル\n(LNKファイル)に変換"
-                                    "して書き出します。\nよろしいですか？"));
+    QCOMPARE(shown[0].text,
+             QString("現在登録されているアイテムをショートカットファイル\n(LNKファイル)に変換"
+                     "して書き出します。\nよろしいですか？"));
     QCOMPARE(shown[0].style, MB_OKCANCEL | MB_ICONINFORMATION);
     QCOMPARE(shown[1].text, "ショートカットファイルを作成しました。\n" + folder);
     QCOMPARE(shown[1].style, int(MB_ICONINFORMATION));
@@ -275,7 +305,8 @@ void TestShortcutExport::exportFromTheModel() {
     MsgBoxRecorder boxes;
     const QString folder = ExportShortcuts(groups, fixedTime);
     QVERIFY(!folder.isEmpty());
-    QCOMPARE(QDir(folder + QStringLiteral("/blank")).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    QCOMPARE(QDir(folder + QStringLiteral("/blank")).entryList(QDir::Files | QDir::Hidden).size(),
+             0);
     const QString file = folder + QStringLiteral("/tools/env.lnk");
     const LnkInfo info = readLink(file);
     QCOMPARE(info.fields.value("Local path"), QString("/usr/bin/env"));
@@ -308,13 +339,16 @@ void TestShortcutExport::failuresAreReportedAndStop_data() {
     QTest::addColumn<QString>("lead");
     QTest::addColumn<QString>("failedName");
     const ExportItem ok = item("ok", "/bin/ok");
-    QTest::newRow("export folder exists") << QList<ExportGroup>{{"g", {ok}}} << true
-                                          << "フォルダを作成できませんでした。" << "KRL20040203090507";
+    QTest::newRow("export folder exists")
+        << QList<ExportGroup>{{"g", {ok}}} << true << "フォルダを作成できませんでした。"
+        << "KRL20040203090507";
     QTest::newRow("same group twice")
         << QList<ExportGroup>{{"g?", {ok}}, {"g？", {ok}}, {"after", {ok}}} << false
-        << "フォルダを作成できませんでした。" << "g？";
-    QTest::newRow("empty group caption") << QList<ExportGroup>{{"", {ok}}} << false
-                                         << "フォルダを作成できませんでした。" << "KRL20040203090507/";
+        << "フォルダを作成できませんでした。"
+        << "g？";
+    QTest::newRow("empty group caption")
+        << QList<ExportGroup>{{"", {ok}}} << false << "フォルダを作成できませんでした。"
+        << "KRL20040203090507/";
     QTest::newRow("item name too long")
         << QList<ExportGroup>{{"g", {item(QString(300, u'x'), "/bin/x"), ok}}} << false
         << "ショートカットファイルを作成できませんでした。" << QString(300, u'x') + ".lnk";
@@ -359,8 +393,9 @@ void TestShortcutExport::startupEntry() {
         QVERIFY(RegisterStartup());
         QCOMPARE(boxes.boxes().size(), 2);
         QCOMPARE(boxes.boxes()[0].text,
-                 "以下のパス:\n" + config + "/autostart\nにショートカットを作成し、Windows起動時に実行する"
-                 "ようにします。\nよろしいですか？");
+                 "以下のパス:\n" + config +
+                     "/autostart\nにショートカットを作成し、Windows起動時に実行する"
+                     "ようにします。\nよろしいですか？");
         QCOMPARE(boxes.boxes()[0].style, MB_OKCANCEL | MB_ICONINFORMATION);
         QCOMPARE(boxes.boxes()[1].text, QString("ショートカットファイルを作成しました。"));
     }
@@ -391,7 +426,7 @@ void TestShortcutExport::startupEntry() {
              QString("\"/o\\\\\"p\\\\$t\\\\`\\\\\\\\%%\""));
 }
 
-void TestShortcutExport::startupWithoutFolder() {
+void TestShortcutExport::startupFolderProblems() {
     const QByteArray home = qgetenv("HOME");
     qputenv("XDG_CONFIG_HOME", "relative/ignored");
     qputenv("HOME", "");
@@ -401,6 +436,16 @@ void TestShortcutExport::startupWithoutFolder() {
     QCOMPARE(boxes.boxes().size(), 1); // reported; no question with an empty path
     QCOMPARE(boxes.boxes()[0].style, int(MB_ICONEXCLAMATION));
     qputenv("HOME", home);
+
+    // A folder that cannot be made: reported after the question, nothing written.
+    const QString notAFolder = m_tmp->filePath(QStringLiteral("plain"));
+    QVERIFY(WriteAll(notAFolder, "x"));
+    qputenv("XDG_CONFIG_HOME", notAFolder.toLocal8Bit());
+    boxes.clear();
+    QVERIFY(!RegisterStartup());
+    QCOMPARE(boxes.boxes().size(), 2);
+    QCOMPARE(boxes.boxes()[1].text, "フォルダを作成できませんでした。\n" + notAFolder + "/autostart");
+
     qputenv("XDG_CONFIG_HOME", "");
     QCOMPARE(GetStartupFolder(), QString::fromLocal8Bit(home) + "/.config/autostart");
 }

@@ -47,7 +47,9 @@ bool maximised(quint32 w) {
            state.contains(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
 }
 
-bool iconic(quint32 w) { return property32(w, "WM_STATE").value(0) == 3; }
+bool iconic(quint32 w) {
+    return property32(w, "WM_STATE").value(0) == 3;
+}
 
 bool normalAndShown(quint32 w) {
     return property32(w, "WM_STATE").value(0) == 1 && !maximised(w);
@@ -119,9 +121,13 @@ void TestShowCommand::showCommands() {
     const Client another = waitForClient(theirs);
     QVERIFY(mine.window && another.window);
     switch (showCmd) {
-    case 3: QTRY_VERIFY_WITH_TIMEOUT(maximised(mine.window), 10000); break;
+    case 3:
+        QTRY_VERIFY_WITH_TIMEOUT(maximised(mine.window), 10000);
+        break;
     case 2:
-    case 6: QTRY_VERIFY_WITH_TIMEOUT(iconic(mine.window), 10000); break;
+    case 6:
+        QTRY_VERIFY_WITH_TIMEOUT(iconic(mine.window), 10000);
+        break;
     default:
         QTRY_VERIFY_WITH_TIMEOUT(normalAndShown(mine.window), 10000);
         QTest::qWait(1000);

@@ -1,0 +1,115 @@
+#include "ring/CaptionMessage.h"
+
+#include "platform/FontAvailability.h"
+
+namespace {
+
+// Point sizes a window font accepts.
+constexpr int kMinFontSize = 1;
+constexpr int kMaxFontSize = 2160;
+
+// Tokens are ASCII; only ASCII letters are folded so no other script can spell one.
+QString AsciiUpper(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    return out;
+}
+
+QString Replacement(const QString& token, const MessageFields& f) {
+    if (token == u"%%")
+        return QStringLiteral("%");
+    if (token == u"%SPACE%")
+        return QStringLiteral(" ");
+    if (token == u"%RETURN%")
+        return QStringLiteral("\r\n");
+    if (token == u"%GROUP_CAPTION%")
+        return f.groupCaption;
+    if (token == u"%GROUP_COMMENT%")
+        return f.groupComment;
+    if (token == u"%GROUP_KEYCHAR%")
+        return QString::number(f.groupKeyChar);
+    if (token == u"%ITEM_CAPTION%")
+        return f.itemCaption;
+    if (token == u"%ITEM_COMMENT%")
+        return f.itemComment;
+    if (token == u"%ITEM_PATH%")
+        return f.itemPath;
+    if (token == u"%ITEM_DIRPATH%")
+        return f.itemDirPath;
+    if (token == u"%ITEM_PARAMETER%")
+        return f.itemParameter;
+    if (token == u"%ITEM_SHOWCMD%")
+        return CaptionMessage::ShowCmdName(f.itemShowCmd);
+    return QStringLiteral("???");
+}
+
+} // namespace
+
+CaptionMessage::CaptionMessage() : m_textColor(Qt::white) {}
+
+void CaptionMessage::InitMsg(bool enable, const QString& style, qint16 pos, qint16 align,
+                             qint32 col, const QString& strFont, qint16 intSize) {
+    if (!enable) {
+        m_boolMsg = false;
+        return;
+    }
+    m_msgStyle = style;
+    if (style.isEmpty())
+        return;
+    m_msgPos = (pos < 0 || pos > 2) ? 0 : pos;
+    m_msgAlign = (align < 0 || align > 2) ? 1 : align;
+
+    // Each setting the system accepts is taken; any refusal turns the message off.
+    bool refused = false;
+    if (quint32(col) <= 0x00FFFFFFu)
+        m_textColor = QColor(col & 0xFF, (col >> 8) & 0xFF, (col >> 16) & 0xFF);
+    else
+        refused = true;
+    if (platform::FontFamilyAvailable(strFont))
+        m_font.setFamily(strFont);
+    else
+        refused = true;
+    if (intSize >= kMinFontSize && intSize <= kMaxFontSize)
+        m_font.setPointSize(intSize);
+    else
+        refused = true;
+    m_boolMsg = !refused;
+}
+
+QString CaptionMessage::DecodeMsg(const MessageFields& fields) const {
+    return DecodeMsg(m_msgStyle, fields);
+}
+
+QString CaptionMessage::DecodeMsg(const QString& style, const MessageFields& fields) {
+    QString text = style;
+    qsizetype scan = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(u'%', scan);
+        if (open < 0)
+            break;
+        const qsizetype close = text.indexOf(u'%', open + 1);
+        if (close < 0)
+            break;
+        const QString token = AsciiUpper(text.mid(open, close - open + 1));
+        const QString replacement = Replacement(token, fields);
+        text = text.left(open) + replacement + text.mid(close + 1);
+        scan = open + replacement.size();
+    }
+    return text;
+}
+
+QString CaptionMessage::ShowCmdName(qint32 showCmd) {
+    switch (showCmd) {
+    case 1:
+        return QStringLiteral("通常");
+    case 3:
+        return QStringLiteral("最大化");
+    case 6:
+        return QStringLiteral("最小化");
+    default:
+        // Only a hand-edited item file holds other values; show the stored number.
+        return QString::number(showCmd);
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QtGlobal>
+
+// The fields of the current group and its selected item that a message template can name.
+struct MessageFields {
+    QString groupCaption;
+    QString groupComment;
+    qint16 groupKeyChar = 0;
+    QString itemCaption;
+    QString itemComment;
+    QString itemPath;
+    QString itemDirPath;
+    QString itemParameter;
+    qint32 itemShowCmd = 1;
+};
+
+// The caption message's settings as the ring window holds them, and the expansion of the
+// template for the group and item on show.
+class CaptionMessage {
+public:
+    CaptionMessage();
+
+    // Takes new message settings. A colour, font or size the system refuses turns the message
+    // off; an empty template only stores itself and leaves the on/off state alone.
+    void InitMsg(bool enable, const QString& style, qint16 pos, qint16 align, qint32 col,
+                 const QString& strFont, qint16 intSize);
+
+    // The template expanded for these fields. Inserted text is never expanded again.
+    QString DecodeMsg(const MessageFields& fields) const;
+    static QString DecodeMsg(const QString& style, const MessageFields& fields);
+
+    bool boolMsg() const { return m_boolMsg; }
+    const QString& MsgStyle() const { return m_msgStyle; }
+    qint16 MsgPos() const { return m_msgPos; }
+    qint16 MsgAlign() const { return m_msgAlign; }
+    // The window's text colour and font, used for both measuring and drawing the text.
+    QColor TextColor() const { return m_textColor; }
+    const QFont& Font() const { return m_font; }
+
+    // The name shown for a show command.
+    static QString ShowCmdName(qint32 showCmd);
+
+private:
+    bool m_boolMsg = false;
+    QString m_msgStyle;
+    qint16 m_msgPos = 0;
+    qint16 m_msgAlign = 1;
+    QColor m_textColor;
+    QFont m_font;
+};

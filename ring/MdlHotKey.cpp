@@ -1,0 +1,163 @@
+#include "ring/MdlHotKey.h"
+
+#include "app/Settings.h"
+#include "platform/DeskHook.h"
+#include "platform/HotKey.h"
+#include "ring/RingWindowTarget.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace MdlHotKey {
+namespace {
+
+quint32 g_hotKeyAtom = 0;
+quint64 g_registeredWindow = 0; // the X window the key was registered for
+quint32 g_messageAtom = 0;
+
+// The window's event filter and its link to the application's activation.
+class WindowSubclass : public QObject {
+public:
+    WindowSubclass(QWidget* window, RingWindowTarget& target)
+        : QObject(window), m_window(window), m_target(&target) {
+        window->installEventFilter(this);
+        m_winId = quint64(window->winId());
+        connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    WindowProc(*m_target, WM_ACTIVATEAPP, state == Qt::ApplicationActive ? 1 : 0,
+                               0);
+                });
+        RingWindowTarget* ring = m_target;
+        platform::SetHotKeyMessageHandler(m_winId, [ring](qint32 identifier, qint32 lParam) {
+            WindowProc(*ring, WM_HOTKEY, identifier, lParam);
+        });
+    }
+    ~WindowSubclass() override {
+        platform::SetHotKeyMessageHandler(m_winId, {});
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> m_window;
+    RingWindowTarget* m_target;
+    quint64 m_winId = 0;
+};
+
+// Windows' lParam of a mouse message: the client position, x in the low word.
+qint64 PointParam(const QPointF& p) {
+    return qint64(quint16(qint16(qRound(p.x())))) | qint64(quint16(qint16(qRound(p.y())))) << 16;
+}
+
+bool WindowSubclass::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // A quick second middle click comes as a double-click event; it is a press all the same.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::MiddleButton)
+            return false;
+        return WindowProc(*m_target, WM_MBUTTONDOWN, 0x10, PointParam(mouse->position()));
+    }
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        int delta = wheel->angleDelta().y();
+        // Qt turns a vertical wheel into a horizontal one while Alt is held.
+        if (delta == 0 && (wheel->modifiers() & Qt::AltModifier))
+            delta = wheel->angleDelta().x();
+        if (delta == 0)
+            return false; // horizontal wheels and scroll phases without a turn
+        // wParam's high word is the turn, signed; the low word the buttons held.
+        const qint32 wParam = qint32(quint32(quint16(qint16(qBound(-32768, delta, 32767)))) << 16);
+        return WindowProc(*m_target, WM_MOUSEWHEEL, wParam, PointParam(wheel->position()));
+    }
+    default:
+        return false;
+    }
+}
+
+QHash<QWidget*, QPointer<WindowSubclass>>& Subclasses() {
+    static QHash<QWidget*, QPointer<WindowSubclass>> subclasses;
+    return subclasses;
+}
+
+} // namespace
+
+quint32 HotKeyAtom() {
+    return g_hotKeyAtom;
+}
+
+qint32 HotKeyIdentifier() {
+    return qint32(g_hotKeyAtom ? g_hotKeyAtom : g_messageAtom);
+}
+
+qint32 SetHotKey(QWidget* window, const QString& name, qint32 modifiers, qint32 key) {
+    if (g_hotKeyAtom != 0)
+        ReleaseHotKey(window);
+    g_hotKeyAtom = platform::GlobalAddAtom(name);
+    if (!window || g_hotKeyAtom == 0)
+        return 0;
+    g_registeredWindow = quint64(window->winId());
+    return platform::RegisterHotKey(g_registeredWindow, qint32(g_hotKeyAtom), modifiers, key) ? 1
+                                                                                              : 0;
+}
+
+void ReleaseHotKey(QWidget*) {
+    if (g_hotKeyAtom == 0)
+        return;
+    platform::UnregisterHotKey(g_registeredWindow, qint32(g_hotKeyAtom));
+    platform::GlobalDeleteAtom(g_hotKeyAtom);
+    g_hotKeyAtom = 0;
+    g_registeredWindow = 0;
+}
+
+void SubclassWindow(QWidget* window, RingWindowTarget& target) {
+    if (!window)
+        return;
+    UnsubclassWindow(window);
+    if (g_messageAtom == 0)
+        g_messageAtom = platform::GlobalAddAtom(QString::fromLatin1(platform::kHotKeyAtomName));
+    Subclasses().insert(window, new WindowSubclass(window, target));
+}
+
+void UnsubclassWindow(QWidget* window) {
+    const QPointer<WindowSubclass> subclass = Subclasses().take(window);
+    delete subclass.data();
+}
+
+bool WindowProc(RingWindowTarget& target, quint32 message, qint64 wParam, qint64 lParam) {
+    switch (message) {
+    case WM_ACTIVATEAPP:
+        if ((wParam & 0xffff) == 0 && target.Visible() && !target.boolHide())
+            target.WindowHide();
+        return true;
+    case WM_MBUTTONDOWN:
+        target.DblClick();
+        return true;
+    case WM_MOUSEWHEEL: {
+        bool down = qint32(wParam) < 0;
+        target.WheelMove(down);
+        return true;
+    }
+    case WM_HOTKEY:
+        if (qint32(wParam) == HotKeyIdentifier()) {
+            bool mouseMove = Settings::boolMouseCentering &&
+                             (lParam == 0 || !Settings::boolMouseCenteringMouseOnly);
+            target.HotKeyProc(mouseMove);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace MdlHotKey

@@ -1,0 +1,181 @@
+#include "ring/RingAnimations.h"
+
+#include "app/Settings.h"
+#include "platform/Log.h"
+#include "ring/RingAnimationHost.h"
+#include "ring/RingFramePlan.h"
+#include "ring/RingGeometry.h"
+#include "ring/RingScene.h"
+
+using namespace RingFramePlan;
+
+RingAnimations::RingAnimations(RingState& state, RingScene& scene, RingAnimationHost& host)
+    : m_state(state), m_scene(scene), m_host(host) {}
+
+KRGroupItemPtr RingAnimations::CurrentGroupPtr() const {
+    return m_state.Groups.value(m_state.CurrentGroup);
+}
+
+bool RingAnimations::MessageOn() const {
+    return m_scene.Message().boolMsg();
+}
+
+void RingAnimations::Wait(int delay) {
+    if (delay > 0)
+        m_host.Sleep(delay);
+}
+
+void RingAnimations::SlideItems(qint16 steps) {
+    // The group is held for the whole turn: a command served in between may reload Groups.
+    const KRGroupItemPtr g = CurrentGroupPtr();
+    if (!g)
+        return;
+    m_state.boolBusy = true;
+    const int n = g->ItemNum();
+    g->SetItemIndex(qint16(WrapIndex(g->ItemIndex() + steps, n)));
+    const int frames = SlideFrames(Settings::Smooth);
+    const float dS = SlideStep(n, steps, frames);
+    const int delay = FrameDelay(Settings::RoteTime, Settings::Smooth);
+
+    for (int f = 0; f < frames; ++f) {
+        g->MoveIcon(Unchanged, dS);
+        // A hide served by the previous frame's message loop leaves the window to it.
+        if (!m_state.boolHide) {
+            const QString text = MessageOn() ? m_scene.DecodeMsg(*g) : QString();
+            m_state.rgnWindow =
+                m_scene.FullShape(*g, m_state.rgnCursor, MessageOn() ? &text : nullptr);
+            m_host.ApplyShape(m_state.rgnWindow);
+            m_scene.PaintIcons(*g, true);
+            m_scene.PaintCursor(m_state.CursorR);
+            if (MessageOn())
+                m_scene.PaintMessage(*g, text);
+            m_host.Refresh();
+        }
+        m_host.PumpMessages();
+        Wait(delay);
+    }
+    if (Settings::boolSEHor)
+        m_host.PlaySound(Settings::SEHor);
+    m_state.boolBusy = false;
+}
+
+void RingAnimations::SlideItemsHidden(qint16 steps) {
+    if (steps == 0 || !m_state.boolHide)
+        return;
+    const KRGroupItemPtr g = CurrentGroupPtr();
+    if (!g)
+        return;
+    m_state.boolBusy = true;
+    const int n = g->ItemNum();
+    g->SetItemIndex(qint16(WrapIndex(g->ItemIndex() + steps, n)));
+    const int frames = SlideFrames(Settings::Smooth);
+    const float dS = SlideStep(n, steps, frames);
+
+    for (int f = 1; f <= frames; ++f) {
+        g->MoveIcon(Unchanged, dS);
+        const bool withMessage = f == frames && MessageOn();
+        const QString text = withMessage ? m_scene.DecodeMsg(*g) : QString();
+        m_state.rgnWindow = m_scene.FullShape(*g, m_state.rgnCursor, withMessage ? &text : nullptr);
+        m_host.ApplyShape(m_state.rgnWindow);
+        m_scene.PaintIcons(*g, false);
+        m_scene.PaintCursor(m_state.CursorR);
+        if (withMessage)
+            m_scene.PaintMessage(*g, text);
+        m_host.PumpMessages();
+    }
+    m_host.Refresh();
+    m_state.boolBusy = false;
+}
+
+void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise, bool showNew) {
+    m_state.boolBusy = true;
+    // A show after an edit removed the group on show starts from the first group.
+    if (!CurrentGroupPtr() && groupIndex == m_state.CurrentGroup)
+        groupIndex = 0;
+    m_host.ShowFitted();
+    const int reach = Reach(m_host.ClientSize(), RingScene::Centre());
+    const int delay = FrameDelay(Settings::RoteTime, Settings::Smooth);
+
+    // Leaving half. A current index that names no group (groups removed by an edit) has
+    // nothing to send away.
+    if (m_state.CurrentGroup != groupIndex) {
+        if (const KRGroupItemPtr old = CurrentGroupPtr()) {
+            if (inward && Settings::boolSEDown)
+                m_host.PlaySound(Settings::SEDown);
+            const HalfPlan plan = LeavingPlan(inward, clockwise, old->R(), reach, Settings::Smooth,
+                                              Settings::RoteRad);
+            for (int f = 0; f < plan.frames; ++f) {
+                old->MoveIcon(plan.dR, plan.dS);
+                if (!m_state.boolHide) {
+                    m_host.ApplyShape(m_scene.GroupShape(*old));
+                    m_scene.PaintIcons(*old, true);
+                    m_host.Refresh();
+                    m_host.PumpMessages();
+                }
+                Wait(delay);
+            }
+            // Back to rest for the group's next appearance.
+            old->MoveIcon(-plan.dR * float(plan.frames), -plan.dS * float(plan.frames));
+        }
+    }
+    if (!showNew)
+        return;
+
+    if (m_state.Groups.isEmpty()) {
+        qCWarning(lcRing) << "group change without groups";
+        m_state.boolBusy = false;
+        return;
+    }
+    m_state.CurrentGroup = qint16(WrapIndex(groupIndex, int(m_state.Groups.size())));
+    const KRGroupItemPtr g = CurrentGroupPtr();
+
+    // Arriving half: displaced first, at rest after the last frame.
+    if (!inward && Settings::boolSEUp)
+        m_host.PlaySound(Settings::SEUp);
+    const HalfPlan plan =
+        ArrivingPlan(inward, clockwise, g->R(), reach, Settings::Smooth, Settings::RoteRad);
+    g->MoveIcon(-plan.dR * float(plan.frames), -plan.dS * float(plan.frames));
+    for (int f = 1; f <= plan.frames; ++f) {
+        g->MoveIcon(plan.dR, plan.dS);
+        if (!m_state.boolHide) {
+            m_host.ApplyShape(m_scene.GroupShape(*g));
+            m_scene.PaintIcons(*g, true);
+        }
+        if (f < plan.frames) {
+            if (!m_state.boolHide) {
+                m_host.Refresh();
+                m_host.PumpMessages();
+            }
+            Wait(delay);
+        }
+    }
+
+    // The cursor follows the radius; the full shape replaces the icons-only one.
+    const float r = g->R();
+    if (float(m_state.CursorR) != r) {
+        m_state.rgnCursor.translate(0, RoundOffset(double(float(m_state.CursorR) - r)));
+        m_state.CursorR = qint16(RoundOffset(double(r)));
+    }
+    if (m_state.boolHide) {
+        m_state.rgnWindow = m_scene.FullShape(*g, m_state.rgnCursor, nullptr);
+        return;
+    }
+    const QString text = MessageOn() ? m_scene.DecodeMsg(*g) : QString();
+    m_state.rgnWindow = m_scene.FullShape(*g, m_state.rgnCursor, MessageOn() ? &text : nullptr);
+    m_host.ApplyShape(m_state.rgnWindow);
+    m_scene.PaintCursor(m_state.CursorR);
+    if (MessageOn())
+        m_scene.PaintMessage(*g, text);
+    m_host.Refresh();
+    m_host.PumpMessages();
+    m_state.boolBusy = false;
+}
+
+void RingAnimations::ReturnToFirst() {
+    if (Settings::DefaultPos != 1)
+        return;
+    if (m_state.boolHide && m_state.CurrentGroup != 0)
+        m_state.CurrentGroup = 0;
+    if (const KRGroupItemPtr g = CurrentGroupPtr())
+        SlideItemsHidden(qint16(-g->ItemIndex()));
+}

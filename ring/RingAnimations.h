@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/KRGroupItem.h"
+
+#include <QRegion>
+#include <QtGlobal>
+
+class RingAnimationHost;
+class RingScene;
+
+// The ring window's state that the animations read and change (module-level variables of
+// the window).
+struct RingState {
+    GroupList Groups;
+    qint16 CurrentGroup = 0;
+    bool boolHide = true;
+    bool boolBusy = false;
+    // The radius the cursor region currently sits at; 0 after start-up and a new cursor picture.
+    qint16 CursorR = 0;
+    QRegion rgnCursor;
+    QRegion rgnWindow;
+};
+
+// The four ring animations: slide, silent slide, group change (which also shows and hides
+// the ring) and the return to the first item. Each frame runs the message loop once, so a
+// hot key, tray or menu command may hide or launch in the middle; the animation then goes on
+// with boolHide set and paints nothing more.
+class RingAnimations {
+public:
+    RingAnimations(RingState& state, RingScene& scene, RingAnimationHost& host);
+
+    // showNew false plays only the leaving half (the hide).
+    void ChangeGroup(qint16 groupIndex, bool inward, bool clockwise, bool showNew);
+    // Positive steps bring the following items to the top.
+    void SlideItems(qint16 steps);
+    // The same turn while hidden: no delays, no sound, no background erase.
+    void SlideItemsHidden(qint16 steps);
+    // When DefaultPos is 1: back to the first group (while hidden) and its first item.
+    void ReturnToFirst();
+
+private:
+    KRGroupItemPtr CurrentGroupPtr() const;
+    bool MessageOn() const;
+    void Wait(int delay);
+
+    RingState& m_state;
+    RingScene& m_scene;
+    RingAnimationHost& m_host;
+};

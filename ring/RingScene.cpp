@@ -1,0 +1,84 @@
+#include "ring/RingScene.h"
+
+#include "app/Settings.h"
+#include "ring/RingGeometry.h"
+#include "ring/RingPainter.h"
+
+RingScene::RingScene() = default;
+
+QPoint RingScene::Centre() {
+    return {Settings::CenterX, Settings::CenterY};
+}
+
+void RingScene::ResizeBackBuffer(QSize size) {
+    m_back = QImage(size, QImage::Format_RGB32);
+    m_back.fill(Qt::black);
+}
+
+void RingScene::SetPicDsk(const QImage& snapshot) {
+    // One pixel format with the back buffer keeps the erase a plain row copy.
+    m_picDsk = snapshot.format() == QImage::Format_RGB32
+                   ? snapshot
+                   : snapshot.convertToFormat(QImage::Format_RGB32);
+}
+
+MessageFields RingScene::FieldsOf(const KRGroupItem& group) {
+    MessageFields f;
+    f.groupCaption = group.Caption();
+    f.groupComment = group.Comment();
+    f.groupKeyChar = group.KeyChar();
+    if (const KRShortcutItemPtr item = group.SelectedItem()) {
+        f.itemCaption = item->Caption();
+        f.itemComment = item->Comment();
+        f.itemPath = item->Path();
+        f.itemDirPath = item->DirPath();
+        f.itemParameter = item->Parameter();
+        f.itemShowCmd = item->ShowCmd();
+    }
+    return f;
+}
+
+QString RingScene::DecodeMsg(const KRGroupItem& group) const {
+    return m_message.DecodeMsg(FieldsOf(group));
+}
+
+MessageFrame RingScene::FrameFor(const KRGroupItem& group, const QString& text) const {
+    const QSize size =
+        MeasureMessageText(text, m_message.Font(), m_back.isNull() ? nullptr : &m_back);
+    return LayoutMessageFrame(size, Centre(), m_message.MsgPos(), group.R());
+}
+
+void RingScene::AddGroup(const KRGroupItem& group) {
+    for (int i = 0; i < group.ItemNum(); ++i)
+        if (const KRShortcutItemPtr item = group.Item(i); item && item->hRgn())
+            m_composer.Add(*item->hRgn());
+}
+
+QRegion RingScene::GroupShape(const KRGroupItem& group) {
+    m_composer.Clear();
+    AddGroup(group);
+    return m_composer.Compose();
+}
+
+QRegion RingScene::FullShape(const KRGroupItem& group, const QRegion& cursor, const QString* text) {
+    m_composer.Clear();
+    AddGroup(group);
+    m_composer.Add(cursor);
+    if (text)
+        AddMessageRegion(m_composer, FrameFor(group, *text), m_pictures.rgnTiles());
+    return m_composer.Compose();
+}
+
+void RingScene::PaintIcons(const KRGroupItem& group, bool erase) {
+    RingPainter::DrawGroupIcon(m_back, group, Centre(), erase ? &m_picDsk : nullptr,
+                               RoundOffset(double(group.R() + 50.0f)));
+}
+
+void RingScene::PaintCursor(int cursorR) {
+    RingPainter::DrawCursor(m_back, m_pictures.PicCur(), Centre(), cursorR);
+}
+
+void RingScene::PaintMessage(const KRGroupItem& group, const QString& text) {
+    RingPainter::DrawMessage(m_back, m_pictures.PicMsg(), FrameFor(group, text), text,
+                             m_message.Font(), m_message.TextColor(), m_message.MsgAlign());
+}

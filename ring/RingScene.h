@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/KRGroupItem.h"
+#include "ring/CaptionMessage.h"
+#include "ring/MessageFrame.h"
+#include "ring/RingPictures.h"
+#include "ring/ShapeComposer.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRegion>
+#include <QString>
+
+// What one ring frame is made of and how it is made: the back buffer the window shows, the
+// screen snapshot (PicDsk) it is restored from, the two pictures, the caption message's
+// settings, and the composition of the window shape from the prepared regions.
+class RingScene {
+public:
+    RingScene();
+
+    // The ring centre, in window coordinates.
+    static QPoint Centre();
+
+    QImage& BackBuffer() { return m_back; }
+    const QImage& BackBuffer() const { return m_back; }
+    // A fresh buffer of that size (Format_RGB32), black.
+    void ResizeBackBuffer(QSize size);
+    // Drops the buffer while the ring is hidden.
+    void ReleaseBackBuffer() { m_back = QImage(); }
+
+    QImage& PicDsk() { return m_picDsk; }
+    void SetPicDsk(const QImage& snapshot);
+
+    RingPictures& Pictures() { return m_pictures; }
+    const RingPictures& Pictures() const { return m_pictures; }
+    CaptionMessage& Message() { return m_message; }
+    const CaptionMessage& Message() const { return m_message; }
+
+    // The caption text for the group on show and its selected item.
+    QString DecodeMsg(const KRGroupItem& group) const;
+    static MessageFields FieldsOf(const KRGroupItem& group);
+    // The message frame for that text at the group's radius.
+    MessageFrame FrameFor(const KRGroupItem& group, const QString& text) const;
+
+    // The group's union alone (the frames of a group change).
+    QRegion GroupShape(const KRGroupItem& group);
+    // Group union, cursor region and, when text is given, the message frame for it.
+    QRegion FullShape(const KRGroupItem& group, const QRegion& cursor, const QString* text);
+
+    // DrawGroupIcon: with erase, the square of half-size R + 50 (rounded) is restored from the
+    // snapshot first.
+    void PaintIcons(const KRGroupItem& group, bool erase);
+    void PaintCursor(int cursorR);
+    void PaintMessage(const KRGroupItem& group, const QString& text);
+
+private:
+    void AddGroup(const KRGroupItem& group);
+
+    QImage m_back;
+    QImage m_picDsk;
+    RingPictures m_pictures;
+    CaptionMessage m_message;
+    ShapeComposer m_composer;
+};

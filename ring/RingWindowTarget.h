@@ -1,0 +1,28 @@
+#pragma once
+
+// What the window procedure and the tray icon need from the ring window. FrmMain implements
+// it; the calls arrive on the UI thread, also while an animation runs the event loop.
+class RingWindowTarget {
+public:
+    virtual ~RingWindowTarget() = default;
+
+    // The ring is hidden (the module-level flag, not the window's visibility).
+    virtual bool boolHide() const = 0;
+    // The window is visible on the screen (the options dialog makes it invisible while
+    // boolHide keeps its value).
+    virtual bool Visible() const = 0;
+
+    // Hides the ring with the leaving animation.
+    virtual void WindowHide() = 0;
+    // Shows the ring, or runs the hot-key action while it is shown.
+    virtual void HotKeyProc(bool& MouseMove) = 0;
+    // One notch of the wheel; boolDown = turned toward the user.
+    virtual void WheelMove(bool& boolDown) = 0;
+    // The ring's double-click handler (the middle button reaches it too).
+    virtual void DblClick() = 0;
+
+    // The show command (mnuShow, and a double-click on the tray icon).
+    virtual void ShowCommand() = 0;
+    // Brings the ring window to the foreground and pops up mnuTray with mnuShow as default.
+    virtual void PopupTrayMenu() = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ring/RingWindowTarget.h"
+
+#include <QList>
+#include <QWidget>
+
+// A ring window that records what the window procedure and the tray icon ask of it.
+class FakeRing : public QWidget, public RingWindowTarget {
+public:
+    FakeRing() { setWindowTitle(QStringLiteral("fake ring")); }
+
+    bool boolHide() const override { return m_hidden; }
+    bool Visible() const override { return isVisible(); }
+    void WindowHide() override { ++windowHides; }
+    void HotKeyProc(bool& MouseMove) override { hotKeys.append(MouseMove); }
+    void WheelMove(bool& boolDown) override { wheels.append(boolDown); }
+    void DblClick() override { ++dblClicks; }
+    void ShowCommand() override { ++showCommands; }
+    void PopupTrayMenu() override { ++trayMenus; }
+
+    void setRingHidden(bool hidden) { m_hidden = hidden; }
+    void reset() {
+        windowHides = dblClicks = showCommands = trayMenus = 0;
+        hotKeys.clear();
+        wheels.clear();
+    }
+
+    int windowHides = 0;
+    int dblClicks = 0;
+    int showCommands = 0;
+    int trayMenus = 0;
+    QList<bool> hotKeys; // the MouseMove of each call
+    QList<bool> wheels;  // the boolDown of each call
+
+private:
+    bool m_hidden = true;
+};

@@ -1,0 +1,153 @@
+#include "XTestClient.h"
+
+#include <QProcess>
+#include <QSize>
+
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb_keysyms.h>
+
+XTestClient::XTestClient() {
+    int screenNumber = 0;
+    m_c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(m_c))
+        return;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_c));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&it);
+    m_screen = it.data;
+}
+
+XTestClient::~XTestClient() {
+    xcb_disconnect(m_c);
+}
+
+bool XTestClient::ok() const {
+    return !xcb_connection_has_error(m_c) && m_screen;
+}
+
+xcb_window_t XTestClient::root() const {
+    return m_screen->root;
+}
+
+xcb_atom_t XTestClient::atom(const char* name, bool onlyIfExists) {
+    auto* reply = xcb_intern_atom_reply(
+        m_c, xcb_intern_atom(m_c, onlyIfExists, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+xcb_keycode_t XTestClient::keycode(quint32 keysym) {
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(m_c);
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
+    const xcb_keycode_t code = codes ? codes[0] : 0;
+    free(codes);
+    xcb_key_symbols_free(symbols);
+    return code;
+}
+
+quint16 XTestClient::modifierOf(quint32 keysym) {
+    const xcb_keycode_t code = keycode(keysym);
+    auto* reply = xcb_get_modifier_mapping_reply(m_c, xcb_get_modifier_mapping(m_c), nullptr);
+    quint16 bit = 0;
+    if (reply && code) {
+        const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(reply);
+        for (int mod = 0; mod < 8 && !bit; ++mod)
+            for (int k = 0; k < reply->keycodes_per_modifier; ++k)
+                if (codes[mod * reply->keycodes_per_modifier + k] == code)
+                    bit = quint16(1u << mod);
+    }
+    free(reply);
+    return bit;
+}
+
+bool XTestClient::grabKey(xcb_keycode_t keycode, quint16 modifiers) {
+    xcb_generic_error_t* error =
+        xcb_request_check(m_c, xcb_grab_key_checked(m_c, 0, root(), modifiers, keycode,
+                                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    free(error);
+    return error == nullptr;
+}
+
+void XTestClient::ungrabKey(xcb_keycode_t keycode, quint16 modifiers) {
+    xcb_ungrab_key(m_c, keycode, root(), modifiers);
+    xcb_flush(m_c);
+}
+
+xcb_window_t XTestClient::createWindow(int x, int y, int w, int h, bool map) {
+    const xcb_window_t win = xcb_generate_id(m_c);
+    const uint32_t values[] = {m_screen->white_pixel};
+    xcb_create_window(m_c, XCB_COPY_FROM_PARENT, win, root(), int16_t(x), int16_t(y), uint16_t(w),
+                      uint16_t(h), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual,
+                      XCB_CW_BACK_PIXEL, values);
+    if (map)
+        xcb_map_window(m_c, win);
+    xcb_flush(m_c);
+    return win;
+}
+
+void XTestClient::destroyWindow(xcb_window_t window) {
+    xcb_destroy_window(m_c, window);
+    xcb_flush(m_c);
+}
+
+void XTestClient::sendClientMessage(xcb_window_t window, xcb_atom_t type,
+                                    const QList<quint32>& data) {
+    xcb_client_message_event_t event;
+    memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    for (int i = 0; i < data.size() && i < 5; ++i)
+        event.data.data32[i] = data[i];
+    xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(m_c);
+}
+
+QList<xcb_window_t> XTestClient::ancestors(xcb_window_t window) {
+    QList<xcb_window_t> chain;
+    for (;;) {
+        auto* reply = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, window), nullptr);
+        if (!reply)
+            return chain;
+        const xcb_window_t parent = reply->parent;
+        const xcb_window_t top = reply->root;
+        free(reply);
+        if (parent == XCB_NONE || parent == top)
+            return chain;
+        chain.append(parent);
+        window = parent;
+    }
+}
+
+QPoint XTestClient::rootPosition(xcb_window_t window) {
+    auto* reply = xcb_translate_coordinates_reply(
+        m_c, xcb_translate_coordinates(m_c, window, root(), 0, 0), nullptr);
+    const QPoint p = reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint();
+    free(reply);
+    return p;
+}
+
+QSize XTestClient::size(xcb_window_t window) {
+    auto* reply = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, window), nullptr);
+    const QSize s = reply ? QSize(reply->width, reply->height) : QSize();
+    free(reply);
+    return s;
+}
+
+bool Xdotool(const QString& commands) {
+    return QProcess::execute(QStringLiteral("xdotool"), QProcess::splitCommand(commands)) == 0;
+}
+
+QList<quint32> XdotoolSearch(const QString& words) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), QProcess::splitCommand(QStringLiteral("search ") + words));
+    p.waitForFinished();
+    QList<quint32> windows;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+        if (const quint32 id = line.trimmed().toUInt())
+            windows.append(id);
+    return windows;
+}

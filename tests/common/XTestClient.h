@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QtGlobal>
+
+#include <xcb/xcb.h>
+
+// A second X client for the X11 tests: it holds grabs, sends client messages and reads the
+// window tree, independently of the Qt connection of the program under test.
+class XTestClient {
+public:
+    XTestClient();
+    ~XTestClient();
+    XTestClient(const XTestClient&) = delete;
+    XTestClient& operator=(const XTestClient&) = delete;
+
+    bool ok() const;
+    xcb_connection_t* c() const { return m_c; }
+    xcb_window_t root() const;
+
+    xcb_atom_t atom(const char* name, bool onlyIfExists);
+    // Keycode of a keysym in the server's keyboard map (0 if none).
+    xcb_keycode_t keycode(quint32 keysym);
+    // The modifier bit a keysym's key sets (0 if none).
+    quint16 modifierOf(quint32 keysym);
+    // A checked passive grab on the root: false when another client holds it.
+    bool grabKey(xcb_keycode_t keycode, quint16 modifiers);
+    void ungrabKey(xcb_keycode_t keycode, quint16 modifiers);
+
+    // A top-level window of this client (mapped when asked), managed by the window manager.
+    xcb_window_t createWindow(int x, int y, int w, int h, bool map);
+    void destroyWindow(xcb_window_t window);
+
+    // A format-32 client message to the window, as XSendEvent with no event mask sends it.
+    void sendClientMessage(xcb_window_t window, xcb_atom_t type, const QList<quint32>& data);
+
+    // The chain of parents of a window up to (without) the root.
+    QList<xcb_window_t> ancestors(xcb_window_t window);
+    QPoint rootPosition(xcb_window_t window);
+    QSize size(xcb_window_t window);
+
+private:
+    xcb_connection_t* m_c = nullptr;
+    xcb_screen_t* m_screen = nullptr;
+};
+
+// Runs xdotool with the words of the command line; true when it succeeded.
+bool Xdotool(const QString& commands);
+// The windows xdotool finds for the search words.
+QList<quint32> XdotoolSearch(const QString& words);

@@ -1,0 +1,400 @@
+#include "TestSupport.h"
+#include "app/Settings.h"
+#include "ring/RingAnimationHost.h"
+#include "ring/RingAnimations.h"
+#include "ring/RingFramePlan.h"
+#include "ring/RingGeometry.h"
+#include "ring/RingScene.h"
+
+#include <QtTest>
+#include <functional>
+
+// Stands in for the ring window: records what the animations ask of it, in order.
+class FakeHost : public RingAnimationHost {
+public:
+    QStringList log;
+    QList<QRegion> shapes;
+    std::function<void()> onShape;
+    std::function<void(int)> onPump; // called with the pump's ordinal, 1 first
+    int pumps = 0;
+    bool busyAtEveryPump = true;
+    const RingState* state = nullptr;
+
+    void ShowFitted() override { log << "show"; }
+    QSize ClientSize() const override { return {1920, 1080}; }
+    void ApplyShape(const QRegion& shape) override {
+        log << "shape";
+        shapes << shape;
+        if (onShape)
+            onShape();
+    }
+    void Refresh() override { log << "refresh"; }
+    void PumpMessages() override {
+        log << "pump";
+        busyAtEveryPump = busyAtEveryPump && state->boolBusy;
+        if (onPump)
+            onPump(++pumps);
+    }
+    void Sleep(int ms) override { log << QStringLiteral("sleep %1").arg(ms); }
+    void PlaySound(const QString& file) override { log << "sound " + file; }
+    int Count(const QString& entry) const { return int(log.count(entry)); }
+};
+
+struct Pose {
+    QList<float> r, sita;
+};
+
+class TestRingAnimations : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void showArrivesFromOutside();
+    void rollDownAndUp_data();
+    void rollDownAndUp();
+    void hidePlaysOnlyTheLeavingHalf();
+    void hideServedInsideAShow();
+    void inwardLeavingShrinksByTenPixels();
+    void slide_data();
+    void slide();
+    void hideServedInsideASlide();
+    void slideHiddenAndReturnToFirst();
+    void showAfterGroupsWereRemoved();
+
+private:
+    KRGroupItemPtr MakeGroup(const QString& caption, int items);
+    static Pose PoseOf(const KRGroupItem& g);
+    static bool SamePose(const Pose& a, const Pose& b);
+    QRegion ExpectedRestShape(const KRGroupItem& g, bool withMessage);
+
+    std::unique_ptr<ScopedProgramFolder> m_folder;
+    RingState m_state;
+    std::unique_ptr<RingScene> m_scenePtr;
+    RingScene& Scene() { return *m_scenePtr; }
+    FakeHost m_host;
+    std::unique_ptr<RingAnimations> m_anim;
+};
+
+void TestRingAnimations::init() {
+    Settings::ResetSettingsVariables();
+    Settings::CenterX = 600;
+    Settings::CenterY = 400;
+    Settings::AutoR = true;
+    Settings::MinR = 50;
+    Settings::MaxR = 200;
+    Settings::IconItv = 25;
+    Settings::Smooth = 10;
+    Settings::RoteTime = 500.0f;
+    Settings::RoteRad = 1.0f;
+    Settings::boolSEHor = true;
+    Settings::SEHor = "hor.wav";
+    Settings::boolSEUp = true;
+    Settings::SEUp = "up.wav";
+    Settings::boolSEDown = true;
+    Settings::SEDown = "down.wav";
+    m_folder = std::make_unique<ScopedProgramFolder>();
+    m_scenePtr = std::make_unique<RingScene>();
+    m_state = RingState();
+    m_state.Groups = {MakeGroup("A", 8), MakeGroup("B", 3), MakeGroup("C", 1)};
+    m_state.rgnCursor = Scene().Pictures().CursorRegion(RingScene::Centre());
+    m_state.boolHide = false;
+    Scene().ResizeBackBuffer(QSize(1920, 1080));
+    m_host = FakeHost();
+    m_host.state = &m_state;
+    m_anim = std::make_unique<RingAnimations>(m_state, Scene(), m_host);
+}
+
+void TestRingAnimations::cleanup() {
+    m_folder.reset();
+}
+
+KRGroupItemPtr TestRingAnimations::MakeGroup(const QString& caption, int items) {
+    auto group = std::make_shared<KRGroupItem>();
+    group->SetCaption(caption);
+    for (int i = 0; i < items; ++i) {
+        auto item = std::make_shared<KRShortcutItem>();
+        item->SetCaption(QStringLiteral("%1%2").arg(caption).arg(i));
+        item->SetPath(QStringLiteral("/kurolo-test/missing-%1").arg(i));
+        if (i == 0)
+            group->SetItem(0, item);
+        else
+            group->Add(item);
+    }
+    LayOutGroup(*group);
+    return group;
+}
+
+Pose TestRingAnimations::PoseOf(const KRGroupItem& g) {
+    Pose p;
+    for (int i = 0; i < g.ItemNum(); ++i) {
+        p.r << g.Item(i)->R();
+        p.sita << g.Item(i)->Sita();
+    }
+    return p;
+}
+
+bool TestRingAnimations::SamePose(const Pose& a, const Pose& b) {
+    for (qsizetype i = 0; i < a.r.size(); ++i) {
+        const float ds = std::fabs(a.sita[i] - b.sita[i]);
+        if (std::fabs(a.r[i] - b.r[i]) > 1e-3f || (ds > 1e-4f && std::fabs(ds - 6.283184f) > 1e-4f))
+            return false;
+    }
+    return a.r.size() == b.r.size();
+}
+
+// Icons, cursor at the ring's radius and, when on, the message: the union the slow way.
+QRegion TestRingAnimations::ExpectedRestShape(const KRGroupItem& g, bool withMessage) {
+    QRegion all;
+    for (int i = 0; i < g.ItemNum(); ++i)
+        if (g.Item(i)->hRgn())
+            all += *g.Item(i)->hRgn();
+    all += Scene().Pictures().CursorRegion(RingScene::Centre()).translated(0, -RoundOffset(g.R()));
+    if (withMessage)
+        all +=
+            MessageRegion(Scene().FrameFor(g, Scene().DecodeMsg(g)), Scene().Pictures().rgnTiles());
+    return all;
+}
+
+void TestRingAnimations::showArrivesFromOutside() {
+    Scene().Message().InitMsg(true, "[%GROUP_CAPTION%]%RETURN%%ITEM_CAPTION%", 0, 1, 0xFFFFFF,
+                              "DejaVu Sans", 9);
+    const KRGroupItemPtr g = m_state.Groups[0];
+    const Pose rest = PoseOf(*g);
+    QList<float> radii;
+    m_host.onShape = [&] { radii << g->R(); };
+    m_anim->ChangeGroup(0, true, true, true);
+
+    // Smooth 10: 8 arriving frames, 50 ms apart; no leaving half, no sound.
+    QStringList expected{"show"};
+    for (int f = 1; f <= 8; ++f) {
+        expected << "shape";
+        if (f < 8)
+            expected << "refresh"
+                     << "pump"
+                     << "sleep 50";
+    }
+    expected << "shape"
+             << "refresh"
+             << "pump";
+    QCOMPARE(m_host.log, expected);
+    // In from 1.5 reaches (reach 1320 at x 600 of 1920): 1980 / 8 per frame.
+    QCOMPARE(radii.size(), 9);
+    QVERIFY(qAbs(radii[0] - (g->R() + 1980.0f * 7 / 8)) < 0.01f);
+    QVERIFY(qAbs(radii[7] - g->R()) < 0.01f);
+    QVERIFY(SamePose(PoseOf(*g), rest));
+    QCOMPARE(m_state.CursorR, qint16(RoundOffset(g->R())));
+    QVERIFY(!m_state.boolBusy);
+    QVERIFY(m_host.busyAtEveryPump);
+    // Frame shapes are the icons alone; the last one adds cursor and message.
+    QVERIFY((m_host.shapes[7] ^ g->hRgn()).isEmpty());
+    QVERIFY((m_host.shapes.last() ^ ExpectedRestShape(*g, true)).isEmpty());
+    QVERIFY((m_state.rgnWindow ^ m_host.shapes.last()).isEmpty());
+    // The selected item is at the top.
+    QCOMPARE(g->SelectedItem()->X(), 0);
+    QCOMPARE(g->SelectedItem()->Y(), -RoundOffset(g->R()));
+}
+
+void TestRingAnimations::rollDownAndUp_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<int>("to");
+    QTest::newRow("down") << 0 << true << 1;
+    QTest::newRow("down from the last") << 2 << true << 0;
+    QTest::newRow("up") << 1 << false << 0;
+    QTest::newRow("up from the first") << 0 << false << 2;
+}
+
+void TestRingAnimations::rollDownAndUp() {
+    QFETCH(int, from);
+    QFETCH(bool, down);
+    QFETCH(int, to);
+    m_state.CurrentGroup = qint16(from);
+    const KRGroupItemPtr old = m_state.Groups[from];
+    const KRGroupItemPtr next = m_state.Groups[to];
+    const Pose oldRest = PoseOf(*old), nextRest = PoseOf(*next);
+    const qint16 target = qint16(down ? from + 1 : from - 1);
+    m_anim->ChangeGroup(target, down, down, true);
+
+    QCOMPARE(m_state.CurrentGroup, qint16(to));
+    QVERIFY(SamePose(PoseOf(*old), oldRest));
+    QVERIFY(SamePose(PoseOf(*next), nextRest));
+    QVERIFY(!m_state.boolBusy);
+    // Down: shrink 2 frames with the down sound first, arrive 8. Up: fly out 8, grow 2 with
+    // the up sound between the halves.
+    const int leaving = down ? 2 : 8, arriving = down ? 8 : 2;
+    QCOMPARE(m_host.Count("sound down.wav"), down ? 1 : 0);
+    QCOMPARE(m_host.Count("sound up.wav"), down ? 0 : 1);
+    const qsizetype soundAt = m_host.log.indexOf(down ? "sound down.wav" : "sound up.wav");
+    QCOMPARE(m_host.log.mid(0, soundAt).count("shape"), down ? 0 : leaving);
+    QCOMPARE(m_host.Count("shape"), leaving + arriving + 1);
+    QCOMPARE(m_host.Count("sleep 50"), leaving + arriving - 1);
+    QCOMPARE(m_host.Count("pump"), leaving + arriving);
+    QVERIFY((m_host.shapes.last() ^ ExpectedRestShape(*next, false)).isEmpty());
+}
+
+void TestRingAnimations::hidePlaysOnlyTheLeavingHalf() {
+    m_state.CurrentGroup = 1;
+    const Pose rest = PoseOf(*m_state.Groups[1]);
+    QList<float> radii;
+    m_host.onShape = [&] { radii << m_state.Groups[1]->R(); };
+    m_anim->ChangeGroup(2, false, true, false);
+    QCOMPARE(m_state.CurrentGroup, qint16(1));
+    QVERIFY(m_state.boolBusy); // stays raised until the next complete show
+    QCOMPARE(m_host.Count("shape"), 8);
+    QCOMPARE(m_host.Count("sleep 50"), 8);
+    QCOMPARE(m_host.log.filter("sound").size(), 0);
+    QVERIFY(radii.last() > 1980.0f); // out by one and a half reaches
+    QVERIFY(SamePose(PoseOf(*m_state.Groups[1]), rest));
+}
+
+// A hide served by the message loop of the third frame: the show goes on without painting,
+// keeps its pace, and ends early with the geometry at rest.
+void TestRingAnimations::hideServedInsideAShow() {
+    const KRGroupItemPtr g = m_state.Groups[0];
+    const Pose rest = PoseOf(*g);
+    m_host.onPump = [&](int n) {
+        if (n != 3)
+            return;
+        m_state.boolHide = true; // what WindowHide leaves behind, after its own animation
+        m_host.log << "hidden";
+    };
+    m_anim->ChangeGroup(0, true, true, true);
+    const qsizetype hiddenAt = m_host.log.indexOf("hidden");
+    const QStringList after = m_host.log.mid(hiddenAt + 1);
+    QCOMPARE(after.count("shape"), 0);
+    QCOMPARE(after.count("refresh"), 0);
+    QCOMPARE(after.count("pump"), 0);
+    QCOMPARE(after.count("sleep 50"), 5); // frames 3 to 7 still wait
+    QVERIFY(m_state.boolBusy);
+    QVERIFY(SamePose(PoseOf(*g), rest));
+    QCOMPARE(m_state.CursorR, qint16(RoundOffset(g->R())));
+}
+
+void TestRingAnimations::inwardLeavingShrinksByTenPixels() {
+    // Three items under the automatic rule come out below MinR: radius 50.
+    QCOMPARE(m_state.Groups[1]->R(), 50.0f);
+    for (qint16 smooth = 16; smooth <= 19; ++smooth) {
+        init();
+        Settings::Smooth = smooth;
+        m_state.CurrentGroup = 1;
+        QList<float> radii;
+        m_host.onShape = [&] {
+            if (m_state.CurrentGroup == 1)
+                radii << m_state.Groups[1]->R();
+        };
+        m_anim->ChangeGroup(2, true, true, true);
+        QCOMPARE(radii, QList<float>({40.0f, 30.0f, 20.0f, 10.0f}));
+        QCOMPARE(m_state.Groups[1]->R(), 50.0f);
+    }
+}
+
+void TestRingAnimations::slide_data() {
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("index");
+    QTest::newRow("right") << 0 << 1 << 1;
+    QTest::newRow("left wraps") << 0 << -1 << 7;
+    QTest::newRow("three at once") << 0 << 3 << 3;
+    QTest::newRow("past the end") << 1 << 4 << 1;
+    QTest::newRow("single item turns once round") << 2 << 1 << 0;
+}
+
+void TestRingAnimations::slide() {
+    QFETCH(int, group);
+    QFETCH(int, steps);
+    QFETCH(int, index);
+    Scene().Message().InitMsg(true, "%ITEM_CAPTION%", 2, 1, 0xFFFFFF, "DejaVu Sans", 9);
+    m_state.CurrentGroup = qint16(group);
+    const KRGroupItemPtr g = m_state.Groups[group];
+    m_state.rgnCursor.translate(0, -RoundOffset(g->R()));
+    m_state.CursorR = qint16(RoundOffset(g->R()));
+    const Pose before = PoseOf(*g);
+    m_anim->SlideItems(qint16(steps));
+
+    QCOMPARE(int(g->ItemIndex()), index);
+    QStringList expected;
+    for (int f = 0; f < 3; ++f)
+        expected << "shape"
+                 << "refresh"
+                 << "pump"
+                 << "sleep 50";
+    expected << "sound hor.wav";
+    QCOMPARE(m_host.log, expected);
+    QVERIFY(!m_state.boolBusy);
+    QVERIFY(m_host.busyAtEveryPump);
+    // At rest the selected item stands at the top; the radius never changes.
+    const KRShortcutItemPtr top = g->SelectedItem();
+    QVERIFY(qAbs(top->X()) <= 1);
+    QCOMPARE(top->Y(), -RoundOffset(g->R()));
+    QCOMPARE(PoseOf(*g).r, before.r);
+    if (g->ItemNum() == 1)
+        QVERIFY(SamePose(PoseOf(*g), before));
+    // Every frame shows the message of the item now selected.
+    QVERIFY((m_host.shapes.last() ^ ExpectedRestShape(*g, true)).isEmpty());
+}
+
+// A launch served by the first frame's message loop hides the ring: the rest of the slide
+// turns the ring on without touching the hidden window's shape or buffer.
+void TestRingAnimations::hideServedInsideASlide() {
+    const KRGroupItemPtr g = m_state.Groups[0];
+    m_host.onPump = [&](int n) {
+        if (n == 1)
+            m_state.boolHide = true;
+    };
+    m_anim->SlideItems(2);
+    QCOMPARE(m_host.Count("shape"), 1);
+    QCOMPARE(m_host.Count("refresh"), 1);
+    QCOMPARE(m_host.Count("pump"), 3);
+    QCOMPARE(g->ItemIndex(), qint16(2));
+    QVERIFY(qAbs(g->SelectedItem()->X()) <= 1);
+    QVERIFY(!m_state.boolBusy);
+}
+
+void TestRingAnimations::slideHiddenAndReturnToFirst() {
+    m_state.CurrentGroup = 0;
+    // Shown, or no steps: nothing at all.
+    m_anim->SlideItemsHidden(2);
+    m_state.boolHide = true;
+    m_anim->SlideItemsHidden(0);
+    QVERIFY(m_host.log.isEmpty());
+
+    Scene().Message().InitMsg(true, "%ITEM_CAPTION%", 0, 1, 0xFFFFFF, "DejaVu Sans", 9);
+    m_state.CursorR = qint16(RoundOffset(m_state.Groups[0]->R()));
+    m_state.rgnCursor.translate(0, -m_state.CursorR);
+    m_anim->SlideItemsHidden(3);
+    QCOMPARE(m_state.Groups[0]->ItemIndex(), qint16(3));
+    QCOMPARE(m_host.log,
+             QStringList({"shape", "pump", "shape", "pump", "shape", "pump", "refresh"}));
+    QVERIFY(!m_state.boolBusy);
+    // Only the last frame carries the message.
+    QVERIFY((m_host.shapes[0] & MessageRegion(Scene().FrameFor(*m_state.Groups[0], "A3"),
+                                              Scene().Pictures().rgnTiles()))
+                .isEmpty());
+    QVERIFY((m_host.shapes[2] ^ ExpectedRestShape(*m_state.Groups[0], true)).isEmpty());
+
+    // Return to the first: only with DefaultPos 1; back to group 0 and its item 0.
+    m_state.CurrentGroup = 1;
+    m_state.boolHide = true;
+    m_anim->ReturnToFirst();
+    QCOMPARE(m_state.CurrentGroup, qint16(1));
+    Settings::DefaultPos = 1;
+    const Pose other = PoseOf(*m_state.Groups[1]);
+    m_anim->ReturnToFirst();
+    QCOMPARE(m_state.CurrentGroup, qint16(0));
+    QCOMPARE(m_state.Groups[0]->ItemIndex(), qint16(0));
+    QVERIFY(qAbs(m_state.Groups[0]->Item(0)->X()) <= 1);
+    QVERIFY(m_state.Groups[0]->Item(0)->Y() < 0);
+    QVERIFY(SamePose(PoseOf(*m_state.Groups[1]), other));
+}
+
+// An edit left CurrentGroup naming no group: the show starts at group 0 without a leaving half.
+void TestRingAnimations::showAfterGroupsWereRemoved() {
+    m_state.CurrentGroup = 5;
+    m_anim->ChangeGroup(5, true, true, true);
+    QCOMPARE(m_state.CurrentGroup, qint16(0));
+    QCOMPARE(m_host.Count("shape"), 9);
+    QVERIFY(!m_state.boolBusy);
+}
+
+QTEST_MAIN(TestRingAnimations)
+#include "tst_ringanimations.moc"
