@@ -31,8 +31,7 @@ QString NotAFileDropMessage() {
 }
 
 void ShowNotAFileDropError(QWidget* parent) {
-    platform::MsgBox(NotAFileDropMessage(), platform::MB_ICONSTOP, QStringLiteral("ERROR"),
-                     parent);
+    platform::MsgBox(NotAFileDropMessage(), platform::MB_ICONSTOP, QStringLiteral("ERROR"), parent);
 }
 
 ItemPathParts SplitItemPath(const QString& path) {

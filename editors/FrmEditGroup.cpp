@@ -289,16 +289,19 @@ bool FrmEditGroup::DropAllowedAt(const QPoint& pos) const {
     const QWidget* at = childAt(pos);
     if (!at)
         return true;
-    for (const QWidget* w : {static_cast<QWidget*>(ui->LstGroup), static_cast<QWidget*>(ui->LblCaption),
-                             static_cast<QWidget*>(ui->LblKeyChar), static_cast<QWidget*>(ui->CmdOK),
-                             static_cast<QWidget*>(ui->CmdCancel), static_cast<QWidget*>(ui->CmdHelp)}) {
+    for (const QWidget* w :
+         {static_cast<QWidget*>(ui->LstGroup), static_cast<QWidget*>(ui->LblCaption),
+          static_cast<QWidget*>(ui->LblKeyChar), static_cast<QWidget*>(ui->CmdOK),
+          static_cast<QWidget*>(ui->CmdCancel), static_cast<QWidget*>(ui->CmdHelp)}) {
         if (at == w || w->isAncestorOf(at))
             return false;
     }
     return true;
 }
 
-void FrmEditGroup::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+void FrmEditGroup::dragEnterEvent(QDragEnterEvent* event) {
+    event->acceptProposedAction();
+}
 
 void FrmEditGroup::dragMoveEvent(QDragMoveEvent* event) {
     if (DropAllowedAt(event->position().toPoint()))

@@ -4,7 +4,6 @@
 #include "editors/CommonDialogs.h"
 #include "editors/EditorDrops.h"
 #include "editors/EditorWindow.h"
-#include "editors/FileDialogs.h"
 #include "editors/FrmIconDlg.h"
 #include "editors/JumpKeyCheck.h"
 #include "editors/KeyCapture.h"
@@ -94,8 +93,8 @@ void FrmEditItem::Init(const KRShortcutItemPtr& item, int itemIndex, int groupIn
 void FrmEditItem::IconChange(const QString& iconPath, int iconIndex) {
     m_iconPath = iconPath;
     m_iconIndex = qint16(iconIndex);
-    const QImage icon = iconPath.isEmpty() ? GetShellIcon(ui->TxtPath->text())
-                                           : GetFileIcon(iconPath, iconIndex);
+    const QImage icon =
+        iconPath.isEmpty() ? GetShellIcon(ui->TxtPath->text()) : GetFileIcon(iconPath, iconIndex);
     QPixmap box(ui->PicIcon->size());
     box.fill(Qt::white);
     if (!icon.isNull()) {
@@ -172,13 +171,13 @@ void FrmEditItem::OnOK() {
             m_item->SetKeyChar(v.keyChar);
             m_item->SetKeyShift(v.keyShift);
         };
-        const Values old{m_item->Path(),    m_item->DirPath(),   m_item->Caption(),
-                         m_item->Parameter(), m_item->Comment(), m_item->ShowCmd(),
-                         m_item->IconPath(), m_item->IconIndex(), m_item->KeyChar(),
+        const Values old{m_item->Path(),      m_item->DirPath(),   m_item->Caption(),
+                         m_item->Parameter(), m_item->Comment(),   m_item->ShowCmd(),
+                         m_item->IconPath(),  m_item->IconIndex(), m_item->KeyChar(),
                          m_item->KeyShift()};
         write({path, ui->TxtDirPath->text(), caption, ui->TxtParameter->text(),
-               CommentFromBox(ui->TxtComment->toPlainText(), m_item->Comment()), m_showCmd, m_iconPath, m_iconIndex, m_keyChar,
-               m_keyShift});
+               CommentFromBox(ui->TxtComment->toPlainText(), m_item->Comment()), m_showCmd,
+               m_iconPath, m_iconIndex, m_keyChar, m_keyShift});
         if (m_commitCheck && !m_commitCheck()) {
             write(old);
             return;
@@ -202,10 +201,12 @@ bool FrmEditItem::eventFilter(QObject* watched, QEvent* event) {
 bool FrmEditItem::DropAllowedAt(const QPoint& pos) const {
     const QWidget* at = childAt(pos);
     return !(at && (at == ui->CmdOK || at == ui->CmdCancel || ui->CmdOK->isAncestorOf(at) ||
-                     ui->CmdCancel->isAncestorOf(at)));
+                    ui->CmdCancel->isAncestorOf(at)));
 }
 
-void FrmEditItem::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+void FrmEditItem::dragEnterEvent(QDragEnterEvent* event) {
+    event->acceptProposedAction();
+}
 
 void FrmEditItem::dragMoveEvent(QDragMoveEvent* event) {
     if (DropAllowedAt(event->position().toPoint()))

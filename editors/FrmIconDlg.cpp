@@ -1,8 +1,8 @@
 #include "editors/FrmIconDlg.h"
 
+#include "editors/CommonDialogs.h"
 #include "editors/EditorDrops.h"
 #include "editors/EditorWindow.h"
-#include "editors/FileDialogs.h"
 #include "platform/IconSource.h"
 #include "platform/MessageBox.h"
 #include "ui_FrmIconDlg.h"
@@ -102,9 +102,13 @@ void FrmIconDlg::OnDefault() {
     accept();
 }
 
-void FrmIconDlg::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+void FrmIconDlg::dragEnterEvent(QDragEnterEvent* event) {
+    event->acceptProposedAction();
+}
 
-void FrmIconDlg::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+void FrmIconDlg::dragMoveEvent(QDragMoveEvent* event) {
+    event->acceptProposedAction();
+}
 
 void FrmIconDlg::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();

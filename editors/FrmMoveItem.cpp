@@ -4,8 +4,7 @@
 #include "platform/MessageBox.h"
 #include "ui_FrmMoveItem.h"
 
-FrmMoveItem::FrmMoveItem(const QStringList& groupLines, const QString& itemCaption,
-                         QWidget* parent)
+FrmMoveItem::FrmMoveItem(const QStringList& groupLines, const QString& itemCaption, QWidget* parent)
     : QDialog(parent), ui(new Ui::FrmMoveItem) {
     ui->setupUi(this);
     SetUpEditorWindow(this);

@@ -33,7 +33,9 @@ bool IsEmptyGroup(const KRGroupItem& group) {
     return only && only->Caption().isEmpty() && only->Path().isEmpty();
 }
 
-qint32 ReadNotAskKeyCompete() { return ReadIniInt(SettingsPath(), kSection, kKey); }
+qint32 ReadNotAskKeyCompete() {
+    return ReadIniInt(SettingsPath(), kSection, kKey);
+}
 
 void WriteNotAskKeyCompete() {
     WriteIniString(SettingsPath(), kSection, kKey, QStringLiteral("-1"));

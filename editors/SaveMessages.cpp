@@ -60,9 +60,8 @@ QString SaveErrorText(const SaveResult& result, const GroupList& groups) {
         return QStringLiteral("グループ「%1」に名前かパスが入力されていないアイテムがあります。")
             .arg(group);
     case SaveError::UnreadableText:
-        return (result.item >= 0
-                    ? QStringLiteral("グループ「%1」のアイテム「%2」").arg(group, item)
-                    : QStringLiteral("グループ「%1」").arg(group)) +
+        return (result.item >= 0 ? QStringLiteral("グループ「%1」のアイテム「%2」").arg(group, item)
+                                 : QStringLiteral("グループ「%1」").arg(group)) +
                QStringLiteral("に、保存すると読み込めなくなる文字列（タグなど）が含まれています。"
                               "\r\n修正してからもう一度OKを押してください。");
     case SaveError::TooLarge:

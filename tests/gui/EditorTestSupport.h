@@ -40,8 +40,8 @@ inline std::unique_ptr<QMimeData> TextDrag(const QString& text) {
 // found as the window finds it: the widget under the point, or its nearest ancestor that
 // accepts drops. Returns whether the drop was taken.
 inline bool DropOn(QWidget* window, QWidget* over, const QMimeData* data) {
-    const QPoint pos = over == window ? window->rect().center()
-                                      : over->mapTo(window, over->rect().center());
+    const QPoint pos =
+        over == window ? window->rect().center() : over->mapTo(window, over->rect().center());
     QWidget* target = window->childAt(pos);
     if (!target)
         target = window;

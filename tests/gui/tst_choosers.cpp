@@ -2,7 +2,7 @@
 // their own buttons.
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
-#include "editors/FileDialogs.h"
+#include "editors/CommonDialogs.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

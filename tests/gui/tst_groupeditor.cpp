@@ -2,12 +2,12 @@
 // and the item editor, and what OK and Cancel leave in items.xml.
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
+#include "editors/EditorDrops.h"
 #include "editors/EditorEntry.h"
 #include "editors/FrmEditGroup.h"
 #include "editors/FrmEditItem.h"
 #include "editors/FrmMoveItem.h"
 #include "editors/JumpKeyCheck.h"
-#include "editors/EditorDrops.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
 
@@ -37,8 +37,7 @@ struct ItemText {
     int keyChar = 0, keyShift = 0;
 };
 
-QString GroupText(const QString& caption, int keyChar, int keyShift,
-                  const QList<ItemText>& items) {
+QString GroupText(const QString& caption, int keyChar, int keyShift, const QList<ItemText>& items) {
     QString t = "  <GroupItem>\r\n" + Field(4, "Caption", caption) + Field(4, "Comment", "") +
                 Field(4, "KeyChar", QString::number(keyChar)) +
                 Field(4, "KeyShift", QString::number(keyShift));
@@ -195,8 +194,7 @@ void TestGroupEditor::buildByDropsAndButtonsThenOk() {
     QVERIFY(!e.dialog.isVisible());
     QCOMPARE(m_boxes->boxes().size(), 0);
     const QByteArray expected = FileText(
-        {GroupText("Docs", 'D', 1,
-                   {{"run", run, dir, "--fast", 3}, {"readme", readme, dir}}),
+        {GroupText("Docs", 'D', 1, {{"run", run, dir, "--fast", 3}, {"readme", readme, dir}}),
          GroupText("New Group0", 0, 0, {{"app", app, dir}, {"readme", readme, dir}})});
     QCOMPARE(ReadAll(m_folder->file("items.xml")), expected);
 }
@@ -289,9 +287,10 @@ void TestGroupEditor::dropsThatAreNotFiles() {
     QVERIFY(DropOn(&e.dialog, e.comment, data.get()));
     QCOMPARE(m_boxes->boxes().size(), 1);
     const MsgBoxRecorder::Box box = m_boxes->boxes()[0];
-    QCOMPARE(box.text, "ファイルでないものがドラッグ＆ドロップされました。\r\nデスクトップ上のマイコ"
-                       "ンピュータ、ゴミ箱、\r\nマイドキュメント、IE等はできないのでご注意ください"
-                       "。");
+    QCOMPARE(box.text,
+             "ファイルでないものがドラッグ＆ドロップされました。\r\nデスクトップ上のマイコ"
+             "ンピュータ、ゴミ箱、\r\nマイドキュメント、IE等はできないのでご注意ください"
+             "。");
     QCOMPARE(box.title, "ERROR");
     QCOMPARE(box.style, MB_ICONSTOP);
     QVERIFY(IsEmptyGroup(*ring[0]));
@@ -304,7 +303,8 @@ void TestGroupEditor::dropsWhereNoneAreTaken() {
     e.dialog.Init(ring, 0);
     e.dialog.show();
     const auto drag = FileDrag({file("a.txt")});
-    for (const char* name : {"LstGroup", "LblCaption", "LblKeyChar", "CmdOK", "CmdCancel", "CmdHelp"})
+    for (const char* name :
+         {"LstGroup", "LblCaption", "LblKeyChar", "CmdOK", "CmdCancel", "CmdHelp"})
         QVERIFY2(!DropOn(&e.dialog, Find<QWidget>(&e.dialog, name), drag.get()), name);
     // With no group selected a file drop is ignored; a non-file drop is still reported.
     e.click("CmdDel");
@@ -319,15 +319,19 @@ void TestGroupEditor::okRefusals_data() {
     QTest::addColumn<QString>("groupCaption");
     QTest::addColumn<QString>("fileName"); // "" for no item: an empty group
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty group") << "B" << "" << EmptyGroupMessage();
-    QTest::newRow("empty group name") << "" << "a.txt"
+    QTest::newRow("empty group") << "B"
+                                 << "" << EmptyGroupMessage();
+    QTest::newRow("empty group name") << ""
+                                      << "a.txt"
                                       << "名前が入力されていないグループがあります。\r\n"
                                          "グループの名前を入力してください。";
-    QTest::newRow("item without a name") << "B" << "/"
+    QTest::newRow("item without a name") << "B"
+                                         << "/"
                                          << "グループ「B」に名前が入力されていないアイテムがあり"
                                             "ます。\r\n「編集...」で名前を入力してください。";
     QTest::newRow("a name the file cannot hold")
-        << "B</Caption>" << "a.txt"
+        << "B</Caption>"
+        << "a.txt"
         << "グループ「B</Caption>」に、保存すると読み込めなくなる文字列（タグなど）が含まれていま"
            "す。\r\n修正してからもう一度OKを押してください。";
 }

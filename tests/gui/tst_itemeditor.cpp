@@ -5,7 +5,6 @@
 #include "editors/CommonDialogs.h"
 #include "editors/EditorDrops.h"
 #include "editors/EditorEntry.h"
-#include "editors/FileDialogs.h"
 #include "editors/FrmEditItem.h"
 #include "editors/FrmIconDlg.h"
 #include "editors/JumpKeyCheck.h"
@@ -14,9 +13,9 @@
 #include "platform/MessageBox.h"
 
 #include <QComboBox>
-#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -27,7 +26,9 @@ using namespace platform;
 
 namespace {
 
-QString Fixture(const char* name) { return FixturesFolder() + "/icons/" + name; }
+QString Fixture(const char* name) {
+    return FixturesFolder() + "/icons/" + name;
+}
 
 KRShortcutItemPtr FullItem(const QString& path) {
     auto item = std::make_shared<KRShortcutItem>();
@@ -50,8 +51,8 @@ struct Values {
     bool operator==(const Values&) const = default;
 };
 Values Of(const KRShortcutItem& i) {
-    return {i.Caption(),  i.Comment(),  i.Path(),      i.DirPath(),   i.Parameter(),
-            i.IconPath(), i.ShowCmd(), i.IconIndex(), i.KeyChar(),   i.KeyShift()};
+    return {i.Caption(),  i.Comment(), i.Path(),      i.DirPath(), i.Parameter(),
+            i.IconPath(), i.ShowCmd(), i.IconIndex(), i.KeyChar(), i.KeyShift()};
 }
 
 struct Editor {
@@ -154,14 +155,30 @@ void TestItemEditor::pathRule_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("program") << "/opt/tools/app.sh" << "app" << "/opt/tools";
-    QTest::newRow("folder") << "/home/u/Docs/" << "Docs" << "/home/u";
-    QTest::newRow("root") << "/" << "" << "/";
-    QTest::newRow("under the root") << "/etc" << "etc" << "/";
-    QTest::newRow("no extension") << "/usr/bin/run" << "run" << "/usr/bin";
-    QTest::newRow("last dot only") << "/a/b.tar.gz" << "b.tar" << "/a";
-    QTest::newRow("leading dot kept") << "/home/u/.bashrc" << ".bashrc" << "/home/u";
-    QTest::newRow("no slash") << "name.txt" << "name.txt" << "name.txt/";
+    QTest::newRow("program") << "/opt/tools/app.sh"
+                             << "app"
+                             << "/opt/tools";
+    QTest::newRow("folder") << "/home/u/Docs/"
+                            << "Docs"
+                            << "/home/u";
+    QTest::newRow("root") << "/"
+                          << ""
+                          << "/";
+    QTest::newRow("under the root") << "/etc"
+                                    << "etc"
+                                    << "/";
+    QTest::newRow("no extension") << "/usr/bin/run"
+                                  << "run"
+                                  << "/usr/bin";
+    QTest::newRow("last dot only") << "/a/b.tar.gz"
+                                   << "b.tar"
+                                   << "/a";
+    QTest::newRow("leading dot kept") << "/home/u/.bashrc"
+                                      << ".bashrc"
+                                      << "/home/u";
+    QTest::newRow("no slash") << "name.txt"
+                              << "name.txt"
+                              << "name.txt/";
 }
 
 void TestItemEditor::pathRule() {
@@ -400,7 +417,8 @@ void TestItemEditor::pickerAnswers() {
     });
     QTest::mouseClick(Find<QPushButton>(&picker, "CmdIconPath"), Qt::LeftButton);
     QCOMPARE(filters.size(), 5);
-    QCOMPARE(filters[0], "アイコンを含むファイル(*.dll,*.exe,*.ico,*.icl) (*.dll *.exe *.ico *.icl)");
+    QCOMPARE(filters[0],
+             "アイコンを含むファイル(*.dll,*.exe,*.ico,*.icl) (*.dll *.exe *.ico *.icl)");
     QCOMPARE(filters[4], "ICLファイル(*.icl) (*.icl)");
     QCOMPARE(Find<QComboBox>(&picker, "ICIcon")->currentIndex(), 0);
     QTest::mouseClick(Find<QPushButton>(&picker, "CmdOK"), Qt::LeftButton);
@@ -438,7 +456,8 @@ void TestItemEditor::ringEntry() {
     group->SetItem(0, FullItem(file("ed")));
     GroupList ring{group};
     // A file that loads but is not in the writer's own form (LF line ends): a rewrite shows.
-    QVERIFY(WriteAll(m_folder->file("items.xml"), ItemFileText(ring).replace("\r\n", "\n").toUtf8()));
+    QVERIFY(
+        WriteAll(m_folder->file("items.xml"), ItemFileText(ring).replace("\r\n", "\n").toUtf8()));
     const QByteArray canonical = (ItemFileText(ring) + "\r\n").toUtf8();
 
     // Cancel still writes the ring's unchanged groups.

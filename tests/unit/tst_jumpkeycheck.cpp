@@ -46,7 +46,9 @@ const QString kTail = QStringLiteral(
     "もう一度設定しなおす場合は中止、ここままで良い場合は再試行、このままで良くてもう確認ウインド"
     "ウを表示してほしくない場合は無視をクリックしてください。");
 
-QString NotAsk() { return ReadIniString(SettingsPath(), "GENERAL", "NotAskKeyCompete"); }
+QString NotAsk() {
+    return ReadIniString(SettingsPath(), "GENERAL", "NotAskKeyCompete");
+}
 
 } // namespace
 
@@ -65,17 +67,20 @@ private Q_SLOTS:
 };
 
 void TestJumpKeyCheck::messagesWordForWord() {
-    QCOMPARE(JumpKeyM1("メモ帳"), "ジャンプキーが同グループにあるアイテム「メモ帳」と重複しています。");
+    QCOMPARE(JumpKeyM1("メモ帳"),
+             "ジャンプキーが同グループにあるアイテム「メモ帳」と重複しています。");
     QCOMPARE(JumpKeyM2("ゲーム", "ツール", "Shift + A"),
              "ジャンプキーがグループ「ゲーム」と重複しています。\r\n重複したままにもできますが、"
              "グループ「ツール」の表示中にShift + Aを押してもグループ「ゲーム」は無視され、このアイ"
-             "テムにスクロールされます。\r\n\r\n" + kTail);
+             "テムにスクロールされます。\r\n\r\n" +
+                 kTail);
     QCOMPARE(JumpKeyM3("ツール", "ゲーム"), "ツールのジャンプキーがゲームと重複しています。");
     QCOMPARE(JumpKeyM4("ゲーム", "ツール", "メモ帳", "A"),
              "グループ「ゲーム」のジャンプキーがグループ「ツール」のアイテム「メモ帳」と重複してい"
              "ます。\r\n重複したままにもできますが、グループ「ツール」の表示中にAを押してもグルー"
              "プ「ゲーム」は無視され、アイテム「メモ帳」がカーソルの位置までスクロールします。\r\n"
-             "\r\n" + kTail);
+             "\r\n" +
+                 kTail);
     QCOMPARE(JumpKeyM5("メモ帳", "電卓"),
              "ジャンプキーが同グループにあるアイテム「メモ帳」と重複しています。\r\nアイテム「電卓"
              "」のジャンプキーをクリアします。");
@@ -92,22 +97,22 @@ void TestJumpKeyCheck::itemCheck_data() {
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<bool>("passes");
     QTest::addColumn<QStringList>("boxes"); // the first words of each box shown
-    QTest::newRow("no key, whatever the shift") << -1 << 0 << 7 << QList<int>{} << true
-                                                << QStringList{};
-    QTest::newRow("new item takes an item's key") << -1 << 65 << 0 << QList<int>{} << false
-                                                  << QStringList{JumpKeyM1("メモ帳")};
-    QTest::newRow("the item itself is skipped") << 0 << 65 << 0 << QList<int>{} << true
-                                                << QStringList{};
-    QTest::newRow("same code, other shift") << 1 << 65 << 2 << QList<int>{} << true
-                                            << QStringList{};
-    QTest::newRow("group key: abort") << 0 << 65 << 1 << QList<int>{IDABORT} << false
-                                      << QStringList{"ゲーム"};
+    QTest::newRow("no key, whatever the shift")
+        << -1 << 0 << 7 << QList<int>{} << true << QStringList{};
+    QTest::newRow("new item takes an item's key")
+        << -1 << 65 << 0 << QList<int>{} << false << QStringList{JumpKeyM1("メモ帳")};
+    QTest::newRow("the item itself is skipped")
+        << 0 << 65 << 0 << QList<int>{} << true << QStringList{};
+    QTest::newRow("same code, other shift")
+        << 1 << 65 << 2 << QList<int>{} << true << QStringList{};
+    QTest::newRow("group key: abort")
+        << 0 << 65 << 1 << QList<int>{IDABORT} << false << QStringList{"ゲーム"};
     QTest::newRow("group key: retry shows the next group")
         << 0 << 65 << 1 << QList<int>{IDRETRY, IDRETRY} << true << QStringList{"ゲーム", "音楽"};
     QTest::newRow("group key: retry then abort")
         << 0 << 65 << 1 << QList<int>{IDRETRY, IDABORT} << false << QStringList{"ゲーム", "音楽"};
-    QTest::newRow("group key: ignore") << 0 << 65 << 1 << QList<int>{IDIGNORE} << true
-                                       << QStringList{"ゲーム"};
+    QTest::newRow("group key: ignore")
+        << 0 << 65 << 1 << QList<int>{IDIGNORE} << true << QStringList{"ゲーム"};
 }
 
 void TestJumpKeyCheck::itemCheck() {
@@ -144,7 +149,7 @@ void TestJumpKeyCheck::itemCheckIgnoreSwitchesWarningsOff() {
     WriteIniString(SettingsPath(), "GENERAL", "NotAskKeyCompete", "7"); // any nonzero value
     const GroupList groups{Group("ツール", {}, {Item("メモ帳", A)}),
                            Group("ゲーム", B, {Item("x", {})})};
-    QVERIFY(CheckItemJumpKey(groups, -1, 0, 66, 0)); // overlap accepted without a word
+    QVERIFY(CheckItemJumpKey(groups, -1, 0, 66, 0));  // overlap accepted without a word
     QVERIFY(!CheckItemJumpKey(groups, -1, 0, 65, 0)); // a duplicate is still refused
     QCOMPARE(rec.boxes().size(), 1);
 }
@@ -158,8 +163,9 @@ void TestJumpKeyCheck::commitCheck_data() {
     QTest::addColumn<QStringList>("boxes");
     QTest::newRow("no groups") << QStringList{} << QList<int>{} << false << -1
                                << QStringList{kNoGroupsMessage};
-    QTest::newRow("overlaps both ways, Retry") << QStringList{"G0:A:B", "G1:B:A"} << QList<int>{IDRETRY, IDRETRY}
-                              << true << -1 << QStringList{"M4", "M4"};
+    QTest::newRow("overlaps both ways, Retry")
+        << QStringList{"G0:A:B", "G1:B:A"} << QList<int>{IDRETRY, IDRETRY} << true << -1
+        << QStringList{"M4", "M4"};
     QTest::newRow("empty group before its key problem")
         << QStringList{"G0:-:-", "G1:A:e", "G2:A:-"} << QList<int>{} << false << 1
         << QStringList{EmptyGroupMessage()};
@@ -173,8 +179,8 @@ void TestJumpKeyCheck::commitCheck_data() {
                                     << false << 1 << QStringList{"M4"};
     QTest::newRow("overlap: ignore") << QStringList{"G0:-:A", "G1:A:-"} << QList<int>{IDIGNORE}
                                      << true << -1 << QStringList{"M4"};
-    QTest::newRow("no keys") << QStringList{"G0:-:-", "G1:-:-"} << QList<int>{}
-                                                << true << -1 << QStringList{};
+    QTest::newRow("no keys") << QStringList{"G0:-:-", "G1:-:-"} << QList<int>{} << true << -1
+                             << QStringList{};
 }
 
 void TestJumpKeyCheck::commitCheck() {
