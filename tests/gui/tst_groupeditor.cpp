@@ -8,6 +8,7 @@
 #include "editors/FrmEditItem.h"
 #include "editors/FrmMoveItem.h"
 #include "editors/JumpKeyCheck.h"
+#include "launch/Launcher.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
 
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void conflictAnswersOnOk();
     void moveWithMoveCheck();
     void moveThatChangesNothing();
+    void helpWithoutManual();
     void firstRun();
 
 private:
@@ -452,6 +454,18 @@ void TestGroupEditor::moveThatChangesNothing() {
         QCOMPARE(ring[0]->Item(0), item);
         QVERIFY(IsEmptyGroup(*ring[1]));
     }
+}
+
+void TestGroupEditor::helpWithoutManual() {
+    GroupList ring{NewGroup("A")};
+    Editor e;
+    e.dialog.Init(ring, 0);
+    e.dialog.show();
+    e.click("CmdHelp"); // the program folder holds no doc folder
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(m_boxes->boxes()[0].text, launch::ShellErrorText(3));
+    QCOMPARE(m_boxes->boxes()[0].title, "ERROR");
+    QVERIFY(e.dialog.isVisible());
 }
 
 void TestGroupEditor::firstRun() {
