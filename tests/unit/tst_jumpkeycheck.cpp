@@ -194,8 +194,8 @@ void TestJumpKeyCheck::commitCheck() {
     rec.queueAnswers(answers);
     const auto key = [](const QString& s) { return s == "-" ? Key{} : Key{s[0].unicode(), 0}; };
     GroupList list;
-    for (const QString& spec : groups) {
-        const QStringList f = spec.split(':');
+    for (const QString& row : groups) {
+        const QStringList f = row.split(':');
         if (f[2] == "e")
             list << Group(f[0], key(f[1]), {});
         else
