@@ -1,7 +1,10 @@
 #include "editors/CommonDialogs.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <cmath>
 
 namespace editors {
 namespace {
@@ -9,6 +12,23 @@ namespace {
 FolderChooserHandler& folderHandler() {
     static FolderChooserHandler h;
     return h;
+}
+
+OpenFileChooserHandler& openHandler() {
+    static OpenFileChooserHandler h;
+    return h;
+}
+
+qint32 RoundHalfEven(double value) {
+    return qint32(std::nearbyint(value));
+}
+
+QColor FromColorRef(qint32 c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+qint32 ToColorRef(const QColor& c) {
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
 
 } // namespace
@@ -37,6 +57,109 @@ QString BrowseForFolder(const QString& prompt, QWidget* owner) {
     if (chosen.isEmpty() || !info.isAbsolute() || !info.isDir())
         return QString();
     return info.absoluteFilePath();
+}
+
+QString FilterText(const QList<QPair<QString, QString>>& pairs) {
+    QString text;
+    for (const auto& [description, pattern] : pairs)
+        text += description + QChar(0) + pattern + QChar(0);
+    return text;
+}
+
+QStringList NameFiltersFromFilterText(const QString& filterText) {
+    QStringList parts = filterText.split(QChar(0));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty() && parts[i + 1].isEmpty())
+            break; // the closing double NUL
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString& p : patterns) {
+            p = p.trimmed();
+            if (p == u"*.*")
+                p = QStringLiteral("*");
+        }
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(u' '));
+    }
+    return filters;
+}
+
+void SetOpenFileChooserHandler(OpenFileChooserHandler handler) {
+    openHandler() = std::move(handler);
+}
+
+QString OpenDlg(QWidget* owner, const QString& filterText) {
+    const QString title = QStringLiteral("ファイルを開く");
+    const QStringList filters = NameFiltersFromFilterText(filterText);
+    QString chosen;
+    if (openHandler()) {
+        chosen = openHandler()(title, filters);
+    } else {
+        QFileDialog dialog(owner, title);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        // The filter descriptions already name their patterns.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        if (!filters.isEmpty()) {
+            dialog.setNameFilters(filters);
+            dialog.selectNameFilter(filters.first());
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        chosen = dialog.selectedFiles().first();
+    }
+    // Only an existing file in an existing folder counts.
+    const QFileInfo info(chosen);
+    if (chosen.isEmpty() || !info.isAbsolute() || !info.isFile())
+        return QString();
+    return info.absoluteFilePath();
+}
+
+qint32 ColorDlg(QWidget* owner, qint32 initial) {
+    // The custom colours start white on every call; what the user set there is not kept.
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, Qt::white);
+    QColorDialog dialog(FromColorRef(initial), owner);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    const QColor color = dialog.selectedColor();
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, Qt::white);
+    if (!chosen || !color.isValid())
+        return -1;
+    return ToColorRef(color);
+}
+
+qint32 FontHeightFromPoints(qint32 points) {
+    return RoundHalfEven(points / 0.75);
+}
+
+qint32 FontPointsFromHeight(qint32 height) {
+    return RoundHalfEven(std::abs(height) * 0.75);
+}
+
+int FontDlg(QWidget* owner, FontRecord& font) {
+    // Opened on the cell height of the record's size, default weight, no effects.
+    const qint32 height = FontHeightFromPoints(font.size);
+    QFont initial(font.name);
+    if (height > 0)
+        initial.setPointSizeF(height * 0.75);
+    initial.setWeight(QFont::Normal);
+    QFontDialog dialog(initial, owner);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted)
+        return 1;
+    const QFont chosen = dialog.selectedFont();
+    const qint32 chosenHeight = chosen.pointSizeF() > 0 ? RoundHalfEven(chosen.pointSizeF() / 0.75)
+                                                        : qint32(chosen.pixelSize());
+    font.name = chosen.family();
+    font.size = FontPointsFromHeight(chosenHeight);
+    font.bold = chosen.weight() != QFont::Normal;
+    font.italic = chosen.italic();
+    font.strikeOut = chosen.strikeOut();
+    font.underline = chosen.underline();
+    font.color = 0; // the chooser offers no colour
+    return 0;
 }
 
 } // namespace editors

@@ -1,0 +1,66 @@
+#include "editors/EditorEntry.h"
+
+#include "editors/EditorWindow.h"
+#include "editors/FrmEditGroup.h"
+#include "editors/FrmEditItem.h"
+#include "editors/SaveMessages.h"
+#include "model/ItemFile.h"
+#include "platform/MessageBox.h"
+
+using namespace platform;
+
+bool EditGroupsFromRing(const GroupList& groups, int currentGroup, QWidget* parent) {
+    FrmEditGroup editor(parent);
+    editor.Init(groups, currentGroup);
+    RunModal(&editor);
+    return editor.Saved();
+}
+
+bool EditItemFromRing(const GroupList& groups, int currentGroup, int itemIndex, QWidget* parent) {
+    const KRGroupItemPtr group = groups.value(currentGroup);
+    const KRShortcutItemPtr item = group ? group->Item(itemIndex) : nullptr;
+    if (!item)
+        return false;
+    FrmEditItem editor(parent);
+    editor.Init(item, itemIndex, currentGroup, groups);
+    editor.SetCommitCheck([&] {
+        const SaveResult check = CheckItemsForSave(groups);
+        ShowSaveError(check, groups, &editor);
+        return check.ok();
+    });
+    RunModal(&editor);
+    const SaveResult saved = SaveItems(groups);
+    ShowSaveError(saved, groups, parent);
+    return saved.ok();
+}
+
+bool ReloadAfterEdit(GroupList& groups, QWidget* parent) {
+    groups.clear();
+    if (LoadItems(ItemFilePath(), groups))
+        return true;
+    groups.clear();
+    MsgBox(QStringLiteral("ショートカットが不正です"), MB_OK, kDefaultMsgBoxTitle, parent);
+    return false;
+}
+
+QString FirstRunMessage() {
+    return QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。"
+                          "\r\n設定方法が分からない場合、doc\\index.htmlファイルを見てください。"
+                          "\r\n\r\nOKの場合設定ウインドウを開き、キャンセルの場合終了します。");
+}
+
+bool FirstRunFromRing(GroupList& groups, int currentGroup, QWidget* parent) {
+    if (MsgBox(FirstRunMessage(), MB_OKCANCEL | MB_ICONINFORMATION, QStringLiteral("ERROR"),
+               parent) != IDOK)
+        return false;
+    groups.clear();
+    auto first = std::make_shared<KRGroupItem>();
+    first->SetCaption(QStringLiteral("New Group0"));
+    groups.append(first);
+    EditGroupsFromRing(groups, currentGroup, parent);
+    groups.clear();
+    if (LoadItems(ItemFilePath(), groups))
+        return true;
+    groups.clear();
+    return false;
+}

@@ -1,0 +1,188 @@
+#include "editors/JumpKeyCheck.h"
+
+#include "app/IniFile.h"
+#include "editors/KeyName.h"
+#include "platform/MessageBox.h"
+
+using namespace platform;
+
+namespace {
+
+const QString kSection = QStringLiteral("GENERAL");
+const QString kKey = QStringLiteral("NotAskKeyCompete");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString ClosingPieces() {
+    return QStringLiteral("もう一度設定しなおす場合は中止、ここままで良い場合は再試行、") +
+           QStringLiteral("このままで良くてもう確認ウインドウを表示してほしくない場合は無視をク"
+                          "リックしてください。");
+}
+
+bool SameKey(qint16 code, qint16 shift, int otherCode, int otherShift) {
+    return code == otherCode && shift == otherShift;
+}
+
+constexpr int kOverlapStyle = MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION;
+
+} // namespace
+
+bool IsEmptyGroup(const KRGroupItem& group) {
+    if (group.ItemNum() != 1)
+        return false;
+    const KRShortcutItemPtr only = group.Item(0);
+    return only && only->Caption().isEmpty() && only->Path().isEmpty();
+}
+
+qint32 ReadNotAskKeyCompete() {
+    return ReadIniInt(SettingsPath(), kSection, kKey);
+}
+
+void WriteNotAskKeyCompete() {
+    WriteIniString(SettingsPath(), kSection, kKey, QStringLiteral("-1"));
+}
+
+QString JumpKeyM1(const QString& otherItem) {
+    return QStringLiteral("ジャンプキーが同グループにあるアイテム「") + otherItem +
+           QStringLiteral("」と重複しています。");
+}
+
+QString JumpKeyM2(const QString& otherGroup, const QString& ownGroup, const QString& keyName) {
+    return QStringLiteral("ジャンプキーがグループ「") + otherGroup +
+           QStringLiteral("」と重複しています。") + kCrLf +
+           QStringLiteral("重複したままにもできますが、グループ「") + ownGroup +
+           QStringLiteral("」の表示中に") + keyName + QStringLiteral("を押してもグループ「") +
+           otherGroup + QStringLiteral("」は無視され、このアイテム") +
+           QStringLiteral("にスクロールされます。") + kCrLf + kCrLf + ClosingPieces();
+}
+
+QString JumpKeyM3(const QString& earlierGroup, const QString& laterGroup) {
+    return earlierGroup + QStringLiteral("のジャンプキーが") + laterGroup +
+           QStringLiteral("と重複しています。");
+}
+
+QString JumpKeyM4(const QString& testedGroup, const QString& itemGroup, const QString& item,
+                  const QString& keyName) {
+    return QStringLiteral("グループ「") + testedGroup +
+           QStringLiteral("」のジャンプキーがグループ「") + itemGroup +
+           QStringLiteral("」のアイテム「") + item + QStringLiteral("」と重複しています。") +
+           kCrLf + QStringLiteral("重複したままにもできますが、グループ「") + itemGroup +
+           QStringLiteral("」の表示中に") + keyName + QStringLiteral("を押してもグループ「") +
+           testedGroup + QStringLiteral("」は無視され、アイテム「") + item +
+           QStringLiteral("」がカーソルの位置までスクロールします。") + kCrLf + kCrLf +
+           ClosingPieces();
+}
+
+QString JumpKeyM5(const QString& otherItem, const QString& movedItem) {
+    return JumpKeyM1(otherItem) + kCrLf + QStringLiteral("アイテム「") + movedItem +
+           QStringLiteral("」のジャンプキーをクリアします。");
+}
+
+QString EmptyGroupMessage() {
+    return QStringLiteral("空のグループがあります。") + kCrLf +
+           QStringLiteral("1つはショートカットを持っていなくてはいけません。");
+}
+
+bool CheckItemJumpKey(const GroupList& groups, int itemIndex, int groupIndex, int code, int shift,
+                      QWidget* parent) {
+    if (code == 0)
+        return true;
+    const KRGroupItemPtr own = groups.value(groupIndex);
+    if (own) {
+        for (int i = 0; i < own->ItemNum(); ++i) {
+            const KRShortcutItemPtr item = own->Item(i);
+            if (i == itemIndex || !item)
+                continue;
+            if (SameKey(item->KeyChar(), item->KeyShift(), code, shift)) {
+                MsgBox(JumpKeyM1(item->Caption()), MB_OK, kDefaultMsgBoxTitle, parent);
+                return false;
+            }
+        }
+    }
+    if (ReadNotAskKeyCompete() != 0)
+        return true;
+    const QString ownCaption = own ? own->Caption() : QString();
+    for (int g = 0; g < groups.size(); ++g) {
+        const KRGroupItemPtr& other = groups[g];
+        if (g == groupIndex || !other)
+            continue;
+        if (!SameKey(other->KeyChar(), other->KeyShift(), code, shift))
+            continue;
+        const int answer =
+            MsgBox(JumpKeyM2(other->Caption(), ownCaption, KeyName(code, shift, false)),
+                   kOverlapStyle, kDefaultMsgBoxTitle, parent);
+        if (answer == IDIGNORE) {
+            WriteNotAskKeyCompete();
+            return true;
+        }
+        if (answer != IDRETRY)
+            return false; // Abort, and a box closed any other way
+    }
+    return true;
+}
+
+CommitCheckResult CommitJumpKeyCheck(const GroupList& groups, QWidget* parent) {
+    bool asking = ReadNotAskKeyCompete() == 0;
+    if (groups.isEmpty()) {
+        MsgBox(kNoGroupsMessage, MB_OK, kDefaultMsgBoxTitle, parent);
+        return {false, -1};
+    }
+    for (int i = 0; i < groups.size(); ++i) {
+        const KRGroupItem& g = *groups[i];
+        if (IsEmptyGroup(g)) {
+            MsgBox(EmptyGroupMessage(), MB_OK, kDefaultMsgBoxTitle, parent);
+            return {false, i};
+        }
+        if (g.KeyChar() == 0)
+            continue;
+        for (int h = i + 1; h < groups.size(); ++h) {
+            if (SameKey(groups[h]->KeyChar(), groups[h]->KeyShift(), g.KeyChar(), g.KeyShift())) {
+                MsgBox(JumpKeyM3(g.Caption(), groups[h]->Caption()), MB_OK, kDefaultMsgBoxTitle,
+                       parent);
+                return {false, i};
+            }
+        }
+        if (!asking)
+            continue;
+        bool ignored = false;
+        for (int k = 0; k < groups.size() && !ignored; ++k) {
+            if (k == i)
+                continue;
+            const KRGroupItem& other = *groups[k];
+            for (int j = 0; j < other.ItemNum(); ++j) {
+                const KRShortcutItemPtr item = other.Item(j);
+                if (!item || !SameKey(item->KeyChar(), item->KeyShift(), g.KeyChar(), g.KeyShift()))
+                    continue;
+                const int answer = MsgBox(JumpKeyM4(g.Caption(), other.Caption(), item->Caption(),
+                                                    KeyName(g.KeyChar(), g.KeyShift(), false)),
+                                          kOverlapStyle, kDefaultMsgBoxTitle, parent);
+                if (answer == IDIGNORE) {
+                    WriteNotAskKeyCompete();
+                    asking = false;
+                    ignored = true;
+                    break;
+                }
+                if (answer != IDRETRY)
+                    return {false, i};
+            }
+        }
+    }
+    return {true, -1};
+}
+
+bool MoveJumpKeyCheck(const KRGroupItem& target, KRShortcutItem& moved, QWidget* parent) {
+    if (moved.KeyChar() == 0)
+        return false;
+    for (int j = 0; j < target.ItemNum(); ++j) {
+        const KRShortcutItemPtr other = target.Item(j);
+        if (!other || other->Path() == moved.Path())
+            continue;
+        if (SameKey(other->KeyChar(), other->KeyShift(), moved.KeyChar(), moved.KeyShift())) {
+            MsgBox(JumpKeyM5(other->Caption(), moved.Caption()), MB_OK, kDefaultMsgBoxTitle,
+                   parent);
+            moved.SetKeyChar(0);
+            moved.SetKeyShift(0);
+            return true;
+        }
+    }
+    return false;
+}

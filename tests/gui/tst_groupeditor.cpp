@@ -1,0 +1,496 @@
+// The group editor as a person uses it: drops from a file manager, its buttons, the move dialog
+// and the item editor, and what OK and Cancel leave in items.xml.
+#include "EditorTestSupport.h"
+#include "TestSupport.h"
+#include "editors/EditorDrops.h"
+#include "editors/EditorEntry.h"
+#include "editors/FrmEditGroup.h"
+#include "editors/FrmEditItem.h"
+#include "editors/FrmMoveItem.h"
+#include "editors/JumpKeyCheck.h"
+#include "launch/Launcher.h"
+#include "model/ItemFile.h"
+#include "platform/MessageBox.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace platform;
+
+namespace {
+
+// One line of items.xml by the file's rules: the value between the tags, or the empty form.
+QString Field(int indent, const QString& name, const QString& value) {
+    const QString pad(indent, u' ');
+    return value.isEmpty() ? pad + "<" + name + " />\r\n"
+                           : pad + "<" + name + ">" + value + "</" + name + ">\r\n";
+}
+
+struct ItemText {
+    QString caption{}, path{}, dirPath{}, param{};
+    int showCmd = 1;
+    int keyChar = 0, keyShift = 0;
+};
+
+QString GroupText(const QString& caption, int keyChar, int keyShift, const QList<ItemText>& items) {
+    QString t = "  <GroupItem>\r\n" + Field(4, "Caption", caption) + Field(4, "Comment", "") +
+                Field(4, "KeyChar", QString::number(keyChar)) +
+                Field(4, "KeyShift", QString::number(keyShift));
+    for (const ItemText& i : items) {
+        t += "    <ShortcutItem>\r\n" + Field(6, "Caption", i.caption) + Field(6, "Comment", "") +
+             Field(6, "Path", i.path) + Field(6, "DirPath", i.dirPath) +
+             Field(6, "Param", i.param) + Field(6, "ShowCmd", QString::number(i.showCmd)) +
+             Field(6, "IconPath", "") + Field(6, "IconIndex", "0") +
+             Field(6, "KeyChar", QString::number(i.keyChar)) +
+             Field(6, "KeyShift", QString::number(i.keyShift)) + "    </ShortcutItem>\r\n";
+    }
+    return t + "  </GroupItem>\r\n";
+}
+
+QByteArray FileText(const QStringList& groups) {
+    return ("<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n<Kurolo>\r\n" + groups.join("") +
+            "</Kurolo>\r\n")
+        .toUtf8();
+}
+
+QStringList Lines(QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+struct Editor {
+    FrmEditGroup dialog;
+    QListWidget* groups = Find<QListWidget>(&dialog, "LstGroup");
+    QListWidget* items = Find<QListWidget>(&dialog, "LstItem");
+    QLineEdit* caption = Find<QLineEdit>(&dialog, "TxtCaption");
+    QLineEdit* key = Find<QLineEdit>(&dialog, "TxtKeyChar");
+    QPlainTextEdit* comment = Find<QPlainTextEdit>(&dialog, "TxtComment");
+    QPushButton* button(const char* name) { return Find<QPushButton>(&dialog, name); }
+    void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void selectGroup(int row) {
+        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                          groups->visualItemRect(groups->item(row)).center());
+    }
+    void selectItem(int row) {
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {},
+                          items->visualItemRect(items->item(row)).center());
+    }
+};
+
+KRGroupItemPtr NewGroup(const QString& caption) {
+    auto g = std::make_shared<KRGroupItem>();
+    g->SetCaption(caption);
+    return g;
+}
+
+} // namespace
+
+class TestGroupEditor : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void buildByDropsAndButtonsThenOk();
+    void cancelLeavesFileAndReloadRestores();
+    void newGroupNumbering_data();
+    void newGroupNumbering();
+    void deletingLeavesNoSelection();
+    void dropsThatAreNotFiles_data();
+    void dropsThatAreNotFiles();
+    void dropsWhereNoneAreTaken();
+    void okRefusals_data();
+    void okRefusals();
+    void conflictAnswersOnOk();
+    void moveWithMoveCheck();
+    void moveThatChangesNothing();
+    void helpWithoutManual();
+    void firstRun();
+
+private:
+    std::unique_ptr<ScopedProgramFolder> m_folder;
+    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    QTemporaryDir m_files;
+    QString file(const QString& name) {
+        const QString path = m_files.filePath(name);
+        WriteAll(path, "x");
+        return path;
+    }
+};
+
+void TestGroupEditor::init() {
+    m_folder = std::make_unique<ScopedProgramFolder>(false);
+    m_boxes = std::make_unique<MsgBoxRecorder>();
+}
+
+void TestGroupEditor::cleanup() {
+    m_boxes.reset();
+    m_folder.reset();
+}
+
+void TestGroupEditor::buildByDropsAndButtonsThenOk() {
+    const QString dir = m_files.path();
+    const QString app = file("app.sh"), readme = file("readme.txt"), run = file("run");
+    GroupList ring{NewGroup("New Group0")};
+    Editor e;
+    e.dialog.Init(ring, 0);
+    e.dialog.show();
+
+    // Three files onto the empty group: the first replaces its blank item.
+    auto drag = FileDrag({app, readme, run});
+    QVERIFY(DropOn(&e.dialog, e.items, drag.get()));
+    QCOMPARE(Lines(e.items), (QStringList{"app", "readme", "run"}));
+    QCOMPARE(ring[0]->ItemNum(), 3);
+
+    // A second group, renamed and given Shift + D; a file dropped on the dialog itself.
+    e.click("CmdNew");
+    QCOMPARE(Lines(e.groups), (QStringList{"New Group0", "New Group1"}));
+    QCOMPARE(e.dialog.focusWidget(), e.caption);
+    e.caption->selectAll();
+    QTest::keyClicks(e.caption, "Docs");
+    QCOMPARE(Lines(e.groups), (QStringList{"New Group0", "Docs"}));
+    QTest::keyClick(e.key, Qt::Key_D, Qt::ShiftModifier);
+    QCOMPARE(e.key->text(), "Shift + D");
+    QVERIFY(DropOn(&e.dialog, &e.dialog, FileDrag({readme}).get()));
+
+    // Docs first; "run" moved into it and put first.
+    e.click("CmdUp");
+    QCOMPARE(Lines(e.groups), (QStringList{"Docs", "New Group0"}));
+    QCOMPARE(e.groups->currentRow(), 0);
+    e.selectGroup(1);
+    e.selectItem(2);
+    WhenShown<FrmMoveItem>([](FrmMoveItem* d) {
+        auto* list = Find<QListWidget>(d, "LstMoveItem");
+        QCOMPARE(Lines(list), (QStringList{"Docs", "New Group0"}));
+        QCOMPARE(Find<QLabel>(d, "LblMoveItem")->text(), "run\nをどこに移動しますか？");
+        list->setCurrentRow(0);
+        QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);
+    });
+    e.click("CmdMoveItem");
+    QVERIFY(e.dialog.isVisible());
+    QCOMPARE(e.groups->currentRow(), 0);
+    QCOMPARE(Lines(e.items), (QStringList{"readme", "run"}));
+    e.selectItem(1);
+    e.click("CmdItemUp");
+    QCOMPARE(Lines(e.items), (QStringList{"run", "readme"}));
+    QCOMPARE(e.items->currentRow(), 0);
+
+    // Edit "run": a parameter and a maximised window.
+    WhenShown<FrmEditItem>([](FrmEditItem* d) {
+        QTest::keyClicks(Find<QLineEdit>(d, "TxtParameter"), "--fast");
+        QTest::keyClick(Find<QComboBox>(d, "CmbShowCmd"), Qt::Key_Down);
+        QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);
+    });
+    e.click("CmdEditItem");
+    QVERIFY(e.dialog.isVisible());
+
+    e.click("CmdOK");
+    QVERIFY(e.dialog.Saved());
+    QVERIFY(!e.dialog.isVisible());
+    QCOMPARE(m_boxes->boxes().size(), 0);
+    const QByteArray expected = FileText(
+        {GroupText("Docs", 'D', 1, {{"run", run, dir, "--fast", 3}, {"readme", readme, dir}}),
+         GroupText("New Group0", 0, 0, {{"app", app, dir}, {"readme", readme, dir}})});
+    QCOMPARE(ReadAll(m_folder->file("items.xml")), expected);
+}
+
+void TestGroupEditor::cancelLeavesFileAndReloadRestores() {
+    GroupList ring{NewGroup("ツール")};
+    auto item = std::make_shared<KRShortcutItem>();
+    item->SetPath(file("app.sh"));
+    ring[0]->SetItem(0, item);
+    QVERIFY(SaveItems(ring).ok());
+    const QByteArray before = ReadAll(m_folder->file("items.xml"));
+
+    WhenShown<FrmEditGroup>([this](FrmEditGroup* d) {
+        Find<QLineEdit>(d, "TxtCaption")->setText("改名");
+        QVERIFY(DropOn(d, d, FileDrag({file("more.txt")}).get()));
+        QTest::mouseClick(Find<QPushButton>(d, "CmdCancel"), Qt::LeftButton);
+    });
+    QVERIFY(!EditGroupsFromRing(ring, 0, nullptr));
+    QCOMPARE(ring[0]->Caption(), "改名"); // the ring's own objects were edited ...
+    QCOMPARE(ReadAll(m_folder->file("items.xml")), before);
+    QVERIFY(ReloadAfterEdit(ring, nullptr)); // ... and the reload brings back the file's state
+    QCOMPARE(ring.size(), 1);
+    QCOMPARE(ring[0]->Caption(), "ツール");
+    QCOMPARE(ring[0]->ItemNum(), 1);
+}
+
+void TestGroupEditor::newGroupNumbering_data() {
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("none") << QStringList{} << "New Group0";
+    QTest::newRow("0 and 1") << QStringList{"New Group0", "New Group1"} << "New Group2";
+    QTest::newRow("1 and 0") << QStringList{"New Group1", "New Group0"} << "New Group2";
+    QTest::newRow("1 alone") << QStringList{"New Group1"} << "New Group0";
+    QTest::newRow("exact match only") << QStringList{"new group0", "New Group0 "} << "New Group0";
+}
+
+void TestGroupEditor::newGroupNumbering() {
+    QFETCH(QStringList, existing);
+    QFETCH(QString, next);
+    GroupList ring;
+    for (const QString& c : existing)
+        ring << NewGroup(c);
+    Editor e;
+    e.dialog.Init(ring, 0);
+    e.click("CmdNew");
+    QCOMPARE(e.groups->item(e.groups->count() - 1)->text(), next);
+    QCOMPARE(e.groups->currentRow(), existing.size());
+    QVERIFY(IsEmptyGroup(*e.dialog.WorkingGroups().last()));
+    QCOMPARE(ring.size(), existing.size()); // the ring's array is not touched
+}
+
+void TestGroupEditor::deletingLeavesNoSelection() {
+    GroupList ring{NewGroup("A")};
+    ring[0]->SetKeyChar(65);
+    Editor e;
+    e.dialog.Init(ring, 0);
+    QCOMPARE(e.caption->text(), "A");
+    QCOMPARE(e.key->text(), "A");
+    e.click("CmdDel");
+    QCOMPARE(e.groups->count(), 0);
+    QCOMPARE(e.dialog.SelectedGroup(), -1);
+    for (QWidget* w : {static_cast<QWidget*>(e.caption), static_cast<QWidget*>(e.key),
+                       static_cast<QWidget*>(e.comment), static_cast<QWidget*>(e.items)})
+        QVERIFY(!w->isEnabled());
+    QVERIFY(e.caption->text().isEmpty() && e.key->text().isEmpty());
+    QVERIFY(!e.button("CmdNewItem")->isEnabled());
+    QVERIFY(!e.button("CmdEditItem")->isEnabled());
+    e.click("CmdKeyClear"); // nothing to clear
+    QCOMPARE(ring[0]->KeyChar(), 65);
+    e.click("CmdOK");
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(m_boxes->boxes()[0].text, "グループがありません。");
+    QVERIFY(!e.dialog.Saved());
+}
+
+void TestGroupEditor::dropsThatAreNotFiles_data() {
+    QTest::addColumn<bool>("text");
+    QTest::newRow("a text selection") << true;
+    QTest::newRow("a web address") << false;
+}
+
+void TestGroupEditor::dropsThatAreNotFiles() {
+    QFETCH(bool, text);
+    GroupList ring{NewGroup("A")};
+    Editor e;
+    e.dialog.Init(ring, 0);
+    e.dialog.show();
+    auto data = text ? TextDrag("/usr/bin/env")
+                     : UriDrag({QUrl("https://example.org/"), QUrl::fromLocalFile(file("a"))});
+    QVERIFY(DropOn(&e.dialog, e.comment, data.get()));
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    const MsgBoxRecorder::Box box = m_boxes->boxes()[0];
+    QCOMPARE(box.text,
+             "ファイルでないものがドラッグ＆ドロップされました。\r\nデスクトップ上のマイコ"
+             "ンピュータ、ゴミ箱、\r\nマイドキュメント、IE等はできないのでご注意ください"
+             "。");
+    QCOMPARE(box.title, "ERROR");
+    QCOMPARE(box.style, MB_ICONSTOP);
+    QVERIFY(IsEmptyGroup(*ring[0]));
+    QCOMPARE(e.items->count(), 0);
+}
+
+void TestGroupEditor::dropsWhereNoneAreTaken() {
+    GroupList ring{NewGroup("A")};
+    Editor e;
+    e.dialog.Init(ring, 0);
+    e.dialog.show();
+    const auto drag = FileDrag({file("a.txt")});
+    for (const char* name :
+         {"LstGroup", "LblCaption", "LblKeyChar", "CmdOK", "CmdCancel", "CmdHelp"})
+        QVERIFY2(!DropOn(&e.dialog, Find<QWidget>(&e.dialog, name), drag.get()), name);
+    // With no group selected a file drop is ignored; a non-file drop is still reported.
+    e.click("CmdDel");
+    QVERIFY(DropOn(&e.dialog, e.items, drag.get()));
+    QCOMPARE(m_boxes->boxes().size(), 0);
+    QVERIFY(IsEmptyGroup(*ring[0]));
+    QVERIFY(DropOn(&e.dialog, e.items, TextDrag("x").get()));
+    QCOMPARE(m_boxes->boxes().size(), 1);
+}
+
+void TestGroupEditor::okRefusals_data() {
+    QTest::addColumn<QString>("groupCaption");
+    QTest::addColumn<QString>("fileName"); // "" for no item: an empty group
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty group") << "B"
+                                 << "" << EmptyGroupMessage();
+    QTest::newRow("empty group name") << ""
+                                      << "a.txt"
+                                      << "名前が入力されていないグループがあります。\r\n"
+                                         "グループの名前を入力してください。";
+    QTest::newRow("item without a name") << "B"
+                                         << "/"
+                                         << "グループ「B」に名前が入力されていないアイテムがあり"
+                                            "ます。\r\n「編集...」で名前を入力してください。";
+    QTest::newRow("a name the file cannot hold")
+        << "B</Caption>"
+        << "a.txt"
+        << "グループ「B</Caption>」に、保存すると読み込めなくなる文字列（タグなど）が含まれていま"
+           "す。\r\n修正してからもう一度OKを押してください。";
+}
+
+void TestGroupEditor::okRefusals() {
+    QFETCH(QString, groupCaption);
+    QFETCH(QString, fileName);
+    QFETCH(QString, message);
+    WriteAll(m_folder->file("items.xml"), "old");
+    GroupList ring{NewGroup("A"), NewGroup(groupCaption)};
+    auto keep = std::make_shared<KRShortcutItem>();
+    keep->SetPath(file("keep"));
+    ring[0]->SetItem(0, keep);
+    if (!fileName.isEmpty()) {
+        auto item = std::make_shared<KRShortcutItem>();
+        item->SetPath(fileName == "/" ? fileName : file(fileName));
+        ring[1]->SetItem(0, item);
+    }
+    Editor e;
+    e.dialog.Init(ring, 0);
+    e.dialog.show();
+    e.click("CmdOK");
+    QVERIFY(e.dialog.isVisible());
+    QVERIFY(!e.dialog.Saved());
+    QCOMPARE(e.dialog.SelectedGroup(), 1);
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(m_boxes->boxes()[0].text, message);
+    QCOMPARE(ReadAll(m_folder->file("items.xml")), QByteArray("old"));
+}
+
+void TestGroupEditor::conflictAnswersOnOk() {
+    // Group B's key is the key of an item of group A.
+    GroupList ring{NewGroup("A"), NewGroup("B")};
+    for (const KRGroupItemPtr& g : ring) {
+        auto item = std::make_shared<KRShortcutItem>();
+        item->SetPath(file(g->Caption()));
+        g->SetItem(0, item);
+    }
+    ring[0]->Item(0)->SetKeyChar(66);
+    ring[1]->SetKeyChar(66);
+    Editor e;
+    e.dialog.Init(ring, 0);
+    e.dialog.show();
+    m_boxes->queueAnswers({IDABORT, IDIGNORE});
+    e.click("CmdOK");
+    QVERIFY(e.dialog.isVisible());
+    QCOMPARE(e.dialog.SelectedGroup(), 1);
+    QCOMPARE(m_boxes->boxes()[0].text, JumpKeyM4("B", "A", "A", "B"));
+    QCOMPARE(m_boxes->boxes()[0].style, MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION);
+    e.click("CmdOK");
+    QVERIFY(e.dialog.Saved());
+    QCOMPARE(ReadNotAskKeyCompete(), -1);
+    // A duplicate between groups is still refused afterwards.
+    GroupList twice{ring[0], ring[1], NewGroup("C")};
+    twice[2]->SetKeyChar(66);
+    twice[2]->SetItem(0, ring[0]->Item(0));
+    Editor again;
+    again.dialog.Init(twice, 0);
+    again.click("CmdOK");
+    QCOMPARE(m_boxes->boxes().last().text, JumpKeyM3("B", "C"));
+    QCOMPARE(again.dialog.SelectedGroup(), 1);
+}
+
+void TestGroupEditor::moveWithMoveCheck() {
+    GroupList ring{NewGroup("A"), NewGroup("B")};
+    auto moved = std::make_shared<KRShortcutItem>();
+    moved->SetPath(file("moved"));
+    moved->SetKeyChar(77);
+    ring[0]->SetItem(0, moved);
+    auto there = std::make_shared<KRShortcutItem>();
+    there->SetPath(file("there"));
+    there->SetKeyChar(77);
+    ring[1]->SetItem(0, there);
+    Editor e;
+    e.dialog.Init(ring, 0);
+    e.dialog.show();
+    e.selectItem(0);
+    WhenShown<FrmMoveItem>([](FrmMoveItem* d) {
+        auto* ok = Find<QPushButton>(d, "CmdOK");
+        QTest::mouseClick(ok, Qt::LeftButton); // nothing chosen yet
+        QVERIFY(d->isVisible());
+        Find<QListWidget>(d, "LstMoveItem")->setCurrentRow(1);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    e.click("CmdMoveItem");
+    QCOMPARE(m_boxes->boxes().size(), 2);
+    QCOMPARE(m_boxes->boxes()[0].text, "グループを選択してください。");
+    QCOMPARE(m_boxes->boxes()[1].text, JumpKeyM5("there", "moved"));
+    QCOMPARE(moved->KeyChar(), 0);
+    QCOMPARE(e.dialog.SelectedGroup(), 1);
+    QCOMPARE(Lines(e.items), (QStringList{"there", "moved"}));
+    QVERIFY(IsEmptyGroup(*ring[0])); // which OK then reports
+    e.click("CmdOK");
+    QCOMPARE(m_boxes->boxes().last().text, EmptyGroupMessage());
+    QCOMPARE(e.dialog.SelectedGroup(), 0);
+}
+
+void TestGroupEditor::moveThatChangesNothing() {
+    GroupList ring{NewGroup("A"), NewGroup("B")};
+    auto item = std::make_shared<KRShortcutItem>();
+    item->SetPath(file("x"));
+    ring[0]->SetItem(0, item);
+    Editor e;
+    e.dialog.Init(ring, 0);
+    e.dialog.show();
+    for (const bool cancel : {true, false}) {
+        e.selectItem(0);
+        WhenShown<FrmMoveItem>([cancel](FrmMoveItem* d) {
+            if (cancel) {
+                d->close(); // the close box
+                return;
+            }
+            Find<QListWidget>(d, "LstMoveItem")->setCurrentRow(0); // its own group
+            QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);
+        });
+        e.click("CmdMoveItem");
+        QVERIFY(e.dialog.isVisible());
+        QCOMPARE(ring[0]->Item(0), item);
+        QVERIFY(IsEmptyGroup(*ring[1]));
+    }
+}
+
+void TestGroupEditor::helpWithoutManual() {
+    GroupList ring{NewGroup("A")};
+    Editor e;
+    e.dialog.Init(ring, 0);
+    e.dialog.show();
+    e.click("CmdHelp"); // the program folder holds no doc folder
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(m_boxes->boxes()[0].text, launch::ShellErrorText(3));
+    QCOMPARE(m_boxes->boxes()[0].title, "ERROR");
+    QVERIFY(e.dialog.isVisible());
+}
+
+void TestGroupEditor::firstRun() {
+    GroupList ring;
+    m_boxes->queueAnswers({IDCANCEL});
+    QVERIFY(!FirstRunFromRing(ring, 0, nullptr));
+    QCOMPARE(m_boxes->boxes()[0].text, FirstRunMessage());
+    QCOMPARE(m_boxes->boxes()[0].style, MB_OKCANCEL | MB_ICONINFORMATION);
+    QCOMPARE(m_boxes->boxes()[0].title, "ERROR");
+    QVERIFY(!QFile::exists(m_folder->file("items.xml")));
+
+    const QString app = file("app.sh");
+    WhenShown<FrmEditGroup>([&](FrmEditGroup* d) {
+        QCOMPARE(Lines(Find<QListWidget>(d, "LstGroup")), QStringList{"New Group0"});
+        QCOMPARE(d->SelectedGroup(), 0);
+        QVERIFY(DropOn(d, d, FileDrag({app}).get()));
+        QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);
+    });
+    QVERIFY(FirstRunFromRing(ring, 0, nullptr));
+    QCOMPARE(ring.size(), 1);
+    QCOMPARE(ring[0]->Caption(), "New Group0");
+    QCOMPARE(ring[0]->Item(0)->Path(), app);
+    QCOMPARE(ReadAll(m_folder->file("items.xml")),
+             FileText({GroupText("New Group0", 0, 0, {{"app", app, m_files.path()}})}));
+}
+
+QTEST_MAIN(TestGroupEditor)
+#include "tst_groupeditor.moc"
