@@ -58,6 +58,30 @@ QPoint EditorPoint(const char* control) {
     return w ? w->mapTo(&form, w->rect().center()) : QPoint(-1, -1);
 }
 
+// The extents of the window's shape as the server has them ("" without a shape).
+QString ShapeExtents(quint32 window) {
+    QProcess p;
+    p.start(QStringLiteral("xwininfo"),
+            {QStringLiteral("-shape"), QStringLiteral("-id"), QString::number(window)});
+    p.waitForFinished();
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const qsizetype at = out.indexOf(QStringLiteral("Window shape extents:"));
+    return at < 0 ? QString() : out.mid(at).section(u'\n', 0, 0);
+}
+
+// Waits until the window's shape has stopped changing: the ring is at rest and takes keys.
+bool AtRest(quint32 window) {
+    QString last;
+    int same = 0;
+    for (int polls = 0; polls < 200 && same < 4; ++polls) {
+        QTest::qWait(100);
+        const QString now = ShapeExtents(window);
+        same = !now.isEmpty() && now == last ? same + 1 : 0;
+        last = now;
+    }
+    return same >= 4;
+}
+
 QString Where(const QPoint& p) {
     return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
 }
@@ -206,7 +230,9 @@ void TestFirstRun::newUserAddsDroppedItemAndLaunchesIt() {
                 .arg(Where(from), Where((from + to) / 2), Where(to), Where(to + QPoint(4, 4)))));
     QTRY_VERIFY_WITH_TIMEOUT(source.done(), 20000);
     QCOMPARE(source.result(), Qt::CopyAction);
-    QVERIFY(hand.waitForFinished());
+    if (hand.state() != QProcess::NotRunning)
+        QVERIFY(hand.waitForFinished());
+    QCOMPARE(hand.exitCode(), 0);
     source.hide();
 
     // OK writes the item file with the new group and the dropped file.
@@ -234,6 +260,7 @@ void TestFirstRun::newUserAddsDroppedItemAndLaunchesIt() {
                 ring = w;
     }
     QVERIFY2(ring, "the hot key did not show the ring");
+    QVERIFY(AtRest(ring));
 
     // Enter launches the item at the cursor, in its working folder, without parameters.
     QVERIFY(Xdotool(QStringLiteral("key Return")));
