@@ -11,6 +11,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Sound.h"
 #include "platform/ZeroedImage.h"
+#include "ring/FrmMainInput.h"
 #include "ring/FrmMainMenus.h"
 #include "ring/FrmMainSeams.h"
 #include "ring/RingGeometry.h"
@@ -46,6 +47,7 @@ FrmMain::FrmMain(QWidget* parent) : QWidget(parent), m_animations(m_state, m_sce
     m_scene.ResizeBackBuffer(kHiddenBuffer);
     m_mnuPop = FrmMainMenus::BuildPopMenu(*this);
     m_mnuTray = FrmMainMenus::BuildTrayMenu(*this);
+    m_input = new FrmMainInput(*this);
 }
 
 FrmMain::~FrmMain() {
@@ -387,8 +389,13 @@ void FrmMain::PopupTrayMenu() {
 }
 
 // Navigation by wheel and double-click belongs to the ring's input handlers.
-void FrmMain::WheelMove(bool&) {}
-void FrmMain::DblClick() {}
+void FrmMain::WheelMove(bool& boolDown) {
+    m_input->Input().WheelMove(boolDown);
+}
+
+void FrmMain::DblClick() {
+    m_input->Input().DblClick();
+}
 
 // ---- the window side of the animations ----
 

@@ -10,8 +10,10 @@
 #include <QString>
 #include <QWidget>
 
+class FrmMainInput;
 class QAction;
 class QMenu;
+class StatusIcon;
 
 // The ring window: borderless, topmost, as large as the work area, outside the task bar, its
 // shape only the ring's icons, the cursor and the caption message. Hidden between uses, with
@@ -77,6 +79,9 @@ public:
     QAction* MenuItem(const QString& name) const;
     // The window's place on the screen: the work area it was fitted to.
     QRect WorkArea() const { return m_workArea; }
+    // The tray icon the window owns from load to unload; null outside that time.
+    StatusIcon* TrayIcon() const { return m_tray; }
+    void SetTrayIcon(StatusIcon* icon) { m_tray = icon; }
 
     // RingAnimationHost.
     void ShowFitted() override;
@@ -106,6 +111,8 @@ private:
     RingAnimations m_animations;
     QMenu* m_mnuPop = nullptr;
     QMenu* m_mnuTray = nullptr;
+    FrmMainInput* m_input = nullptr;
+    StatusIcon* m_tray = nullptr;
     QRect m_workArea;
     QRect m_dirty; // the part of the window the last shape covers
     bool m_hotKeySet = false;

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "ring/FrmMain.h"
 #include "ring/MdlHotKey.h"
+#include "ring/StatusIcon.h"
 
 namespace FrmMainSeams {
 namespace {
@@ -32,8 +33,15 @@ Functions Defaults() {
     f.releaseHotKey = [](QWidget* window) { MdlHotKey::ReleaseHotKey(window); };
     f.subclassWindow = [](FrmMain& window) { MdlHotKey::SubclassWindow(&window, window); };
     f.unsubclassWindow = [](FrmMain& window) { MdlHotKey::UnsubclassWindow(&window); };
-    f.createTrayIcon = [](FrmMain&) {};
-    f.releaseTrayIcon = [](FrmMain&) {};
+    f.createTrayIcon = [](FrmMain& window) {
+        auto* icon = new StatusIcon(&window);
+        icon->Initialize(&window, StatusIcon::TrayPicture(), QStringLiteral("Kurolo"), true);
+        window.SetTrayIcon(icon);
+    };
+    f.releaseTrayIcon = [](FrmMain& window) {
+        delete window.TrayIcon(); // its end removes the icon from the tray
+        window.SetTrayIcon(nullptr);
+    };
     return f;
 }
 

@@ -4,13 +4,17 @@
 #include "platform/DeskHook.h"
 #include "platform/HotKey.h"
 #include "ring/RingWindowTarget.h"
+#include "ring/RingWindowX11.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWheelEvent>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 namespace MdlHotKey {
 namespace {
@@ -20,16 +24,27 @@ quint64 g_registeredWindow = 0; // the X window the key was registered for
 quint32 g_messageAtom = 0;
 
 // The window's event filter and its link to the application's activation.
-class WindowSubclass : public QObject {
+//
+// Qt reports the application's loss of activation only after a short wait for the focus to
+// arrive at another window of its own (about 100 ms), so the loss caused by a hide can come in
+// while the next show is already running, and would hide the new ring. A loss counts only when
+// it is real at the moment it is served: the application is still inactive, the window has
+// neither Qt's nor the server's focus, and it has held the focus since it was last shown.
+class WindowSubclass : public QObject, public QAbstractNativeEventFilter {
 public:
     WindowSubclass(QWidget* window, RingWindowTarget& target)
         : QObject(window), m_window(window), m_target(&target) {
         window->installEventFilter(this);
         m_winId = quint64(window->winId());
+        m_focusedSinceShown =
+            window->isVisible() && QGuiApplication::focusWindow() == window->windowHandle();
+        qApp->installNativeEventFilter(this);
         connect(qApp, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) {
-                    WindowProc(*m_target, WM_ACTIVATEAPP, state == Qt::ApplicationActive ? 1 : 0,
-                               0);
+                    const bool active = state == Qt::ApplicationActive;
+                    if (!active && !DeactivationIsReal())
+                        return;
+                    WindowProc(*m_target, WM_ACTIVATEAPP, active ? 1 : 0, 0);
                 });
         RingWindowTarget* ring = m_target;
         platform::SetHotKeyMessageHandler(m_winId, [ring](qint32 identifier, qint32 lParam) {
@@ -38,17 +53,29 @@ public:
     }
     ~WindowSubclass() override {
         platform::SetHotKeyMessageHandler(m_winId, {});
+        qApp->removeNativeEventFilter(this);
         if (m_window)
             m_window->removeEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override;
 
 private:
+    bool DeactivationIsReal() const {
+        // Qt updates its focus window before it reports the state, its active widget after; the
+        // server's focus may already be back while the report waits in Qt's queue.
+        return m_focusedSinceShown &&
+               QGuiApplication::applicationState() != Qt::ApplicationActive && m_window &&
+               QGuiApplication::focusWindow() != m_window->windowHandle() &&
+               !RingWindowX11::HasInputFocus(m_window);
+    }
+
     QPointer<QWidget> m_window;
     RingWindowTarget* m_target;
     quint64 m_winId = 0;
+    bool m_focusedSinceShown = false;
 };
 
 // Windows' lParam of a mouse message: the client position, x in the low word.
@@ -56,10 +83,31 @@ qint64 PointParam(const QPointF& p) {
     return qint64(quint16(qint16(qRound(p.x())))) | qint64(quint16(qint16(qRound(p.y())))) << 16;
 }
 
+bool WindowSubclass::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    // The server's focus arriving at the window: Qt reports nothing when the focus comes back
+    // before its wait for the loss has ended.
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
+        return false;
+    const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+    if (focus->event == m_winId && focus->detail != XCB_NOTIFY_DETAIL_POINTER &&
+        focus->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT && m_window && m_window->isVisible())
+        m_focusedSinceShown = true;
+    return false;
+}
+
 bool WindowSubclass::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_window)
         return false;
     switch (event->type()) {
+    case QEvent::Show:
+        m_focusedSinceShown = false;
+        return false;
+    case QEvent::WindowActivate:
+        m_focusedSinceShown = true;
+        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         // A quick second middle click comes as a double-click event; it is a press all the same.

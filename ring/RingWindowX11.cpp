@@ -212,10 +212,24 @@ void Activate(QWidget* window) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     // Until the manager has mapped the window the focus request fails; its error is dropped.
+    // The server's own time: right after a hide the manager moves the focus away with a time
+    // later than the press that asked for the ring, and a request with that press's time
+    // would be ignored, leaving the new ring without the keyboard.
     const xcb_void_cookie_t cookie =
-        xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, win, time);
+        xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, win, XCB_CURRENT_TIME);
     xcb_discard_reply(c, cookie.sequence);
     xcb_flush(c);
+}
+
+bool HasInputFocus(const QWidget* window) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window || !window->internalWinId())
+        return false;
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool focused = reply && reply->focus == xcb_window_t(window->internalWinId());
+    free(reply);
+    return focused;
 }
 
 quint32 LastUserTime() {

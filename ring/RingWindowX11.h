@@ -39,6 +39,10 @@ void WarpPointer(QPoint screenPos);
 // would, with the time of the event that asked for the ring) and gives it the input focus.
 void Activate(QWidget* window);
 
+// The window holds the server's input focus at this moment (one round trip); false without an
+// X connection.
+bool HasInputFocus(const QWidget* window);
+
 // The server time of the latest user event this process saw (key, button, the desktop
 // double-click message); 0 (CurrentTime) before any.
 quint32 LastUserTime();

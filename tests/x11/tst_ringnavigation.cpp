@@ -106,9 +106,8 @@ void TestRingNavigation::initTestCase() {
     m_window->Load();
     QVERIFY(!m_window->Unloaded());
     QCOMPARE(m_window->Groups().size(), 2);
-    // The window wires its own input once it has it; until then the test does.
-    if (!m_window->findChild<FrmMainInput*>())
-        new FrmMainInput(*m_window);
+    // The window wires its own input, once.
+    QCOMPARE(m_window->findChildren<FrmMainInput*>().size(), 1);
 }
 
 void TestRingNavigation::cleanupTestCase() {
@@ -124,13 +123,11 @@ void TestRingNavigation::WaitIdle() {
 }
 
 void TestRingNavigation::ShowRing() {
-    // Qt reports the loss of activation from the last hide a moment late; arriving during the
-    // show it would count as the ring losing the focus and hide it again.
-    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::applicationState() != Qt::ApplicationActive, 5000);
     bool mouseMove = false;
     m_window->HotKeyProc(mouseMove);
     QVERIFY(!m_window->boolHide());
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == m_window.get(), 5000);
+    // The keyboard's window; Qt's active widget lags behind when the focus comes straight back.
+    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::focusWindow() == m_window->windowHandle(), 5000);
     WaitIdle();
 }
 

@@ -1,0 +1,357 @@
+// The real program, started from a program folder of its own under openbox with a tray host,
+// driven only from outside: the hot key, keys, the desktop double-click, the tray icon and a
+// hot key that another client holds at start-up.
+#include "TestSupport.h"
+#include "XTestClient.h"
+#include "app/IniFile.h"
+#include "app/SettingsFile.h"
+#include "model/ItemFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+#include <X11/keysym.h>
+#include <xcb/shape.h>
+
+namespace {
+
+constexpr int kItems = 4;
+constexpr int kJumpItem = 1; // its jump key is J
+const QPoint kBareRoot(200, 900);
+
+// One start of the program in a folder of its own; ended with the object.
+class Program {
+public:
+    Program(const QMap<QString, QString>& settings, const QString& record) {
+        QFile::copy(BuiltProgramFolder() + QStringLiteral("/Kurolo"), m_folder.file("Kurolo"));
+        QFile(m_folder.file("Kurolo")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        WriteDefaultSettings();
+        // Quick animations and no sounds; the test waits for the ring to settle.
+        QMap<QString, QString> all = {{"Smooth", "10"},  {"RoteTime", "100"}, {"boolSEHor", "0"},
+                                      {"boolSEUp", "0"}, {"boolSEDown", "0"}, {"boolSEExe", "0"},
+                                      {"boolMsg", "0"}};
+        all.insert(settings);
+        for (auto it = all.cbegin(); it != all.cend(); ++it)
+            WriteIniString(SettingsPath(), kSettingsSection, it.key(), it.value());
+        WriteItems();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KUROLO_RECORD"), record);
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(m_folder.file("Kurolo"), {});
+    }
+    ~Program() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(3000))
+                m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    QProcess& process() { return m_process; }
+    QString dir(int item) const { return m_work.filePath(QStringLiteral("dir%1").arg(item)); }
+
+private:
+    void WriteItems() {
+        auto group = std::make_shared<KRGroupItem>();
+        group->SetCaption(QStringLiteral("G"));
+        for (int i = 0; i < kItems; ++i) {
+            QDir().mkpath(dir(i));
+            auto item = std::make_shared<KRShortcutItem>();
+            item->SetCaption(QStringLiteral("item%1").arg(i));
+            item->SetPath(FixturesFolder() + QStringLiteral("/launch/record.sh"));
+            item->SetDirPath(dir(i));
+            item->SetParameter(i == kJumpItem ? QStringLiteral(R"(item1 "second arg")")
+                                              : QStringLiteral("item%1").arg(i));
+            item->SetKeyChar(i == kJumpItem ? qint16('J') : qint16(0));
+            if (i == 0)
+                group->SetItem(0, item);
+            else
+                group->Add(item);
+        }
+        (void)SaveItems({group}, m_folder.file(QStringLiteral("items.xml")));
+    }
+
+    ScopedProgramFolder m_folder;
+    QTemporaryDir m_work;
+    QProcess m_process;
+};
+
+QMap<QString, QStringList> ReadRecord(const QString& path) {
+    QMap<QString, QStringList> r;
+    for (const QString& line : QString::fromUtf8(ReadAll(path)).split('\n', Qt::SkipEmptyParts)) {
+        const int eq = int(line.indexOf('='));
+        r[line.left(eq)] << line.mid(eq + 1);
+    }
+    return r;
+}
+
+} // namespace
+
+class TestProgram : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void hotKeyKeysDesktopAndTray();
+    void pointerCentering_data();
+    void pointerCentering();
+    void grabbedHotKeyEndsStartUp();
+
+private:
+    // The ring window of the process and the tray icon it has embedded; false when the program
+    // is not up within the time.
+    bool WaitReady(qint64 pid);
+    bool InTray(xcb_window_t w);
+    bool Viewable(xcb_window_t w);
+    QRegion Shape(xcb_window_t w);
+    // The ring is shown and its animation has ended: the shape holds still.
+    bool WaitShown();
+    bool WaitHidden();
+    QPoint Pointer();
+    QPoint RingCentre() { return m_x->rootPosition(m_ring) + QPoint(960, 540); }
+
+    std::unique_ptr<XTestClient> m_x;
+    xcb_window_t m_ring = 0;
+    xcb_window_t m_trayIcon = 0;
+};
+
+void TestProgram::initTestCase() {
+    m_x = std::make_unique<XTestClient>();
+    QVERIFY(m_x->ok());
+    QVERIFY(QFile::exists(BuiltProgramFolder() + QStringLiteral("/Kurolo")));
+    QVERIFY(!XdotoolSearch(QStringLiteral("--class tint2")).isEmpty());
+    QCOMPARE(m_x->size(m_x->root()), QSize(1920, 1080));
+}
+
+bool TestProgram::InTray(xcb_window_t w) {
+    const QList<quint32> hosts = XdotoolSearch(QStringLiteral("--class tint2"));
+    const QList<xcb_window_t> up = m_x->ancestors(w);
+    return std::any_of(up.cbegin(), up.cend(), [&](xcb_window_t a) { return hosts.contains(a); });
+}
+
+bool TestProgram::WaitReady(qint64 pid) {
+    m_ring = m_trayIcon = 0;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000 && (!m_ring || !m_trayIcon)) {
+        QTest::qWait(100);
+        m_ring = m_trayIcon = 0;
+        const QList<quint32> windows =
+            XdotoolSearch(QStringLiteral("--pid %1 --name ^Kurolo$").arg(pid));
+        for (quint32 w : windows) {
+            if (InTray(w))
+                m_trayIcon = w;
+            else if (!m_ring || m_x->size(w).width() > m_x->size(m_ring).width())
+                m_ring = w; // not Qt's one-pixel helper window
+        }
+    }
+    // The load handler has run once the event loop embeds the icon.
+    return m_ring && m_trayIcon;
+}
+
+bool TestProgram::Viewable(xcb_window_t w) {
+    auto* r =
+        xcb_get_window_attributes_reply(m_x->c(), xcb_get_window_attributes(m_x->c(), w), nullptr);
+    const bool v = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(r);
+    return v;
+}
+
+QRegion TestProgram::Shape(xcb_window_t w) {
+    auto* r = xcb_shape_get_rectangles_reply(
+        m_x->c(), xcb_shape_get_rectangles(m_x->c(), w, XCB_SHAPE_SK_BOUNDING), nullptr);
+    QRegion region;
+    if (!r)
+        return region;
+    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(r);
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r); ++i)
+        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    free(r);
+    return region;
+}
+
+bool TestProgram::WaitShown() {
+    QElapsedTimer t;
+    t.start();
+    QRegion last;
+    int still = 0;
+    while (t.elapsed() < 5000) {
+        QTest::qWait(50);
+        const QRegion now = Viewable(m_ring) ? Shape(m_ring) : QRegion();
+        still = !now.isEmpty() && now == last ? still + 1 : 0;
+        last = now;
+        if (still >= 4) {
+            QTest::qWait(100); // the activation at the end of the show
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TestProgram::WaitHidden() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 5000) {
+        if (!Viewable(m_ring) && Shape(m_ring).isEmpty())
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+QPoint TestProgram::Pointer() {
+    auto* r = xcb_query_pointer_reply(m_x->c(), xcb_query_pointer(m_x->c(), m_x->root()), nullptr);
+    const QPoint p = r ? QPoint(r->root_x, r->root_y) : QPoint();
+    free(r);
+    return p;
+}
+
+void TestProgram::hotKeyKeysDesktopAndTray() {
+    QTemporaryDir records;
+    const QString rec = records.filePath(QStringLiteral("record"));
+    Program kurolo({{"boolDeskTopClick", "-1"}}, rec);
+    QVERIFY(WaitReady(kurolo.process().processId()));
+    QVERIFY(!Viewable(m_ring));
+
+    // The hot key shows the ring; Right turns it, so Enter starts the last item.
+    QVERIFY(Xdotool(QStringLiteral("key alt+space")));
+    QVERIFY(WaitShown());
+    QVERIFY(Xdotool(QStringLiteral("key Right")));
+    QTest::qWait(400);
+    QVERIFY(Xdotool(QStringLiteral("key Return")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(rec), 10000);
+    auto r = ReadRecord(rec);
+    QCOMPARE(r.value("arg"), QStringList{"item3"});
+    QCOMPARE(r.value("cwd"), QStringList{QDir(kurolo.dir(3)).canonicalPath()});
+    QVERIFY(WaitHidden());
+    QFile::remove(rec);
+
+    // The jump key turns to its item, and on the selected item starts it.
+    QVERIFY(Xdotool(QStringLiteral("key alt+space")));
+    QVERIFY(WaitShown());
+    QVERIFY(Xdotool(QStringLiteral("key j")));
+    QTest::qWait(400);
+    QVERIFY(!QFile::exists(rec));
+    QVERIFY(Xdotool(QStringLiteral("key j")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(rec), 10000);
+    r = ReadRecord(rec);
+    QCOMPARE(r.value("arg"), (QStringList{"item1", "second arg"}));
+    QCOMPARE(r.value("cwd"), QStringList{QDir(kurolo.dir(kJumpItem)).canonicalPath()});
+    QVERIFY(WaitHidden());
+
+    // Esc hides.
+    QVERIFY(Xdotool(QStringLiteral("key alt+space")));
+    QVERIFY(WaitShown());
+    QVERIFY(Xdotool(QStringLiteral("key Escape")));
+    QVERIFY(WaitHidden());
+
+    // A double-click on a client window is that window's; on the bare root it shows the ring.
+    const xcb_window_t client = m_x->createWindow(100, 600, 300, 200, true);
+    QTRY_VERIFY(Viewable(client));
+    QTest::qWait(200);
+    const QPoint onClient = m_x->rootPosition(client) + QPoint(150, 100);
+    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click --repeat 2 --delay 60 1")
+                        .arg(onClient.x())
+                        .arg(onClient.y())));
+    QTest::qWait(600);
+    QVERIFY(!Viewable(m_ring));
+    m_x->destroyWindow(client);
+    QTest::qWait(700); // past the double-click time
+    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click --repeat 2 --delay 60 1")
+                        .arg(kBareRoot.x())
+                        .arg(kBareRoot.y())));
+    QVERIFY(WaitShown());
+    QVERIFY(Xdotool(QStringLiteral("key Escape")));
+    QVERIFY(WaitHidden());
+
+    // A double-click on the tray icon shows it too.
+    const QSize size = m_x->size(m_trayIcon);
+    const QPoint icon = m_x->rootPosition(m_trayIcon) + QPoint(size.width() / 2, size.height() / 2);
+    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click --repeat 2 --delay 80 1")
+                        .arg(icon.x())
+                        .arg(icon.y())));
+    QVERIFY(WaitShown());
+    QVERIFY(Xdotool(QStringLiteral("key Escape")));
+    QVERIFY(WaitHidden());
+    QCOMPARE(kurolo.process().state(), QProcess::Running);
+}
+
+void TestProgram::pointerCentering_data() {
+    QTest::addColumn<bool>("centering");
+    QTest::addColumn<bool>("mouseOnly");
+    QTest::addColumn<bool>("movedByClick");
+    QTest::addColumn<bool>("movedByKey");
+    QTest::newRow("off") << false << false << false << false;
+    QTest::newRow("off, mouse only") << false << true << false << false;
+    QTest::newRow("on") << true << false << true << true;
+    QTest::newRow("on, mouse only") << true << true << true << false;
+}
+
+void TestProgram::pointerCentering() {
+    QFETCH(bool, centering);
+    QFETCH(bool, mouseOnly);
+    QFETCH(bool, movedByClick);
+    QFETCH(bool, movedByKey);
+    QTemporaryDir records;
+    Program kurolo({{"boolDeskTopClick", "-1"},
+                    {"boolMouseCentering", centering ? "-1" : "0"},
+                    {"boolMouseCenteringMouseOnly", mouseOnly ? "-1" : "0"}},
+                   records.filePath(QStringLiteral("record")));
+    QVERIFY(WaitReady(kurolo.process().processId()));
+
+    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click --repeat 2 --delay 60 1")
+                        .arg(kBareRoot.x())
+                        .arg(kBareRoot.y())));
+    QVERIFY(WaitShown());
+    QCOMPARE(Pointer(), movedByClick ? RingCentre() : kBareRoot);
+    QVERIFY(Xdotool(QStringLiteral("key Escape")));
+    QVERIFY(WaitHidden());
+
+    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2").arg(kBareRoot.x()).arg(kBareRoot.y())));
+    QVERIFY(Xdotool(QStringLiteral("key alt+space")));
+    QVERIFY(WaitShown());
+    QCOMPARE(Pointer(), movedByKey ? RingCentre() : kBareRoot);
+    QVERIFY(Xdotool(QStringLiteral("key Escape")));
+    QVERIFY(WaitHidden());
+}
+
+void TestProgram::grabbedHotKeyEndsStartUp() {
+    // Another client holds Alt+Space under every lock combination.
+    const xcb_keycode_t space = m_x->keycode(XK_space);
+    const quint16 numLock = m_x->modifierOf(XK_Num_Lock);
+    const quint16 locks[] = {0, XCB_MOD_MASK_LOCK, numLock, quint16(numLock | XCB_MOD_MASK_LOCK)};
+    for (quint16 lock : locks)
+        QVERIFY(m_x->grabKey(space, quint16(XCB_MOD_MASK_1 | lock)));
+
+    QTemporaryDir records;
+    Program kurolo({}, records.filePath(QStringLiteral("record")));
+    const qint64 pid = kurolo.process().processId();
+    // The message box: a visible window of the program titled "Kurolo", not the ring.
+    QList<quint32> boxes;
+    const auto findBoxes = [&] {
+        boxes.clear();
+        for (quint32 w :
+             XdotoolSearch(QStringLiteral("--onlyvisible --pid %1 --name ^Kurolo$").arg(pid)))
+            if (!InTray(w))
+                boxes << w;
+        return !boxes.isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(findBoxes(), 15000);
+    QCOMPARE(boxes.size(), 1);
+    const QSize box = m_x->size(boxes.first());
+    QVERIFY(box.width() < 1000 && box.height() < 500);
+    QVERIFY(kurolo.process().state() == QProcess::Running);
+
+    // OK ends the program.
+    QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Return").arg(boxes.first())));
+    QVERIFY(kurolo.process().waitForFinished(10000));
+    QCOMPARE(kurolo.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(kurolo.process().exitCode(), 0);
+    for (quint16 lock : locks)
+        m_x->ungrabKey(space, quint16(XCB_MOD_MASK_1 | lock));
+}
+
+QTEST_MAIN(TestProgram)
+#include "tst_program.moc"
