@@ -34,6 +34,20 @@ void ShowNotAFileDropError(QWidget* parent) {
     platform::MsgBox(NotAFileDropMessage(), platform::MB_ICONSTOP, QStringLiteral("ERROR"), parent);
 }
 
+std::optional<QString> SingleDroppedFile(const QMimeData* data, QWidget* parent) {
+    const std::optional<QStringList> files = DroppedFiles(data);
+    if (!files) {
+        ShowNotAFileDropError(parent);
+        return std::nullopt;
+    }
+    if (files->size() != 1) {
+        platform::MsgBox(kOneFileOnlyMessage, platform::MB_OK, platform::kDefaultMsgBoxTitle,
+                         parent);
+        return std::nullopt;
+    }
+    return files->first();
+}
+
 ItemPathParts SplitItemPath(const QString& path) {
     QString q = path;
     if (q.endsWith(u'/'))

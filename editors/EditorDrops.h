@@ -16,6 +16,10 @@ QString NotAFileDropMessage();
 void ShowNotAFileDropError(QWidget* parent);
 inline const QString kOneFileOnlyMessage = QStringLiteral("１ファイルのみドラッグしてください。");
 
+// The one file of a drop onto a box that takes a single path; shows the matching message and
+// gives none when the drop holds no file list or more than one file.
+std::optional<QString> SingleDroppedFile(const QMimeData* data, QWidget* parent);
+
 // The name and working folder the editors derive from a chosen path: the last part of the path
 // without its extension, and the folder that holds it ("/" for an entry right under the root;
 // a path without "/" gives itself as name and itself followed by "/" as folder). A name that

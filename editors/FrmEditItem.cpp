@@ -221,14 +221,6 @@ void FrmEditItem::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    const std::optional<QStringList> files = DroppedFiles(event->mimeData());
-    if (!files) {
-        ShowNotAFileDropError(this);
-        return;
-    }
-    if (files->size() != 1) {
-        MsgBox(kOneFileOnlyMessage, MB_OK, kDefaultMsgBoxTitle, this);
-        return;
-    }
-    ApplyPath(files->first());
+    if (const std::optional<QString> file = SingleDroppedFile(event->mimeData(), this))
+        ApplyPath(*file);
 }

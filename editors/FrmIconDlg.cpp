@@ -112,14 +112,6 @@ void FrmIconDlg::dragMoveEvent(QDragMoveEvent* event) {
 
 void FrmIconDlg::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
-    const std::optional<QStringList> files = DroppedFiles(event->mimeData());
-    if (!files) {
-        ShowNotAFileDropError(this);
-        return;
-    }
-    if (files->size() != 1) {
-        MsgBox(kOneFileOnlyMessage, MB_OK, kDefaultMsgBoxTitle, this);
-        return;
-    }
-    SetIconPath(files->first());
+    if (const std::optional<QString> file = SingleDroppedFile(event->mimeData(), this))
+        SetIconPath(*file);
 }
