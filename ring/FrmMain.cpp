@@ -1,6 +1,7 @@
 #include "ring/FrmMain.h"
 
 #include "app/Settings.h"
+#include "editors/EditorEntry.h"
 #include "launch/Launcher.h"
 #include "model/ItemFile.h"
 #include "platform/DeskHook.h"
@@ -121,11 +122,7 @@ void FrmMain::ReleaseGroups() {
 }
 
 bool FrmMain::RunFirstRun() {
-    const QString text =
-        QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。\r\n"
-                       "設定方法が分からない場合、doc\\index.htmlファイルを見てください。\r\n\r\n"
-                       "OKの場合設定ウインドウを開き、キャンセルの場合終了します。");
-    if (MsgBox(text, platform::MB_OKCANCEL | platform::MB_ICONINFORMATION,
+    if (MsgBox(FirstRunMessage(), platform::MB_OKCANCEL | platform::MB_ICONINFORMATION,
                QStringLiteral("ERROR")) != platform::IDOK)
         return false;
     ReleaseGroups();

@@ -1,5 +1,6 @@
 #include "ring/FrmMainSeams.h"
 
+#include "editors/EditorEntry.h"
 #include "platform/Log.h"
 #include "ring/FrmMain.h"
 #include "ring/MdlHotKey.h"
@@ -8,18 +9,18 @@
 namespace FrmMainSeams {
 namespace {
 
-// The hot key and the window procedure are MdlHotKey's. Until their owners' code is part of
-// the program, the editors, the options dialog and the about box open nothing, and there is
-// no tray icon (StatusIcon takes that place).
+// The hot key and the window procedure are MdlHotKey's, the editors EditorEntry's. Until their
+// owners' code is part of the program, the options dialog and the about box open nothing, and
+// there is no tray icon (StatusIcon takes that place).
 Functions Defaults() {
     Functions f;
-    f.openGroupEditor = [](GroupList&, qint16&) {
-        qCWarning(lcRing) << "no group editor in this build";
-        return false;
+    // The editors do not reload: the ring's commands release the groups and reload after them.
+    // No parent: the ring window is invisible while they are open.
+    f.openGroupEditor = [](GroupList& groups, qint16& currentGroup) {
+        return EditGroupsFromRing(groups, currentGroup, nullptr);
     };
-    f.openItemEditor = [](GroupList&, qint16, int) {
-        qCWarning(lcRing) << "no item editor in this build";
-        return false;
+    f.openItemEditor = [](GroupList& groups, qint16 currentGroup, int index) {
+        return EditItemFromRing(groups, currentGroup, index, nullptr);
     };
     f.openOptions = [](FrmMain&) {
         qCWarning(lcRing) << "no options dialog in this build";

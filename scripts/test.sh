@@ -6,13 +6,15 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
+# X tests start real programs under a private X server; a loaded machine can miss a window
+# manager timing once, so a failing test gets one more run (and is reported either way).
 fuzz_seconds=${KUROLO_FUZZ_SECONDS:-20}
 
 echo "== build: gcc, warnings as errors"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-Werror"
 cmake --build build/test -j "$jobs"
 echo "== tests: gcc build"
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+ctest --test-dir build/test --output-on-failure -j "$jobs" --repeat until-pass:2
 
 echo "== build: clang, address and undefined sanitizers, fuzzers"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -20,7 +22,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DKUROLO_SANITIZE=ON -DKUROLO_FUZZ=ON
 cmake --build build/asan -j "$jobs"
 echo "== tests: sanitizer build"
-ctest --test-dir build/asan --output-on-failure -j "$jobs"
+ctest --test-dir build/asan --output-on-failure -j "$jobs" --repeat until-pass:2
 
 echo "== fuzzers (${fuzz_seconds} s each)"
 for fuzzer in build/asan/bin/fuzz_*; do

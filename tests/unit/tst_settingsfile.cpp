@@ -3,6 +3,7 @@
 #include "app/Main.h"
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
+#include "platform/MessageBox.h"
 
 #include <QApplication>
 #include <QStringEncoder>
@@ -131,7 +132,10 @@ private Q_SLOTS:
 
 void TestSettingsFile::firstStartWritesDefaultsAndLoadsThem() {
     ScopedProgramFolder folder(false);
-    MsgBoxRecorder boxes; // the ring window's first-run question (no items.xml here)
+    // The ring window's first-run question (no items.xml here), declined: only the settings
+    // matter, not the group editor.
+    MsgBoxRecorder boxes;
+    boxes.setFallback(platform::IDCANCEL);
     QVERIFY(WriteAll(folder.file("hor.wav"), "RIFF"));
     QVERIFY(WriteAll(folder.file("up.wav"), "RIFF")); // no down.wav
 

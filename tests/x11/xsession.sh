@@ -17,7 +17,7 @@ exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 "${KUROLO_X11_SCREEN:-1920x1080x24}" -nolisten tcp -ac +extension XInputExtension \
     >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     [ -s "$work/display" ] && break
     sleep 0.05
 done
@@ -35,11 +35,20 @@ mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 if [ "${KUROLO_X11_WM:-1}" = "1" ]; then
     openbox --config-file "$here/openbox-rc.xml" >"$work/openbox.log" 2>&1 &
     pids+=($!)
-    # Wait until the window manager owns the screen.
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    # Wait until the window manager owns the screen; a loaded machine can take seconds.
+    wm_up=0
+    for _ in $(seq 600); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            wm_up=1
+            break
+        fi
         sleep 0.05
     done
+    if [ "$wm_up" != 1 ]; then
+        echo "xsession: openbox did not take the screen" >&2
+        cat "$work/openbox.log" >&2
+        exit 1
+    fi
 fi
 if [ "${KUROLO_X11_TRAY:-0}" = "1" ]; then
     if [ "${KUROLO_X11_WM:-1}" = "1" ]; then
@@ -48,9 +57,10 @@ if [ "${KUROLO_X11_TRAY:-0}" = "1" ]; then
         trayer --edge top --align right --widthtype request --height 32 >"$work/tray.log" 2>&1 &
     fi
     pids+=($!)
-    for _ in $(seq 100); do
-        xprop -root 2>/dev/null | grep -q '_NET_SYSTEM_TRAY' && break
+    # The tray selection has an owner once the host is ready.
+    for _ in $(seq 600); do
         xdotool search --class tint2 >/dev/null 2>&1 && break
+        xdotool search --class trayer >/dev/null 2>&1 && break
         sleep 0.05
     done
     sleep 0.3

@@ -1,0 +1,217 @@
+// The editors opened from the ring's menus: the ring steps aside while they are open, then
+// lets every group go, reloads items.xml and, when it was shown, shows the first group again.
+#include "../gui/EditorTestSupport.h"
+#include "TestSupport.h"
+#include "app/Settings.h"
+#include "editors/FrmEditGroup.h"
+#include "editors/FrmEditItem.h"
+#include "model/ItemFile.h"
+#include "platform/MessageBox.h"
+#include "ring/FrmMain.h"
+#include "ring/FrmMainSeams.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace platform;
+
+namespace {
+
+KRGroupItemPtr Group(const QString& caption, const QStringList& items) {
+    auto g = std::make_shared<KRGroupItem>();
+    g->SetCaption(caption);
+    for (int i = 0; i < items.size(); ++i) {
+        auto item = std::make_shared<KRShortcutItem>();
+        item->SetPath(QStringLiteral("/bin/true"));
+        item->SetCaption(items[i]);
+        if (i == 0)
+            g->SetItem(0, item);
+        else
+            g->Add(item);
+    }
+    return g;
+}
+
+QStringList Captions(const GroupList& groups) {
+    QStringList c;
+    for (const KRGroupItemPtr& g : groups)
+        c << g->Caption();
+    return c;
+}
+
+QStringList Lines(QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+} // namespace
+
+class TestRingEditing : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void groupEditorCancelFromShownRing();
+    void groupEditorOkWhileHidden();
+    void itemEditorOnItemAtCursor_data();
+    void itemEditorOnItemAtCursor();
+    void fileThatDoesNotLoadBackEndsProgram();
+
+private:
+    void show() {
+        bool mouseMove = false;
+        m_ring->HotKeyProc(mouseMove);
+    }
+    // The ring's groups as weak references: gone once the ring has let them go.
+    QList<std::weak_ptr<KRGroupItem>> held() const {
+        QList<std::weak_ptr<KRGroupItem>> w;
+        for (const KRGroupItemPtr& g : m_ring->Groups())
+            w << g;
+        return w;
+    }
+    static bool allReleased(const QList<std::weak_ptr<KRGroupItem>>& groups) {
+        for (const auto& g : groups)
+            if (!g.expired())
+                return false;
+        return true;
+    }
+    QString itemsFile() const { return m_folder->file(QStringLiteral("items.xml")); }
+
+    std::unique_ptr<ScopedProgramFolder> m_folder;
+    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<FrmMain> m_ring;
+};
+
+void TestRingEditing::init() {
+    using namespace Settings;
+    ResetSettingsVariables();
+    CenterX = 960;
+    CenterY = 540;
+    AutoR = true;
+    MaxR = 200;
+    MinR = 50;
+    IconItv = 25;
+    Smooth = 4;
+    RoteTime = 20.0f;
+    RoteRad = 2.1f;
+    m_folder = std::make_unique<ScopedProgramFolder>();
+    m_boxes = std::make_unique<MsgBoxRecorder>();
+    QVERIFY(SaveItems({Group("Tools", {"one", "two", "three"}), Group("Docs", {"readme"})}).ok());
+    m_ring = std::make_unique<FrmMain>();
+    m_ring->Load();
+    QVERIFY(!m_ring->Unloaded());
+    QCOMPARE(Captions(m_ring->Groups()), QStringList({"Tools", "Docs"}));
+}
+
+void TestRingEditing::cleanup() {
+    FrmMainSeams::SetForTesting({});
+    m_ring.reset();
+    m_boxes.reset();
+    m_folder.reset();
+}
+
+void TestRingEditing::groupEditorCancelFromShownRing() {
+    m_ring->State().CurrentGroup = 1;
+    show();
+    QVERIFY(!m_ring->boolHide());
+    const QByteArray before = ReadAll(itemsFile());
+    const auto old = held();
+
+    bool seen = false;
+    WhenShown<FrmEditGroup>([&](FrmEditGroup* d) {
+        seen = true;
+        // The ring's own groups, on the group it showed; the ring out of the way meanwhile.
+        QCOMPARE(Lines(Find<QListWidget>(d, "LstGroup")), QStringList({"Tools", "Docs"}));
+        QCOMPARE(d->SelectedGroup(), 1);
+        QVERIFY(!m_ring->isVisible());
+        QVERIFY(!m_ring->boolHide());
+        Find<QLineEdit>(d, "TxtCaption")->setText(QStringLiteral("改名"));
+        QTest::mouseClick(Find<QPushButton>(d, "CmdCancel"), Qt::LeftButton);
+    });
+    m_ring->MenuItem(QStringLiteral("mnuPop_EditGroup"))->trigger();
+    QVERIFY(seen);
+
+    // Only the file survives: the edited objects are gone, the old name is back.
+    QVERIFY(allReleased(old));
+    QCOMPARE(Captions(m_ring->Groups()), QStringList({"Tools", "Docs"}));
+    QCOMPARE(ReadAll(itemsFile()), before);
+    // Shown again, from the first group.
+    QVERIFY(!m_ring->boolHide());
+    QVERIFY(m_ring->isVisible());
+    QCOMPARE(m_ring->CurrentGroup(), qint16(0));
+    QVERIFY(m_boxes->boxes().isEmpty());
+}
+
+void TestRingEditing::groupEditorOkWhileHidden() {
+    const auto old = held();
+    WhenShown<FrmEditGroup>([&](FrmEditGroup* d) {
+        Find<QLineEdit>(d, "TxtCaption")->setText(QStringLiteral("道具"));
+        QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);
+    });
+    m_ring->MenuItem(QStringLiteral("mnuEditGroup"))->trigger();
+    QVERIFY(allReleased(old));
+    QCOMPARE(Captions(m_ring->Groups()), QStringList({"道具", "Docs"}));
+    GroupList file;
+    QVERIFY(LoadItems(itemsFile(), file));
+    QCOMPARE(Captions(file), QStringList({"道具", "Docs"}));
+    QVERIFY(m_ring->boolHide());
+    QVERIFY(!m_ring->isVisible());
+}
+
+void TestRingEditing::itemEditorOnItemAtCursor_data() {
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void TestRingEditing::itemEditorOnItemAtCursor() {
+    QFETCH(bool, ok);
+    show();
+    // Written even by Cancel: start from a file in another layout to see the rewrite.
+    const QByteArray canonical = ReadAll(itemsFile());
+    QVERIFY(WriteAll(itemsFile(), QByteArray(canonical).replace("\r\n", "\n")));
+    m_ring->MenuItem(QStringLiteral("mnuExeItem"))->setData(QStringLiteral("1"));
+    const auto old = held();
+
+    WhenShown<FrmEditItem>([&](FrmEditItem* d) {
+        QCOMPARE(Find<QLineEdit>(d, "TxtCaption")->text(), QStringLiteral("two"));
+        Find<QLineEdit>(d, "TxtCaption")->setText(QStringLiteral("二"));
+        QTest::mouseClick(Find<QPushButton>(d, ok ? "CmdOK" : "CmdCancel"), Qt::LeftButton);
+    });
+    m_ring->MenuItem(QStringLiteral("mnuEditItem"))->trigger();
+
+    QVERIFY(allReleased(old));
+    QCOMPARE(m_ring->Groups().value(0)->Item(1)->Caption(),
+             ok ? QStringLiteral("二") : QStringLiteral("two"));
+    if (!ok)
+        QCOMPARE(ReadAll(itemsFile()), canonical);
+    GroupList file;
+    QVERIFY(LoadItems(itemsFile(), file));
+    QCOMPARE(file.value(0)->Item(1)->Caption(), m_ring->Groups().value(0)->Item(1)->Caption());
+    QVERIFY(!m_ring->boolHide());
+    QCOMPARE(m_ring->CurrentGroup(), qint16(0));
+}
+
+void TestRingEditing::fileThatDoesNotLoadBackEndsProgram() {
+    FrmMainSeams::Functions f;
+    f.openGroupEditor = [this](GroupList&, qint16&) {
+        return WriteAll(itemsFile(), "<Kurolo><GroupItem>");
+    };
+    FrmMainSeams::SetForTesting(f);
+    show();
+    m_ring->MenuItem(QStringLiteral("mnuPop_EditGroup"))->trigger();
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(m_boxes->boxes()[0].text, QStringLiteral("ショートカットが不正です"));
+    QCOMPARE(m_boxes->boxes()[0].style, int(MB_OK));
+    QVERIFY(m_ring->Unloaded());
+    QVERIFY(m_ring->Groups().isEmpty());
+    QVERIFY(!m_ring->isVisible());
+}
+
+QTEST_MAIN(TestRingEditing)
+#include "tst_ringediting.moc"
