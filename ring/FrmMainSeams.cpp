@@ -9,9 +9,9 @@
 namespace FrmMainSeams {
 namespace {
 
-// The hot key and the window procedure are MdlHotKey's, the editors EditorEntry's. Until their
-// owners' code is part of the program, the options dialog and the about box open nothing, and
-// there is no tray icon (StatusIcon takes that place).
+// The hot key and the window procedure are MdlHotKey's, the editors EditorEntry's, the tray icon
+// StatusIcon's. Until their owners' code is part of the program, the options dialog and the
+// about box open nothing.
 Functions Defaults() {
     Functions f;
     // The editors do not reload: the ring's commands release the groups and reload after them.

@@ -1,0 +1,331 @@
+// The real program seen from outside (run it through tests/x11/xsession.sh): the time from a
+// press of the hot key (Alt+Space through XTEST) to the first frame of the ring on the screen:
+// the ring window mapped, its shape set and the pixels inside the shape no longer the desktop.
+// Each repetition is one press; the median over 20 is the figure.
+#include "app/SettingsFile.h"
+#include "platform/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+
+#include <X11/keysym.h>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+namespace {
+
+QByteArray ItemXml(int n) {
+    QString items;
+    const char* paths[] = {"/bin/ls", "/bin/cat", "/bin/sh", "/usr/bin/touch", "/bin/echo"};
+    for (int i = 0; i < n; ++i)
+        items += QStringLiteral("<ShortcutItem><Caption>item %1</Caption><Comment /><Path>%2</Path>"
+                                "<DirPath /><Param /><ShowCmd>1</ShowCmd><IconPath /><IconIndex>0"
+                                "</IconIndex><KeyChar>0</KeyChar><KeyShift>0</KeyShift>"
+                                "</ShortcutItem>")
+                     .arg(i)
+                     .arg(QLatin1String(paths[i % 5]));
+    return ("<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n<Kurolo>\r\n<GroupItem><Caption>G"
+            "</Caption><Comment /><KeyChar>0</KeyChar><KeyShift>0</KeyShift>" +
+            items + "</GroupItem>\r\n</Kurolo>\r\n")
+        .toUtf8();
+}
+
+class XSide {
+public:
+    XSide() {
+        m_c = xcb_connect(nullptr, nullptr);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        m_root = screen->root;
+        m_screen = QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(m_c);
+        for (auto [sym, code] : {std::pair{XK_Alt_L, &m_alt}, std::pair{XK_space, &m_space},
+                                 std::pair{XK_Escape, &m_escape}}) {
+            xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, sym);
+            *code = codes ? codes[0] : 0;
+            free(codes);
+        }
+        xcb_key_symbols_free(symbols);
+        m_shapeEvent = xcb_get_extension_data(m_c, &xcb_shape_id)->first_event + XCB_SHAPE_NOTIFY;
+    }
+    ~XSide() { xcb_disconnect(m_c); }
+    QRect Screen() const { return m_screen; }
+    bool ok() const { return !xcb_connection_has_error(m_c) && m_alt && m_space; }
+
+    void Key(xcb_keycode_t code, bool press) {
+        xcb_test_fake_input(m_c, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME,
+                            XCB_NONE, 0, 0, 0);
+    }
+    void HotKey() {
+        Key(m_alt, true);
+        Key(m_space, true);
+        Key(m_space, false);
+        Key(m_alt, false);
+        xcb_flush(m_c);
+    }
+    void Escape() {
+        Key(m_escape, true);
+        Key(m_escape, false);
+        xcb_flush(m_c);
+    }
+
+    // The program's ring window: its Qt::Tool window, a utility window of that process.
+    xcb_window_t FindRing(quint32 pid) {
+        const xcb_atom_t pidAtom = Atom("_NET_WM_PID");
+        const xcb_atom_t type = Atom("_NET_WM_WINDOW_TYPE");
+        const xcb_atom_t utility = Atom("_NET_WM_WINDOW_TYPE_UTILITY");
+        auto* tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr);
+        xcb_window_t found = 0;
+        for (int i = 0; tree && i < xcb_query_tree_children_length(tree) && !found; ++i) {
+            const xcb_window_t w = xcb_query_tree_children(tree)[i];
+            if (Cardinals(w, pidAtom).value(0) == pid && Cardinals(w, type).contains(utility))
+                found = w;
+        }
+        free(tree);
+        if (found) {
+            const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_change_window_attributes(m_c, found, XCB_CW_EVENT_MASK, &mask);
+            xcb_shape_select_input(m_c, found, 1);
+            xcb_flush(m_c);
+        }
+        return found;
+    }
+
+    // Waits for the ring's map and its first non-empty shape; false on timeout.
+    bool WaitMappedAndShaped(xcb_window_t ring, int timeoutMs, QRect* extents) {
+        bool mapped = false;
+        bool shaped = false;
+        QElapsedTimer t;
+        t.start();
+        while (!(mapped && shaped) && t.elapsed() < timeoutMs) {
+            xcb_generic_event_t* e = xcb_poll_for_event(m_c);
+            if (!e) {
+                QThread::usleep(100);
+                continue;
+            }
+            const int type = e->response_type & 0x7f;
+            if (type == XCB_MAP_NOTIFY &&
+                reinterpret_cast<xcb_map_notify_event_t*>(e)->window == ring) {
+                mapped = true;
+            } else if (type == m_shapeEvent) {
+                auto* s = reinterpret_cast<xcb_shape_notify_event_t*>(e);
+                if (s->affected_window == ring && s->shape_kind == XCB_SHAPE_SK_BOUNDING &&
+                    s->extents_width > 0 && s->extents_height > 0) {
+                    shaped = true;
+                    *extents =
+                        QRect(s->extents_x, s->extents_y, s->extents_width, s->extents_height);
+                }
+            }
+            free(e);
+        }
+        return mapped && shaped;
+    }
+
+    bool WaitUnmapped(xcb_window_t ring, int timeoutMs) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            xcb_generic_event_t* e = xcb_poll_for_event(m_c);
+            if (!e) {
+                QThread::usleep(500);
+                continue;
+            }
+            const bool unmapped = (e->response_type & 0x7f) == XCB_UNMAP_NOTIFY &&
+                                  reinterpret_cast<xcb_unmap_notify_event_t*>(e)->window == ring;
+            free(e);
+            if (unmapped)
+                return true;
+        }
+        return false;
+    }
+
+    // The window's bounding rectangles in root coordinates.
+    QList<QRect> ShapeOnRoot(xcb_window_t w) {
+        QList<QRect> rects;
+        auto* tr = xcb_translate_coordinates_reply(
+            m_c, xcb_translate_coordinates(m_c, w, m_root, 0, 0), nullptr);
+        auto* r = xcb_shape_get_rectangles_reply(
+            m_c, xcb_shape_get_rectangles(m_c, w, XCB_SHAPE_SK_BOUNDING), nullptr);
+        if (tr && r) {
+            const xcb_rectangle_t* list = xcb_shape_get_rectangles_rectangles(r);
+            for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r); ++i)
+                rects << QRect(list[i].x + tr->dst_x, list[i].y + tr->dst_y, list[i].width,
+                               list[i].height);
+        }
+        free(tr);
+        free(r);
+        return rects;
+    }
+
+    QByteArray Pixels(const QRect& r) {
+        auto* reply = xcb_get_image_reply(
+            m_c,
+            xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, int16_t(r.x()), int16_t(r.y()),
+                          uint16_t(r.width()), uint16_t(r.height()), ~0u),
+            nullptr);
+        QByteArray bytes;
+        if (reply)
+            bytes = QByteArray(reinterpret_cast<const char*>(xcb_get_image_data(reply)),
+                               xcb_get_image_data_length(reply));
+        free(reply);
+        return bytes;
+    }
+
+private:
+    xcb_atom_t Atom(const char* name) {
+        auto* r = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(strlen(name)), name),
+                                        nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    }
+    QList<quint32> Cardinals(xcb_window_t w, xcb_atom_t property) {
+        QList<quint32> values;
+        auto* r = xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 0, w, property, XCB_ATOM_ANY, 0, 16), nullptr);
+        if (r && r->format == 32)
+            for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i)
+                values << static_cast<const quint32*>(xcb_get_property_value(r))[i];
+        free(r);
+        return values;
+    }
+
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_root = 0;
+    QRect m_screen;
+    xcb_keycode_t m_alt = 0, m_space = 0, m_escape = 0;
+    int m_shapeEvent = 0;
+};
+
+// The program in a folder of its own with the default settings and a 12-item ring.
+struct Running {
+    QTemporaryDir folder;
+    QProcess process;
+    XSide x;
+    xcb_window_t ring = 0;
+};
+Running* g_run = nullptr;
+
+bool StartProgram() {
+    g_run = new Running;
+    const QString src = QCoreApplication::applicationDirPath();
+    const QDir from(src);
+    for (const QString& name : from.entryList(QDir::Files))
+        if (!name.startsWith(QLatin1String("tst_")) && !name.startsWith(QLatin1String("bench_")))
+            QFile::copy(from.filePath(name), g_run->folder.filePath(name));
+    QFile::setPermissions(g_run->folder.filePath("Kurolo"), QFile::ReadOwner | QFile::ExeOwner);
+    platform::SetProgramFolderForTesting(g_run->folder.path());
+    WriteDefaultSettings();
+    QFile items(g_run->folder.filePath("items.xml"));
+    if (!items.open(QIODevice::WriteOnly) || items.write(ItemXml(12)) < 0)
+        return false;
+    items.close();
+    g_run->process.setProcessChannelMode(QProcess::ForwardedChannels);
+    g_run->process.start(g_run->folder.filePath("Kurolo"), {});
+    if (!g_run->process.waitForStarted() || !g_run->x.ok())
+        return false;
+    const quint32 pid = quint32(g_run->process.processId());
+    for (int i = 0; i < 100 && !g_run->ring; ++i) {
+        QThread::msleep(100);
+        g_run->ring = g_run->x.FindRing(pid);
+    }
+    if (!g_run->ring)
+        return false;
+    // Warm-up: the first presses may come before the grab is in place.
+    QRect extents;
+    for (int i = 0; i < 20; ++i) {
+        g_run->x.HotKey();
+        if (g_run->x.WaitMappedAndShaped(g_run->ring, 1000, &extents)) {
+            QThread::msleep(1500);
+            g_run->x.Escape();
+            return g_run->x.WaitUnmapped(g_run->ring, 5000);
+        }
+    }
+    return false;
+}
+
+void BM_HotKeyToFirstFrameOnScreen(benchmark::State& state) {
+    if (!g_run || !g_run->ring) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    XSide& x = g_run->x;
+    for (auto _ : state) {
+        QThread::msleep(300);
+        const QByteArray before = x.Pixels(x.Screen());
+        QElapsedTimer t;
+        t.start();
+        x.HotKey();
+        QRect extents;
+        if (!x.WaitMappedAndShaped(g_run->ring, 5000, &extents)) {
+            state.SkipWithError("the ring did not show");
+            return;
+        }
+        const double shaped = double(t.nsecsElapsed()) / 1e6;
+        // The ring flies in from outside the screen: the first frame on the screen is the first
+        // moment the pixels inside the shape's visible part are no longer the desktop's.
+        bool drawn = false;
+        while (!drawn && t.elapsed() < 5000) {
+            int tested = 0;
+            for (const QRect& shapeRect : x.ShapeOnRoot(g_run->ring)) {
+                const QRect r = shapeRect & x.Screen();
+                if (r.isEmpty() || ++tested > 32)
+                    continue;
+                const QByteArray now = x.Pixels(r);
+                if (now.size() < qsizetype(r.width()) * r.height() * 4)
+                    continue;
+                for (int row = 0; row < r.height() && !drawn; ++row) {
+                    const qsizetype offset =
+                        (qsizetype(r.y() + row) * x.Screen().width() + r.x()) * 4;
+                    drawn = std::memcmp(now.constData() + qsizetype(row) * r.width() * 4,
+                                        before.constData() + offset, size_t(r.width()) * 4) != 0;
+                }
+                if (drawn)
+                    break;
+            }
+        }
+        state.counters["mapped_and_shaped_ms"] = shaped;
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        // Let the show end, then hide for the next press.
+        QThread::msleep(1500);
+        x.Escape();
+        if (!x.WaitUnmapped(g_run->ring, 5000)) {
+            state.SkipWithError("the ring did not hide");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_HotKeyToFirstFrameOnScreen)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (!StartProgram())
+        fprintf(stderr, "bench_hotkey: the program did not come up\n");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_run) {
+        g_run->process.terminate();
+        g_run->process.waitForFinished(3000);
+    }
+    delete g_run;
+    return 0;
+}
