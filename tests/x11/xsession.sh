@@ -13,15 +13,32 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 "${KUROLO_X11_SCREEN:-1920x1080x24}" -nolisten tcp -ac +extension XInputExtension \
-    >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 600); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
+# A display number of our own, drawn at random: a number another session has just given up can
+# still have its old server tearing down its socket, which would cut the new server off.
+started=0
+for _ in $(seq 20); do
+    n=$((RANDOM % 30000 + 100))
+    [ -e "/tmp/.X$n-lock" ] && continue
+    rm -f "$work/display"
+    exec 3>"$work/display"
+    Xvfb ":$n" -displayfd 3 -screen 0 "${KUROLO_X11_SCREEN:-1920x1080x24}" -nolisten tcp -ac \
+        +extension XInputExtension >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    exec 3>&-
+    for _ in $(seq 600); do
+        [ -s "$work/display" ] && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ -s "$work/display" ]; then
+        pids+=("$xvfb")
+        started=1
+        break
+    fi
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
 done
-if [ ! -s "$work/display" ]; then
+if [ "$started" != 1 ]; then
     echo "xsession: Xvfb did not start" >&2
     cat "$work/xvfb.log" >&2
     exit 1
@@ -32,23 +49,38 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 
+# The server answers before anything else is started.
+for _ in $(seq 600); do
+    xprop -root -len 0 >/dev/null 2>&1 && break
+    sleep 0.05
+done
+
 if [ "${KUROLO_X11_WM:-1}" = "1" ]; then
-    openbox --config-file "$here/openbox-rc.xml" >"$work/openbox.log" 2>&1 &
-    pids+=($!)
-    # Wait until the window manager owns the screen; a loaded machine can take seconds.
+    # Wait until the window manager owns the screen; a loaded machine can take seconds, and a
+    # window manager that gave up early is started again.
     wm_up=0
-    for _ in $(seq 600); do
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            wm_up=1
-            break
-        fi
-        sleep 0.05
+    for _ in $(seq 3); do
+        openbox --config-file "$here/openbox-rc.xml" >"$work/openbox.log" 2>&1 &
+        wm=$!
+        for _ in $(seq 600); do
+            if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+                wm_up=1
+                break
+            fi
+            kill -0 "$wm" 2>/dev/null || break
+            sleep 0.05
+        done
+        [ "$wm_up" = 1 ] && break
+        kill "$wm" 2>/dev/null
+        wait "$wm" 2>/dev/null
+        sleep 0.2
     done
     if [ "$wm_up" != 1 ]; then
-        echo "xsession: openbox did not take the screen" >&2
-        cat "$work/openbox.log" >&2
+        echo "xsession: openbox did not take the screen on $DISPLAY" >&2
+        cat "$work/openbox.log" "$work/xvfb.log" >&2
         exit 1
     fi
+    pids+=("$wm")
 fi
 if [ "${KUROLO_X11_TRAY:-0}" = "1" ]; then
     if [ "${KUROLO_X11_WM:-1}" = "1" ]; then
