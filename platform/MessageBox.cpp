@@ -62,8 +62,8 @@ int MsgBox(const QString& text, int style, const QString& title, QWidget* parent
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     const QList<ButtonSpec> specs = buttonsFor(style);
     QList<QPushButton*> buttons;
-    for (const ButtonSpec& spec : specs)
-        buttons << box.addButton(QString::fromUtf8(spec.caption), spec.role);
+    for (const ButtonSpec& button : specs)
+        buttons << box.addButton(QString::fromUtf8(button.caption), button.role);
     const int def = (style & MB_DEFBUTTON3) ? 2 : (style & MB_DEFBUTTON2) ? 1 : 0;
     box.setDefaultButton(buttons.value(def, buttons.first()));
     // Escape means Cancel where there is one, otherwise the only button.

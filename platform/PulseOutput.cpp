@@ -35,12 +35,12 @@ pa_sample_format_t PulseFormat(WaveSampleFormat format) {
     return PA_SAMPLE_INVALID;
 }
 
-void SpecOf(const WaveFile& wave, pa_sample_spec& spec, pa_channel_map& map) {
-    spec.format = PulseFormat(wave.format);
-    spec.rate = quint32(wave.sampleRate);
-    spec.channels = quint8(wave.channels);
+void SampleFormatOf(const WaveFile& wave, pa_sample_spec& sample, pa_channel_map& map) {
+    sample.format = PulseFormat(wave.format);
+    sample.rate = quint32(wave.sampleRate);
+    sample.channels = quint8(wave.channels);
     // Wave files order their channels as WAVEFORMATEXTENSIBLE does.
-    if (!pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX))
+    if (!pa_channel_map_init_extend(&map, sample.channels, PA_CHANNEL_MAP_WAVEEX))
         pa_channel_map_init(&map);
 }
 
@@ -156,22 +156,22 @@ void PulseOutput::dropContext() {
 }
 
 void PulseOutput::openStream() {
-    pa_sample_spec spec{};
+    pa_sample_spec sample{};
     pa_channel_map map{};
-    SpecOf(*m_wave, spec, map);
-    if (!pa_sample_spec_valid(&spec) || !pa_channel_map_valid(&map)) {
+    SampleFormatOf(*m_wave, sample, map);
+    if (!pa_sample_spec_valid(&sample) || !pa_channel_map_valid(&map)) {
         m_wave.reset();
         return;
     }
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "event");
-    m_stream = pa_stream_new_with_proplist(m_context, "Kurolo sound", &spec, &map, props);
+    m_stream = pa_stream_new_with_proplist(m_context, "Kurolo sound", &sample, &map, props);
     pa_proplist_free(props);
     if (!m_stream) {
         m_wave.reset();
         return;
     }
-    m_streamSpec = spec;
+    m_streamSpec = sample;
     m_streamMap = map;
     m_flush = false;
     pa_stream_set_state_callback(m_stream, &OnStreamState, this);
@@ -181,7 +181,7 @@ void PulseOutput::openStream() {
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
     attr.tlength = uint32_t(-1);
-    attr.prebuf = uint32_t(pa_frame_size(&spec));
+    attr.prebuf = uint32_t(pa_frame_size(&sample));
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
     if (pa_stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) <
@@ -214,10 +214,10 @@ void PulseOutput::cancelEnding() {
 }
 
 bool PulseOutput::streamFits() const {
-    pa_sample_spec spec{};
+    pa_sample_spec sample{};
     pa_channel_map map{};
-    SpecOf(*m_wave, spec, map);
-    return pa_sample_spec_equal(&spec, &m_streamSpec) && pa_channel_map_equal(&map, &m_streamMap);
+    SampleFormatOf(*m_wave, sample, map);
+    return pa_sample_spec_equal(&sample, &m_streamSpec) && pa_channel_map_equal(&map, &m_streamMap);
 }
 
 // Writes as much of the sound as the server asks for; once all is written, drains.

@@ -83,8 +83,8 @@ private:
             if (!PA_CONTEXT_IS_GOOD(cs))
                 break;
             if (cs == PA_CONTEXT_READY && !stream) {
-                const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 2};
-                stream = pa_stream_new(context, "monitor", &spec, nullptr);
+                const pa_sample_spec sample{PA_SAMPLE_S16LE, kRate, 2};
+                stream = pa_stream_new(context, "monitor", &sample, nullptr);
                 pa_stream_set_read_callback(stream, &OnRead, this);
                 pa_buffer_attr attr{};
                 attr.maxlength = uint32_t(-1);
