@@ -1,6 +1,7 @@
 // The ring window under a real X server (run it through tests/x11/xsession.sh): the screen
 // snapshot both ways, the hot key to the first frame on screen, and the hidden launcher's
 // resident memory after start and after show/hide cycles.
+#include "BenchItemFile.h"
 #include "app/Settings.h"
 #include "platform/MemoryTrim.h"
 #include "platform/ProgramFolder.h"
@@ -22,28 +23,13 @@
 
 namespace {
 
-QString ItemXml(int n) {
-    QString items;
-    const char* paths[] = {"/bin/ls", "/bin/cat", "/bin/sh", "/usr/bin/touch", "/bin/echo"};
-    for (int i = 0; i < n; ++i)
-        items += QStringLiteral("<ShortcutItem><Caption>item %1</Caption><Comment /><Path>%2</Path>"
-                                "<DirPath /><Param /><ShowCmd>1</ShowCmd><IconPath /><IconIndex>0"
-                                "</IconIndex><KeyChar>0</KeyChar><KeyShift>0</KeyShift>"
-                                "</ShortcutItem>")
-                     .arg(i)
-                     .arg(QLatin1String(paths[i % 5]));
-    return "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n<Kurolo>\r\n<GroupItem><Caption>G"
-           "</Caption><Comment /><KeyChar>0</KeyChar><KeyShift>0</KeyShift>" +
-           items + "</GroupItem>\r\n</Kurolo>\r\n";
-}
-
 // A program folder with a 12-item ring, and the settings of a default start at 1920 x 1080.
 class Setup {
 public:
     Setup() {
         QFile f(m_dir.filePath("items.xml"));
         f.open(QIODevice::WriteOnly);
-        f.write(ItemXml(12).toUtf8());
+        f.write(OneGroupItemFile(12));
         f.close();
         platform::SetProgramFolderForTesting(m_dir.path());
         using namespace Settings;

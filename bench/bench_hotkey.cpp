@@ -2,6 +2,7 @@
 // press of the hot key (Alt+Space through XTEST) to the first frame of the ring on the screen:
 // the ring window mapped, its shape set and the pixels inside the shape no longer the desktop.
 // Each repetition is one press; the median over 20 is the figure.
+#include "BenchItemFile.h"
 #include "app/SettingsFile.h"
 #include "platform/ProgramFolder.h"
 
@@ -25,22 +26,6 @@
 #include <xcb/xtest.h>
 
 namespace {
-
-QByteArray ItemXml(int n) {
-    QString items;
-    const char* paths[] = {"/bin/ls", "/bin/cat", "/bin/sh", "/usr/bin/touch", "/bin/echo"};
-    for (int i = 0; i < n; ++i)
-        items += QStringLiteral("<ShortcutItem><Caption>item %1</Caption><Comment /><Path>%2</Path>"
-                                "<DirPath /><Param /><ShowCmd>1</ShowCmd><IconPath /><IconIndex>0"
-                                "</IconIndex><KeyChar>0</KeyChar><KeyShift>0</KeyShift>"
-                                "</ShortcutItem>")
-                     .arg(i)
-                     .arg(QLatin1String(paths[i % 5]));
-    return ("<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n<Kurolo>\r\n<GroupItem><Caption>G"
-            "</Caption><Comment /><KeyChar>0</KeyChar><KeyShift>0</KeyShift>" +
-            items + "</GroupItem>\r\n</Kurolo>\r\n")
-        .toUtf8();
-}
 
 class XSide {
 public:
@@ -228,7 +213,7 @@ bool StartProgram() {
     platform::SetProgramFolderForTesting(g_run->folder.path());
     WriteDefaultSettings();
     QFile items(g_run->folder.filePath("items.xml"));
-    if (!items.open(QIODevice::WriteOnly) || items.write(ItemXml(12)) < 0)
+    if (!items.open(QIODevice::WriteOnly) || items.write(OneGroupItemFile(12)) < 0)
         return false;
     items.close();
     g_run->process.setProcessChannelMode(QProcess::ForwardedChannels);
