@@ -37,9 +37,6 @@ StartUpResult StartUp(const QSize& screenPixels) {
     return result;
 }
 
-// The pictures carried by the program live in the static library; register them once.
-static void InitResources() { Q_INIT_RESOURCE(resources); }
-
 int Main(int argc, char** argv) {
     // Before anything else, so a second copy ends having touched nothing.
     if (!platform::ClaimSingleInstance(platform::ExecutableFolder()))
@@ -48,7 +45,6 @@ int Main(int argc, char** argv) {
     // The default message font is a Windows family name; give it its substitute first.
     platform::LoadFontAliases();
     QApplication app(argc, argv);
-    InitResources();
     app.setQuitOnLastWindowClosed(false); // the ring window stays hidden between uses
 
     StartUpResult started = StartUp(PrimaryScreenSize());
