@@ -331,51 +331,6 @@ void FrmMain::EditItemCommand() {
     ReloadAfterEdit(m_state.boolHide);
 }
 
-void FrmMain::OptionCommand() {
-    const FrmMainSeams::Functions& seams = FrmMainSeams::Current();
-    const bool deskTopClick = Settings::boolDeskTopClick;
-    setVisible(false);
-    seams.openOptions(*this);
-    if (m_unloaded)
-        return;
-    // 3: a zero key code is no hot key: nothing to register and nothing to report.
-    seams.releaseHotKey(this);
-    m_hotKeySet = Settings::HotKeyCode != 0;
-    if (m_hotKeySet &&
-        seams.setHotKey(this, kHotKeyName, Settings::HotKeyShift, Settings::HotKeyCode) == 0)
-        MsgBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"),
-               platform::MB_OK);
-    // 4
-    if (!deskTopClick && Settings::boolDeskTopClick) {
-        InstallDeskHook();
-    } else if (deskTopClick && !Settings::boolDeskTopClick) {
-        platform::UnHookDeskTop();
-        m_deskHook = false;
-    }
-    // 5-7
-    RelayoutGroups(m_state.Groups);
-    const QString cur = ProgramFile("cur.bmp");
-    if (QFileInfo::exists(cur)) {
-        m_scene.Pictures().LoadCursorPicture(cur);
-        BuildCursorRegion();
-    }
-    const QString msg = ProgramFile("msg.bmp");
-    if (QFileInfo::exists(msg)) {
-        m_scene.Pictures().LoadMessagePicture(msg);
-        m_scene.Pictures().BuildMessageTiles();
-    }
-    // 8, 9
-    platform::TrimWorkingSet();
-    if (!m_state.boolHide) {
-        RingWindowX11::SetShape(this, QRegion());
-        m_animations.ChangeGroup(0, true, true, true);
-    }
-}
-
-void FrmMain::AboutCommand() {
-    FrmMainSeams::Current().openAbout(*this);
-}
-
 void FrmMain::ExitCommand() {
     Unload();
 }

@@ -1,7 +1,7 @@
 #include "ring/FrmMainSeams.h"
 
 #include "editors/EditorEntry.h"
-#include "platform/Log.h"
+#include "options/OptionsEntry.h"
 #include "ring/FrmMain.h"
 #include "ring/MdlHotKey.h"
 #include "ring/StatusIcon.h"
@@ -9,9 +9,8 @@
 namespace FrmMainSeams {
 namespace {
 
-// The hot key and the window procedure are MdlHotKey's, the editors EditorEntry's, the tray icon
-// StatusIcon's. Until their owners' code is part of the program, the options dialog and the
-// about box open nothing.
+// The hot key and the window procedure are MdlHotKey's, the editors EditorEntry's, the options
+// dialog and the about box OptionsEntry's, the tray icon StatusIcon's.
 Functions Defaults() {
     Functions f;
     // The editors do not reload: the ring's commands release the groups and reload after them.
@@ -22,11 +21,8 @@ Functions Defaults() {
     f.openItemEditor = [](GroupList& groups, qint16 currentGroup, int index) {
         return EditItemFromRing(groups, currentGroup, index, nullptr);
     };
-    f.openOptions = [](FrmMain&) {
-        qCWarning(lcRing) << "no options dialog in this build";
-        return false;
-    };
-    f.openAbout = [](FrmMain&) { qCWarning(lcRing) << "no about box in this build"; };
+    f.openOptions = [](FrmMain& window) { return options::OpenOptionsFromRing(window); };
+    f.openAbout = [](FrmMain& window) { options::OpenAboutFromRing(window); };
     f.setHotKey = [](QWidget* window, const QString& name, qint32 shift, qint32 code) {
         return MdlHotKey::SetHotKey(window, name, shift, code);
     };

@@ -1,0 +1,63 @@
+// The options command and the about box: the ring hides while the dialog is open and applies
+// whatever the settings now hold afterwards, however the dialog closed.
+#include "app/Settings.h"
+#include "platform/DeskHook.h"
+#include "platform/MemoryTrim.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "ring/FrmMain.h"
+#include "ring/FrmMainSeams.h"
+#include "ring/RingGeometry.h"
+#include "ring/RingWindowX11.h"
+
+#include <QFileInfo>
+
+using platform::MsgBox;
+
+void FrmMain::OptionCommand() {
+    const FrmMainSeams::Functions& seams = FrmMainSeams::Current();
+    const bool deskTopClick = Settings::boolDeskTopClick;
+    setVisible(false);
+    seams.openOptions(*this);
+    if (m_unloaded)
+        return;
+    // 3: a zero key code is no hot key: nothing to register and nothing to report.
+    seams.releaseHotKey(this);
+    m_hotKeySet = Settings::HotKeyCode != 0;
+    if (m_hotKeySet && seams.setHotKey(this, QStringLiteral("KRLHOTKEY"), Settings::HotKeyShift,
+                                       Settings::HotKeyCode) == 0)
+        MsgBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"),
+               platform::MB_OK);
+    // 4
+    if (!deskTopClick && Settings::boolDeskTopClick) {
+        InstallDeskHook();
+    } else if (deskTopClick && !Settings::boolDeskTopClick) {
+        platform::UnHookDeskTop();
+        m_deskHook = false;
+    }
+    // 5-7
+    RelayoutGroups(m_state.Groups);
+    const QString cur = platform::ProgramFile(QStringLiteral("cur.bmp"));
+    if (QFileInfo::exists(cur)) {
+        m_scene.Pictures().LoadCursorPicture(cur);
+        BuildCursorRegion();
+    }
+    const QString msg = platform::ProgramFile(QStringLiteral("msg.bmp"));
+    if (QFileInfo::exists(msg)) {
+        m_scene.Pictures().LoadMessagePicture(msg);
+        m_scene.Pictures().BuildMessageTiles();
+    }
+    // 8, 9
+    platform::TrimWorkingSet();
+    if (!m_state.boolHide) {
+        RingWindowX11::SetShape(this, QRegion());
+        m_animations.ChangeGroup(0, true, true, true);
+        // The dialog had the focus; the ring takes the keys again.
+        if (!m_state.boolHide && !m_unloaded)
+            RingWindowX11::Activate(this);
+    }
+}
+
+void FrmMain::AboutCommand() {
+    FrmMainSeams::Current().openAbout(*this);
+}
