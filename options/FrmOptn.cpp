@@ -9,8 +9,11 @@
 #include "platform/ShellOpen.h"
 #include "ui_FrmOptn.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QTabBar>
 #include <cmath>
 
 namespace {
@@ -38,6 +41,18 @@ const Token kTokens[] = {
     {"mnuItem", "mnuItemShowCmd", "表示方法", "%ITEM_SHOWCMD%"},
 };
 
+// The five captions fit the strip side by side when the tabs keep a narrow margin.
+class TabStripStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_TabBarTabHSpace)
+            return 10;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 } // namespace
 
 FrmOptn::FrmOptn(const options::Settings& initial, RingPictures* pictures, QWidget* parent)
@@ -45,6 +60,9 @@ FrmOptn::FrmOptn(const options::Settings& initial, RingPictures* pictures, QWidg
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::FrmOptn>()), m_initial(initial) {
     ui->setupUi(this);
+    auto* tabStyle = new TabStripStyle(QApplication::style()->name());
+    tabStyle->setParent(this);
+    ui->TSOptn->tabBar()->setStyle(tabStyle);
     BuildMenu();
     const options::RingSettings& r = initial.ring;
 

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -86,6 +87,13 @@ void TestOptionForms::captionsFit() {
     if (auto* tabs = dialog->findChild<QTabWidget*>("TSOptn")) {
         QWidget* shown = tabs->currentWidget();
         QVERIFY(shown->isVisible());
+        // Every tab shows whole, without scroll buttons.
+        QTabBar* strip = tabs->tabBar();
+        QVERIFY(strip->tabRect(tabs->count() - 1).right() < tabs->width());
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY2(QFontMetrics(strip->font()).horizontalAdvance(tabs->tabText(i)) <
+                         strip->tabRect(i).width(),
+                     qPrintable(tabs->tabText(i)));
         // Exactly one page shows, and it shows whole.
         for (int i = 0; i < tabs->count(); ++i)
             QCOMPARE(tabs->widget(i)->isVisible(), i == page);
