@@ -25,5 +25,5 @@ FrmVer::~FrmVer() = default;
 
 QString FrmVer::VersionText() {
     return QStringLiteral("Kurolo ver." KUROLO_VERSION "\r\n"
-                          "Copyright (C) 2026 The Kurolo developers\r\n" KUROLO_HOMEPAGE_URL);
+                          "Copyright (C) 2026 Kurolo Project\r\n" KUROLO_HOMEPAGE_URL);
 }

@@ -117,6 +117,12 @@ void TestOptionForms::aboutTextIsSelectableNotEditable() {
     QCOMPARE(before.split('\n').size(), 3);
     QVERIFY(before.startsWith("Kurolo ver." KUROLO_VERSION));
     QVERIFY(before.endsWith(KUROLO_HOMEPAGE_URL));
+    // Each line shows whole in the box.
+    const QFontMetrics fm(text->font());
+    const int room = text->viewport()->width() - 2 * int(text->document()->documentMargin());
+    for (const QString& line : before.split('\n'))
+        QVERIFY2(fm.horizontalAdvance(line) <= room, qPrintable(line));
+    QVERIFY(fm.height() * 3 <= text->viewport()->height());
     text->setFocus();
     QTest::keyClicks(text, "xyz");
     QCOMPARE(text->toPlainText(), before);

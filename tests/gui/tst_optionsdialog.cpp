@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
 #include "options/FrmOptn.h"
+#include "options/FrmVer.h"
 #include "options/OptionsEntry.h"
 #include "platform/FontAliases.h"
 #include "platform/MessageBox.h"
@@ -121,6 +122,7 @@ private Q_SLOTS:
     void cancelAndCloseBoxKeepEverything();
     void okFromTheRingHandsTheMessageOver();
     void helpWithoutManualReportsTheFailure();
+    void ringCommandsOpenTheDialogs();
 
 private:
     // krl.ini from kKeys, loaded into the settings variables; the dialog on them.
@@ -449,6 +451,23 @@ void TestOptionsDialog::helpWithoutManualReportsTheFailure() {
     QCOMPARE(m_boxes->boxes()[0].title, "ERROR");
     QCOMPARE(m_boxes->boxes()[0].style, platform::MB_OK | platform::MB_ICONSTOP);
     QVERIFY(d.isVisible());
+}
+
+void TestOptionsDialog::ringCommandsOpenTheDialogs() {
+    FrmMain ring;
+    bool options = false, about = false;
+    WhenShown<FrmOptn>([&](FrmOptn* d) {
+        options = true;
+        d->close();
+    });
+    ring.OptionCommand();
+    WhenShown<FrmVer>([&](FrmVer* d) {
+        about = d->windowTitle() == "Kurolo";
+        C<QPushButton>(*d, "CmdOK")->click();
+    });
+    ring.AboutCommand();
+    QVERIFY(options);
+    QVERIFY(about);
 }
 
 QTEST_MAIN(TestOptionsDialog)
