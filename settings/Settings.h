@@ -3,9 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
-// The settings variables: one process-wide variable per key of krl.ini, named after the key.
-// Before start-up loads them they hold 0, false and the empty text.
-namespace Settings {
+// The settings of krl.ini as one value, grouped as the options dialog's pages group them. Each
+// member is named after its key. A default-constructed value holds 0, false and the empty text,
+// which is what the loader starts from.
 
 inline constexpr int kShortKeyActions = 7; // launch, folder, hide, left, right, up, down
 inline constexpr int kShortKeySlots = 5;
@@ -20,41 +20,60 @@ enum ShortKeyAction : int {
     ActionRollDown = 6,
 };
 
-inline qint32 CenterX = 0;
-inline qint32 CenterY = 0;
-inline bool AutoR = false;
-inline qint32 MaxR = 0;
-inline qint32 MinR = 0;
-inline qint32 IconItv = 0;
-inline qint16 Smooth = 0;
-inline float RoteRad = 0.0f;
-inline float RoteTime = 0.0f;
+struct RingSettings {
+    qint32 CenterX = 0, CenterY = 0;
+    bool AutoR = false;
+    qint32 MaxR = 0, MinR = 0, IconItv = 0;
+    qint16 Smooth = 0;
+    float RoteRad = 0, RoteTime = 0;
+    friend bool operator==(const RingSettings&, const RingSettings&) = default;
+};
 
-inline qint32 HotKeyCode = 0;
-inline qint32 HotKeyShift = 0; // hot-key form: 1 Alt, 2 Ctrl, 4 Shift
+struct MessageSettings {
+    bool boolMsg = false;
+    qint16 MsgPos = 0;
+    QString MsgStyle;
+    qint16 MsgAlign = 0;
+    qint32 MsgColor = 0;
+    QString MsgFont;
+    qint16 MsgFontSize = 0;
+    friend bool operator==(const MessageSettings&, const MessageSettings&) = default;
+};
 
-// Key-event form: 1 Shift, 2 Ctrl, 4 Alt. A row's count is its number of leading non-zero codes.
-inline qint32 ShortKeyCode[kShortKeyActions][kShortKeySlots] = {};
-inline qint32 ShortKeyShift[kShortKeyActions][kShortKeySlots] = {};
-inline bool ShortKeyPriority = false;
-inline bool boolAccessKey = false;
+struct KeySettings {
+    qint32 HotKeyCode = 0;
+    qint32 HotKeyShift = 0; // hot-key form: 1 Alt, 2 Ctrl, 4 Shift
+    // Key-event form: 1 Shift, 2 Ctrl, 4 Alt. A row's count is its number of leading non-zero
+    // codes.
+    qint32 ShortKeyCode[kShortKeyActions][kShortKeySlots] = {};
+    qint32 ShortKeyShift[kShortKeyActions][kShortKeySlots] = {};
+    bool ShortKeyPriority = false, boolAccessKey = false;
+    friend bool operator==(const KeySettings&, const KeySettings&) = default;
+};
 
-inline bool boolSEHor = false;
-inline QString SEHor;
-inline bool boolSEUp = false;
-inline QString SEUp;
-inline bool boolSEDown = false;
-inline QString SEDown;
-inline bool boolSEExe = false;
-inline QString SEExe;
+struct SoundSettings {
+    bool boolSEHor = false;
+    QString SEHor;
+    bool boolSEUp = false;
+    QString SEUp;
+    bool boolSEDown = false;
+    QString SEDown;
+    bool boolSEExe = false;
+    QString SEExe;
+    friend bool operator==(const SoundSettings&, const SoundSettings&) = default;
+};
 
-inline qint16 DefaultPos = 0;
-inline qint16 HotKeyAction = 0;
-inline bool boolDeskTopClick = false;
-inline bool boolMouseCentering = false;
-inline bool boolMouseCenteringMouseOnly = false;
+struct BehaviourSettings {
+    qint16 DefaultPos = 0, HotKeyAction = 0;
+    bool boolDeskTopClick = false, boolMouseCentering = false, boolMouseCenteringMouseOnly = false;
+    friend bool operator==(const BehaviourSettings&, const BehaviourSettings&) = default;
+};
 
-// Back to the values before start-up (tests run start-up more than once).
-void ResetSettingsVariables();
-
-} // namespace Settings
+struct Settings {
+    RingSettings ring;
+    MessageSettings message;
+    KeySettings keys;
+    SoundSettings sounds;
+    BehaviourSettings behaviour;
+    friend bool operator==(const Settings&, const Settings&) = default;
+};
