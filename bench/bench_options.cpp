@@ -1,10 +1,10 @@
 // The options command of the ring window under a real X server (run it through
 // tests/x11/xsession.sh): from the command to the dialog on screen, and from OK to the ring
 // re-applied (hot key, desktop hook, relayout of 100 groups of 50 items, pictures).
-#include "app/Settings.h"
 #include "platform/ProgramFolder.h"
 #include "ring/FrmMain.h"
 #include "ring/RingWindowX11.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -67,22 +67,13 @@ void BM_OptionsOpenAndReapply(benchmark::State& state) {
     f.write(ItemFile(100, 50));
     f.close();
     platform::SetProgramFolderForTesting(dir.path());
-    using namespace Settings;
-    ResetSettingsVariables();
+    Settings settings;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    CenterX = area.width() / 2;
-    CenterY = area.height() / 2;
-    AutoR = true;
-    MaxR = 200;
-    MinR = 50;
-    IconItv = 25;
-    Smooth = 35;
-    RoteTime = 500.0f;
-    RoteRad = 2.1f;
-    HotKeyCode = 32;
-    HotKeyShift = 1;
+    settings.ring = {area.width() / 2, area.height() / 2, true, 200, 50, 25, 35, 2.1f, 500.0f};
+    settings.keys.HotKeyCode = 32;
+    settings.keys.HotKeyShift = 1;
 
-    FrmMain ring;
+    FrmMain ring(settings);
     ring.Load();
     PaintProbe probe;
     qApp->installEventFilter(&probe);

@@ -1,12 +1,12 @@
 #include "options/FrmOptn.h"
 
-#include "app/SettingsFile.h"
 #include "launch/Launcher.h"
 #include "options/MessagePage.h"
 #include "options/ShortKeyEditor.h"
 #include "options/SoundPage.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShellOpen.h"
+#include "settings/SettingsFile.h"
 #include "ui_FrmOptn.h"
 
 #include <QApplication>
@@ -55,7 +55,7 @@ public:
 
 } // namespace
 
-FrmOptn::FrmOptn(const options::Settings& initial, RingPictures* pictures, QWidget* parent)
+FrmOptn::FrmOptn(const Settings& initial, RingPictures* pictures, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::FrmOptn>()), m_initial(initial) {
@@ -64,7 +64,7 @@ FrmOptn::FrmOptn(const options::Settings& initial, RingPictures* pictures, QWidg
     tabStyle->setParent(this);
     ui->TSOptn->tabBar()->setStyle(tabStyle);
     BuildMenu();
-    const options::RingSettings& r = initial.ring;
+    const RingSettings& r = initial.ring;
 
     // 1: the animation page.
     ui->ChkAutoR->setChecked(r.AutoR);
@@ -100,7 +100,7 @@ FrmOptn::FrmOptn(const options::Settings& initial, RingPictures* pictures, QWidg
     ui->CmbHotKeyAction->addItem(QStringLiteral("なし"), 0);
     ui->CmbHotKeyAction->addItem(QStringLiteral("隠す"), 1);
     ui->CmbHotKeyAction->addItem(QStringLiteral("起動"), 2);
-    const options::BehaviourSettings& b = initial.behaviour;
+    const BehaviourSettings& b = initial.behaviour;
     ui->CmbDefaultPos->setCurrentIndex(b.DefaultPos >= 0 && b.DefaultPos <= 1 ? b.DefaultPos : -1);
     ui->CmbHotKeyAction->setCurrentIndex(b.HotKeyAction >= 0 && b.HotKeyAction <= 2 ? b.HotKeyAction
                                                                                     : -1);
@@ -236,8 +236,8 @@ void FrmOptn::OnDefault() {
 }
 
 void FrmOptn::OnOK() {
-    options::Settings s = m_initial;
-    options::RingSettings& r = s.ring;
+    Settings s = m_initial;
+    RingSettings& r = s.ring;
     // 1: radius limits in the wrong order switch automatic placement off.
     r.AutoR = ui->ChkAutoR->isChecked();
     r.MinR = ui->SldMinR->value();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "options/OptionsSettings.h"
+#include "settings/Settings.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -24,13 +24,13 @@ class FrmOptn : public QDialog {
 public:
     // initial: the settings in use, with the ring's message state as its message part;
     // pictures: the ring's cursor and message pictures (null: no previews).
-    FrmOptn(const options::Settings& initial, RingPictures* pictures, QWidget* parent = nullptr);
+    FrmOptn(const Settings& initial, RingPictures* pictures, QWidget* parent = nullptr);
     ~FrmOptn() override;
 
     // After OK: the settings to use from now on (the centre stays the one in use), and the
     // centre the boxes hold, which only the file takes.
     bool Confirmed() const { return m_confirmed; }
-    const options::Settings& Result() const { return m_result; }
+    const Settings& Result() const { return m_result; }
     QPoint SavedCentre() const { return m_savedCentre; }
 
     // The primary screen's centre, both halves rounded down.
@@ -55,8 +55,8 @@ private:
     void OnHelp();
 
     std::unique_ptr<Ui::FrmOptn> ui;
-    options::Settings m_initial;
-    options::Settings m_result;
+    Settings m_initial;
+    Settings m_result;
     QPoint m_savedCentre;
     bool m_confirmed = false;
     QMenuBar* m_menuBar = nullptr;

@@ -67,8 +67,8 @@ QColor FromColorRef(qint32 c) {
 
 } // namespace
 
-MessagePage::MessagePage(Ui::FrmOptn& form, const options::MessageSettings& m,
-                         RingPictures* pictures, QWidget* owner)
+MessagePage::MessagePage(Ui::FrmOptn& form, const MessageSettings& m, RingPictures* pictures,
+                         QWidget* owner)
     : QObject(owner), ui(form), m_pictures(pictures) {
     // OptnMsgSet: the ring's message state into the page.
     ui.ChkMsg->setChecked(m.boolMsg);
@@ -118,8 +118,8 @@ QString MessagePage::HalfEncodeMsg(const QString& text) {
     return out;
 }
 
-options::MessageSettings MessagePage::Result() const {
-    options::MessageSettings m;
+MessageSettings MessagePage::Result() const {
+    MessageSettings m;
     m.boolMsg = ui.ChkMsg->isChecked();
     m.MsgPos = ui.OptPos_2->isChecked() ? 2 : ui.OptPos_1->isChecked() ? 1 : 0;
     m.MsgAlign = ui.OptAlign_2->isChecked() ? 2 : ui.OptAlign_1->isChecked() ? 1 : 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "options/OptionsSettings.h"
+#include "settings/Settings.h"
 
 #include <QColor>
 #include <QObject>
@@ -20,11 +20,11 @@ class MessagePage : public QObject {
     Q_OBJECT
 public:
     // message: the ring's message state; pictures: the ring's (may be null: previews stay empty).
-    MessagePage(Ui::FrmOptn& ui, const options::MessageSettings& message, RingPictures* pictures,
+    MessagePage(Ui::FrmOptn& ui, const MessageSettings& message, RingPictures* pictures,
                 QWidget* owner);
 
     // OK's view of the page, with the template encoded for the file.
-    options::MessageSettings Result() const;
+    MessageSettings Result() const;
 
     void DrawMsg();
     void DrawCur();

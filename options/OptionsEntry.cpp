@@ -4,6 +4,7 @@
 #include "options/FrmVer.h"
 #include "ring/CaptionMessage.h"
 #include "ring/FrmMain.h"
+#include "settings/SettingsFile.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -32,26 +33,28 @@ MessageSettings MessageFromRing(const CaptionMessage& m) {
     return s;
 }
 
-void CommitOptions(const FrmOptn& dialog,
-                   const std::function<void(const MessageSettings&)>& initMsg) {
-    const Settings& s = dialog.Result();
-    StoreSettingsVariables(s);
-    if (initMsg)
-        initMsg(s.message);
-    SaveSettingsValue(s, dialog.SavedCentre());
+void CommitOptions(const FrmOptn& dialog, const std::function<void(const Settings&)>& apply) {
+    if (apply)
+        apply(dialog.Result());
+    // The file takes the centre of the boxes; the ring keeps its own until the next start.
+    Settings saved = dialog.Result();
+    saved.ring.CenterX = dialog.SavedCentre().x();
+    saved.ring.CenterY = dialog.SavedCentre().y();
+    SaveSettings(saved);
 }
 
 bool OpenOptionsFromRing(FrmMain& window) {
+    Settings initial = window.settings();
+    initial.message = MessageFromRing(window.Scene().Message());
     // No parent: the ring window is invisible while the dialog is open.
-    FrmOptn dialog(SettingsFromVariables(MessageFromRing(window.Scene().Message())),
-                   &window.Scene().Pictures());
+    FrmOptn dialog(initial, &window.Scene().Pictures());
     Centre(dialog);
     dialog.exec();
     if (!dialog.Confirmed())
         return false;
-    CommitOptions(dialog, [&window](const MessageSettings& m) {
-        window.InitMsg(m.boolMsg, m.MsgStyle, m.MsgPos, m.MsgAlign, m.MsgColor, m.MsgFont,
-                       m.MsgFontSize);
+    CommitOptions(dialog, [&window](const Settings& s) {
+        window.applySettings(s);
+        window.InitMsg(s.message);
     });
     return true;
 }

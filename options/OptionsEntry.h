@@ -1,6 +1,6 @@
 #pragma once
 
-#include "options/OptionsSettings.h"
+#include "settings/Settings.h"
 
 #include <functional>
 
@@ -14,13 +14,12 @@ namespace options {
 // The ring's message state as the message page shows it (OptnMsgSet).
 MessageSettings MessageFromRing(const CaptionMessage& message);
 
-// What OK of the dialog does: the settings variables take the new values, the message
-// settings go to initMsg, and krl.ini is written with the centre of the boxes.
-void CommitOptions(const FrmOptn& dialog,
-                   const std::function<void(const MessageSettings&)>& initMsg);
+// What OK of the dialog does: the new settings go to apply (the window takes them and its
+// message settings), and krl.ini is written with the centre of the boxes.
+void CommitOptions(const FrmOptn& dialog, const std::function<void(const Settings&)>& apply);
 
-// "オプション...": the dialog, modal, on the settings in use and the ring's message state and
-// pictures. True after OK (everything stored, written and handed to the window).
+// "オプション...": the dialog, modal, on the window's settings, message state and pictures.
+// True after OK (everything stored, written and handed to the window).
 bool OpenOptionsFromRing(FrmMain& window);
 
 // "バージョン情報...": the about box, modal.

@@ -9,9 +9,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-using options::kShortKeyActions;
-using options::kShortKeySlots;
-
 QString ShortKeyEditor::ActionCaption(int action) {
     static const char* const captions[kShortKeyActions] = {
         "起動",         "フォルダを開く", "隠す",        "左へスライド",
@@ -20,8 +17,7 @@ QString ShortKeyEditor::ActionCaption(int action) {
                                                     : QString();
 }
 
-ShortKeyEditor::ShortKeyEditor(const Controls& c, const options::KeySettings& saved,
-                               QObject* parent)
+ShortKeyEditor::ShortKeyEditor(const Controls& c, const KeySettings& saved, QObject* parent)
     : QObject(parent), m_c(c),
       m_hotKeyCapture(new KeyCapture(c.TxtHotKey, KeyCapture::Rule::HotKey)),
       m_shortKeyCapture(new KeyCapture(c.TxtShortKey, KeyCapture::Rule::ShortKey)),
@@ -58,7 +54,7 @@ ShortKeyEditor::ShortKeyEditor(const Controls& c, const options::KeySettings& sa
     connect(m_c.CmdShortKeyDel, &QPushButton::clicked, this, [this] { Delete(); });
 }
 
-void ShortKeyEditor::WriteTo(options::KeySettings& keys) const {
+void ShortKeyEditor::WriteTo(KeySettings& keys) const {
     keys.HotKeyCode = m_hotKeyCode;
     keys.HotKeyShift = m_hotKeyShift;
     for (int a = 0; a < kShortKeyActions; ++a)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "options/OptionsSettings.h"
+#include "settings/Settings.h"
 
 #include <QObject>
 
@@ -27,12 +27,12 @@ public:
     };
 
     // saved: the hot key and short keys as they stand in the settings (the undo goes back there).
-    ShortKeyEditor(const Controls& controls, const options::KeySettings& saved, QObject* parent);
+    ShortKeyEditor(const Controls& controls, const KeySettings& saved, QObject* parent);
 
     // The held hot key (hot-key form) and the working table, as OK takes them.
     qint32 HotKeyCode() const { return m_hotKeyCode; }
     qint32 HotKeyShift() const { return m_hotKeyShift; }
-    void WriteTo(options::KeySettings& keys) const;
+    void WriteTo(KeySettings& keys) const;
 
     // Action captions in list order.
     static QString ActionCaption(int action);
@@ -55,7 +55,7 @@ private:
     KeyCapture* m_shortKeyCapture;
     qint32 m_savedCode, m_savedShift;
     qint32 m_hotKeyCode, m_hotKeyShift;
-    qint32 m_code[options::kShortKeyActions][options::kShortKeySlots];
-    qint32 m_shift[options::kShortKeyActions][options::kShortKeySlots];
+    qint32 m_code[kShortKeyActions][kShortKeySlots];
+    qint32 m_shift[kShortKeyActions][kShortKeySlots];
     qint32 m_pendingCode = 0, m_pendingShift = 0;
 };

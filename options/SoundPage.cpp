@@ -21,7 +21,7 @@ QString InProgramFolder(const QString& text) {
 
 } // namespace
 
-SoundPage::SoundPage(const Row (&rows)[4], const options::SoundSettings& s, QWidget* owner)
+SoundPage::SoundPage(const Row (&rows)[4], const SoundSettings& s, QWidget* owner)
     : QObject(owner), m_owner(owner) {
     const std::pair<bool, QString> saved[4] = {{s.boolSEHor, s.SEHor},
                                                {s.boolSEUp, s.SEUp},
@@ -54,7 +54,7 @@ QString SoundPage::PlayablePath(const QString& text) {
     return QString();
 }
 
-options::SoundSettings SoundPage::Result() const {
+SoundSettings SoundPage::Result() const {
     std::pair<bool, QString> out[4];
     for (int i = 0; i < 4; ++i) {
         bool flag = m_rows[i].check->isChecked();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "options/OptionsSettings.h"
+#include "settings/Settings.h"
 
 #include <QObject>
 #include <QString>
@@ -21,11 +21,11 @@ public:
         QPushButton* play;
     };
     // Rows in the order slide, roll up, roll down, execute.
-    SoundPage(const Row (&rows)[4], const options::SoundSettings& saved, QWidget* owner);
+    SoundPage(const Row (&rows)[4], const SoundSettings& saved, QWidget* owner);
 
     // OK's view of the page: each flag and path, with a path found only in the program folder
     // made full, and the flag off for a file found nowhere.
-    options::SoundSettings Result() const;
+    SoundSettings Result() const;
 
     // The path a preview plays for this text: as written, else in the program folder; "" for
     // neither.

@@ -46,7 +46,7 @@ QImage EditedPicture(int width, int height) {
     return img;
 }
 
-options::MessageSettings Message(bool on) {
+MessageSettings Message(bool on) {
     return {on, 0,        "[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%",
             1,  0xFFFFFF, "ＭＳ Ｐゴシック",
             9};
@@ -167,7 +167,7 @@ void TestMessagePage::templateCodingRoundTrips() {
     QCOMPARE(MessagePage::HalfDecodeMsg(stored), shown);
     QCOMPARE(MessagePage::HalfEncodeMsg(shown), storedAgain);
     // Through the box and OK.
-    options::Settings s;
+    Settings s;
     s.message = Message(true);
     s.message.MsgStyle = stored;
     FrmOptn d(s, nullptr);
@@ -176,7 +176,7 @@ void TestMessagePage::templateCodingRoundTrips() {
 }
 
 void TestMessagePage::tokensGoInAtTheCaret() {
-    options::Settings s;
+    Settings s;
     s.message = Message(false);
     s.message.MsgStyle = "ab";
     FrmOptn d(s, nullptr);
@@ -203,7 +203,7 @@ void TestMessagePage::tokensGoInAtTheCaret() {
 }
 
 void TestMessagePage::fontAndColourChoosers() {
-    options::Settings s;
+    Settings s;
     s.message = Message(true);
     FrmOptn d(s, nullptr);
     d.show();
@@ -228,7 +228,7 @@ void TestMessagePage::fontAndColourChoosers() {
     WhenShown<QColorDialog>([](QColorDialog* c) { c->reject(); });
     C<QPushButton>(d, "CmdColor")->click();
     C<QPushButton>(d, "CmdOK")->click();
-    const options::MessageSettings m = d.Result().message;
+    const MessageSettings m = d.Result().message;
     QCOMPARE(m.MsgFont, "IPAGothic");
     QCOMPARE(m.MsgFontSize, 15);
     QCOMPARE(m.MsgColor, 0x563412);
@@ -253,7 +253,7 @@ void TestMessagePage::editPicture() {
     QVERIFY(edited.save(editedFile, "PNG"));
     qputenv("KUROLO_EDITED", editedFile.toLocal8Bit());
 
-    options::Settings s;
+    Settings s;
     s.message = Message(!byMenu || cursor);
     FrmOptn d(s, &m_pictures);
     d.show();
@@ -288,7 +288,7 @@ void TestMessagePage::failingOpenIsReported() {
     // A folder under the picture's name: nothing opens it.
     QVERIFY(QDir().mkpath(m_folder->file("cur.bmp")));
     const QImage before = m_pictures.PicCur();
-    FrmOptn d(options::Settings{}, &m_pictures);
+    FrmOptn d(Settings{}, &m_pictures);
     d.show();
     QTest::mouseClick(C<QLabel>(d, "PicCursor"), Qt::LeftButton);
     QCOMPARE(m_boxes.size(), 1);
@@ -299,7 +299,7 @@ void TestMessagePage::failingOpenIsReported() {
 }
 
 void TestMessagePage::reloadAndPreview() {
-    FrmOptn d(options::Settings{}, &m_pictures);
+    FrmOptn d(Settings{}, &m_pictures);
     d.show();
     auto* preview = C<QLabel>(d, "PicCursor");
     QImage shown = preview->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
@@ -324,7 +324,7 @@ void TestMessagePage::reloadAndPreview() {
 void TestMessagePage::resetDeletesAfterConfirmation() {
     const QString file = m_folder->file("cur.bmp");
     QVERIFY(EditedPicture(100, 50).save(file, "BMP"));
-    FrmOptn d(options::Settings{}, &m_pictures);
+    FrmOptn d(Settings{}, &m_pictures);
     const QString confirm = "次のファイル\n" + QDir::toNativeSeparators(file) +
                             "\nを削除して初期のカーソルに戻します。よろしいですか？";
     m_answers = {IDCANCEL};

@@ -75,7 +75,7 @@ void TestOptionForms::captionsFit() {
     QFETCH(int, page);
     std::unique_ptr<QDialog> dialog;
     if (form == "FrmOptn") {
-        auto optn = std::make_unique<FrmOptn>(options::Settings{}, nullptr);
+        auto optn = std::make_unique<FrmOptn>(Settings{}, nullptr);
         optn->findChild<QTabWidget*>("TSOptn")->setCurrentIndex(page);
         dialog = std::move(optn);
     } else {

@@ -3,15 +3,15 @@
 // as they were.
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
-#include "app/IniFile.h"
-#include "app/Settings.h"
-#include "app/SettingsFile.h"
 #include "options/FrmOptn.h"
 #include "options/FrmVer.h"
 #include "options/OptionsEntry.h"
 #include "platform/FontAliases.h"
 #include "platform/MessageBox.h"
 #include "ring/FrmMain.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -132,7 +132,8 @@ private:
 
     std::unique_ptr<ScopedProgramFolder> m_folder;
     std::unique_ptr<MsgBoxRecorder> m_boxes;
-    MsgSettings m_message;
+    Settings m_loaded;  // as start-up read krl.ini
+    Settings m_applied; // what OK handed to the window
     QString m_oldCwd;
 };
 
@@ -144,7 +145,7 @@ void TestOptionsDialog::initTestCase() {
 }
 
 void TestOptionsDialog::init() {
-    Settings::ResetSettingsVariables();
+    m_applied = Settings();
     m_folder = std::make_unique<ScopedProgramFolder>();
     m_boxes = std::make_unique<MsgBoxRecorder>();
 }
@@ -160,11 +161,8 @@ std::unique_ptr<FrmOptn> TestOptionsDialog::OpenOnFile() {
         ini += QByteArray(k.key) + '=' + k.written + "\r\n";
     if (!WriteAll(SettingsPath(), ini))
         return nullptr;
-    m_message = LoadSettings(PrimaryScreenSize());
-    const options::MessageSettings m{m_message.boolMsg,    m_message.MsgPos,   m_message.MsgStyle,
-                                     m_message.MsgAlign,   m_message.MsgColor, m_message.MsgFont,
-                                     m_message.MsgFontSize};
-    auto dialog = std::make_unique<FrmOptn>(options::SettingsFromVariables(m), nullptr);
+    m_loaded = LoadSettings(PrimaryScreenSize());
+    auto dialog = std::make_unique<FrmOptn>(m_loaded, nullptr);
     dialog->show();
     return dialog;
 }
@@ -180,7 +178,7 @@ QByteArray TestOptionsDialog::Expected(const QMap<QString, QString>& changed) co
 }
 
 void TestOptionsDialog::Commit(const FrmOptn& dialog) {
-    options::CommitOptions(dialog, {});
+    options::CommitOptions(dialog, [this](const Settings& s) { m_applied = s; });
 }
 
 void TestOptionsDialog::opensWithEveryPageFilled() {
@@ -336,19 +334,18 @@ void TestOptionsDialog::editsReachTheirKeys() {
     QVERIFY(d->Confirmed());
     Commit(*d);
     QCOMPARE(ReadAll(SettingsPath()), Expected(changed));
-    // The centre in use stays until the next start.
-    QCOMPARE(Settings::CenterX, 123);
-    QCOMPARE(Settings::CenterY, 45);
+    // The window keeps the centre in use until the next start.
+    QCOMPARE(m_applied.ring.CenterX, 123);
+    QCOMPARE(m_applied.ring.CenterY, 45);
 }
 
 void TestOptionsDialog::dependentControlsFollowTheirBoxes() {
-    Settings::ResetSettingsVariables();
-    Settings::MaxR = 400; // beyond the range: shown at its end
+    Settings s;
+    s.ring.MaxR = 400; // beyond the range: shown at its end
     const QPoint centre = FrmOptn::ScreenCentre();
-    Settings::CenterX = centre.x();
-    Settings::CenterY = centre.y();
-    options::MessageSettings m;
-    FrmOptn d(options::SettingsFromVariables(m), nullptr);
+    s.ring.CenterX = centre.x();
+    s.ring.CenterY = centre.y();
+    FrmOptn d(s, nullptr);
     d.show();
     QCOMPARE(C<QSlider>(d, "SldMaxR")->value(), 300);
     QVERIFY(!C<QSlider>(d, "SldMaxR")->isEnabled());
@@ -375,7 +372,7 @@ void TestOptionsDialog::dependentControlsFollowTheirBoxes() {
 }
 
 void TestOptionsDialog::menuFollowsTheTab() {
-    FrmOptn d(options::Settings{}, nullptr);
+    FrmOptn d(Settings{}, nullptr);
     d.show();
     auto* tabs = C<QTabWidget>(d, "TSOptn");
     const QStringList captions = {"アニメーション", "メッセージ", "効果音", "キーボード", "動作"};
@@ -400,12 +397,14 @@ void TestOptionsDialog::cancelAndCloseBoxKeepEverything() {
     QFETCH(bool, closeBox);
     QVERIFY(OpenOnFile());
     const QByteArray before = ReadAll(SettingsPath());
-    FrmMain ring;
+    FrmMain ring(m_loaded);
+    ring.InitMsg(m_loaded.message);
     WhenShown<FrmOptn>([closeBox](FrmOptn* d) {
         C<QSlider>(*d, "SldMinR")->setValue(100);
         C<QCheckBox>(*d, "ChkDeskTopClick")->setChecked(false);
         QTest::keyClick(C<QLineEdit>(*d, "TxtHotKey"), Qt::Key_J, Qt::ControlModifier);
         C<QLineEdit>(*d, "TxtSEHor")->setText("up.wav");
+        C<QPlainTextEdit>(*d, "TxtStyle")->setPlainText("x");
         if (closeBox)
             d->close();
         else
@@ -413,17 +412,14 @@ void TestOptionsDialog::cancelAndCloseBoxKeepEverything() {
     });
     QVERIFY(!options::OpenOptionsFromRing(ring));
     QCOMPARE(ReadAll(SettingsPath()), before);
-    QCOMPARE(Settings::MinR, 60);
-    QVERIFY(Settings::boolDeskTopClick);
-    QCOMPARE(Settings::HotKeyCode, 75);
-    QCOMPARE(Settings::SEHor, m_folder->file("hor.wav"));
+    QCOMPARE(ring.settings(), m_loaded);
+    QCOMPARE(ring.Scene().Message().MsgStyle(), m_loaded.message.MsgStyle);
 }
 
 void TestOptionsDialog::okFromTheRingHandsTheMessageOver() {
     QVERIFY(OpenOnFile());
-    FrmMain ring;
-    ring.InitMsg(m_message.boolMsg, m_message.MsgStyle, m_message.MsgPos, m_message.MsgAlign,
-                 m_message.MsgColor, m_message.MsgFont, m_message.MsgFontSize);
+    FrmMain ring(m_loaded);
+    ring.InitMsg(m_loaded.message);
     WhenShown<FrmOptn>([](FrmOptn* d) {
         // The page shows the ring's own message state.
         QCOMPARE(C<QPlainTextEdit>(*d, "TxtStyle")->toPlainText(),
@@ -431,20 +427,25 @@ void TestOptionsDialog::okFromTheRingHandsTheMessageOver() {
         C<QPlainTextEdit>(*d, "TxtStyle")->setPlainText("%ITEM_CAPTION% !");
         C<QRadioButton>(*d, "OptPos_0")->setChecked(true);
         C<QSlider>(*d, "SldMinR")->setValue(100);
+        C<QLineEdit>(*d, "TxtCenter_0")->setText("300");
         C<QPushButton>(*d, "CmdOK")->click();
     });
     QVERIFY(options::OpenOptionsFromRing(ring));
     QCOMPARE(ring.Scene().Message().MsgStyle(), "%ITEM_CAPTION%%SPACE%!");
     QCOMPARE(ring.Scene().Message().MsgPos(), 0);
     QVERIFY(ring.Scene().Message().boolMsg());
-    QCOMPARE(Settings::MinR, 100);
-    QCOMPARE(ReadAll(SettingsPath()),
-             Expected({{"MsgStyle", "%ITEM_CAPTION%%SPACE%!"}, {"MsgPos", "0"}, {"MinR", "100"}}));
+    QCOMPARE(ring.settings().ring.MinR, 100);
+    QCOMPARE(ring.settings().ring.CenterX, 123); // until the next start
+    QCOMPARE(ring.settings().message.MsgStyle, "%ITEM_CAPTION%%SPACE%!");
+    QCOMPARE(ReadAll(SettingsPath()), Expected({{"MsgStyle", "%ITEM_CAPTION%%SPACE%!"},
+                                                {"MsgPos", "0"},
+                                                {"MinR", "100"},
+                                                {"CenterX", "300"}}));
 }
 
 void TestOptionsDialog::helpWithoutManualReportsTheFailure() {
     QFile::remove(m_folder->file("doc/index.html"));
-    FrmOptn d(options::Settings{}, nullptr);
+    FrmOptn d(Settings{}, nullptr);
     d.show();
     C<QPushButton>(d, "CmdHelp")->click();
     QCOMPARE(m_boxes->boxes().size(), 1);

@@ -23,8 +23,8 @@ template <typename T> T* C(QWidget& w, const char* name) {
 }
 
 // Saved: hot key Ctrl + Alt + Space; 起動 Enter, フォルダを開く Ctrl + Enter, 隠す Esc.
-options::Settings Saved() {
-    options::Settings s;
+Settings Saved() {
+    Settings s;
     s.keys.HotKeyCode = kSpace;
     s.keys.HotKeyShift = 3; // hot-key form: Alt 1 + Ctrl 2
     s.keys.ShortKeyCode[0][0] = kEnter;
@@ -61,11 +61,11 @@ private:
     void Press(const char* box, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void Action(int action) { C<QComboBox>(*m_d, "CmbShortKey")->setCurrentIndex(action); }
     void Click(const char* button) { C<QPushButton>(*m_d, button)->click(); }
-    options::KeySettings Ok();
+    KeySettings Ok();
 
     std::unique_ptr<FrmOptn> m_d;
     std::unique_ptr<MsgBoxRecorder> m_boxes;
-    options::Settings m_saved;
+    Settings m_saved;
 };
 
 void TestShortKeyEditor::init() {
@@ -90,7 +90,7 @@ void TestShortKeyEditor::Press(const char* box, Qt::Key key, Qt::KeyboardModifie
     QTest::keyClick(edit, key, mods);
 }
 
-options::KeySettings TestShortKeyEditor::Ok() {
+KeySettings TestShortKeyEditor::Ok() {
     Click("CmdOK");
     return m_d->Result().keys;
 }
@@ -114,7 +114,7 @@ void TestShortKeyEditor::hotKeyCaptureAndUndo() {
     // Esc cannot be the hot key: the box empties and the last key stays held.
     Press("TxtHotKey", Qt::Key_Escape);
     QCOMPARE(box->text(), "");
-    const options::KeySettings keys = Ok();
+    const KeySettings keys = Ok();
     QCOMPARE(keys.HotKeyCode, 75);
     QCOMPARE(keys.HotKeyShift, 3);
 }
@@ -157,7 +157,7 @@ void TestShortKeyEditor::duplicatesAreRefused() {
     QCOMPARE(m_boxes->boxes()[0].style, 0); // OK only, no icon
     QCOMPARE(Entries(*m_d), before);
     QCOMPARE(C<QLineEdit>(*m_d, "TxtShortKey")->text(), shown);
-    const options::KeySettings keys = Ok();
+    const KeySettings keys = Ok();
     for (int a = 0; a < 7; ++a)
         for (int j = 0; j < 5; ++j) {
             QCOMPARE(keys.ShortKeyCode[a][j], m_saved.keys.ShortKeyCode[a][j]);
@@ -211,7 +211,7 @@ void TestShortKeyEditor::addModifyAndTheButtons() {
     Click("CmdShortKeyAdd");
     QCOMPARE(Entries(*m_d).size(), 5);
     QVERIFY(m_boxes->boxes().isEmpty());
-    const options::KeySettings keys = Ok();
+    const KeySettings keys = Ok();
     const int codes[] = {37, 65, 66, 67, 68};
     for (int j = 0; j < 5; ++j)
         QCOMPARE(keys.ShortKeyCode[3][j], codes[j]);
@@ -244,7 +244,7 @@ void TestShortKeyEditor::deleteMovesLaterKeysUp() {
     QCOMPARE(Entries(*m_d), left);
     QCOMPARE(C<QListWidget>(*m_d, "LstShortKey")->currentRow(), selected);
     QCOMPARE(C<QPushButton>(*m_d, "CmdShortKeyDel")->isEnabled(), !left.isEmpty());
-    const options::KeySettings keys = Ok();
+    const KeySettings keys = Ok();
     for (int j = 0; j < 5; ++j) {
         const int expected = j < left.size() ? kF1 + left[j].mid(1).toInt() - 1 : 0;
         QCOMPARE(keys.ShortKeyCode[4][j], expected);

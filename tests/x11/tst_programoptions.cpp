@@ -3,10 +3,10 @@
 // is free again, and the ring takes the keys after the dialog has closed.
 #include "TestSupport.h"
 #include "XTestClient.h"
-#include "app/IniFile.h"
-#include "app/SettingsFile.h"
 #include "model/ItemFile.h"
 #include "options/FrmOptn.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -200,7 +200,7 @@ bool TestProgramOptions::SetOptions(qint64 pid, bool tick) {
     const QPoint origin = m_x->rootPosition(dialogs.first());
     QTest::qWait(300);
     // Where the controls are: the same form laid out here, in the same font and style.
-    FrmOptn form(options::Settings{}, nullptr);
+    FrmOptn form(Settings{}, nullptr);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return false;
