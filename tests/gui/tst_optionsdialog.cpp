@@ -6,6 +6,7 @@
 #include "options/FrmOptn.h"
 #include "options/FrmVer.h"
 #include "options/OptionsEntry.h"
+#include "options/SoundPage.h"
 #include "platform/FontAliases.h"
 #include "platform/MessageBox.h"
 #include "ring/FrmMain.h"
@@ -121,6 +122,8 @@ private Q_SLOTS:
     void cancelAndCloseBoxKeepEverything_data();
     void cancelAndCloseBoxKeepEverything();
     void okFromTheRingHandsTheMessageOver();
+    void previewFindsTheFile_data();
+    void previewFindsTheFile();
     void helpWithoutManualReportsTheFailure();
     void ringCommandsOpenTheDialogs();
 
@@ -441,6 +444,29 @@ void TestOptionsDialog::okFromTheRingHandsTheMessageOver() {
                                                 {"MsgPos", "0"},
                                                 {"MinR", "100"},
                                                 {"CenterX", "300"}}));
+}
+
+void TestOptionsDialog::previewFindsTheFile_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("played"); // "@" is the program folder; "" plays nothing
+    QTest::newRow("full path") << "@/hor.wav"
+                               << "@/hor.wav";
+    QTest::newRow("name in the program folder") << "up.wav"
+                                                << "@/up.wav";
+    QTest::newRow("found nowhere") << "nothere.wav"
+                                   << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("a folder") << "@"
+                              << "";
+}
+
+void TestOptionsDialog::previewFindsTheFile() {
+    QFETCH(QString, text);
+    QFETCH(QString, played);
+    text.replace('@', m_folder->path());
+    played.replace('@', m_folder->path());
+    QCOMPARE(SoundPage::PlayablePath(text), played);
 }
 
 void TestOptionsDialog::helpWithoutManualReportsTheFailure() {
