@@ -267,9 +267,10 @@ void FrmOptn::OnOK() {
     s.behaviour.boolMouseCentering = ui->ChkMouseCentering->isChecked();
     s.behaviour.boolMouseCenteringMouseOnly = ui->ChkMouseCenteringMouseOnly->isChecked();
     // 9: the centre goes to the file only; the ring keeps its own until the next start.
+    // A number beyond 32 bits gives 0 too, which the next start replaces by the screen centre.
     auto number = [](const QString& text) {
-        const double v = SettingsText::LeadingDecimal(text);
-        return v >= -2147483648.0 && v <= 2147483647.0 ? qint32(std::nearbyint(v)) : 0;
+        const double v = std::nearbyint(SettingsText::LeadingDecimal(text));
+        return v >= -2147483648.0 && v <= 2147483647.0 ? qint32(v) : 0;
     };
     m_savedCentre = QPoint(number(ui->TxtCenter_0->text()), number(ui->TxtCenter_1->text()));
     m_result = s;

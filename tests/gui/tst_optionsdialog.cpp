@@ -276,8 +276,13 @@ void TestOptionsDialog::editsReachTheirKeys_data() {
         C<QPushButton>(d, "CmdDefault")->click();
     }) << M{{"IconItv", "25"},   {"MaxR", "200"},    {"MinR", "50"},     {"Smooth", "25"},
             {"RoteTime", "550"}, {"RoteRad", "2.1"}, {"DefaultPos", "0"}};
-    for (const auto& [typed, saved] : QList<QPair<const char*, const char*>>{
-             {"12.5", "12"}, {"13.5", "14"}, {"x40", "0"}, {"-40", "-40"}, {"", "0"}})
+    for (const auto& [typed, saved] : QList<QPair<const char*, const char*>>{{"12.5", "12"},
+                                                                             {"13.5", "14"},
+                                                                             {"x40", "0"},
+                                                                             {"-40", "-40"},
+                                                                             {"", "0"},
+                                                                             {"2147483647.6", "0"},
+                                                                             {"99999999999", "0"}})
         QTest::addRow("centre box \"%s\"", typed)
             << text("TxtCenter_0", typed) << M{{"CenterX", saved}};
     QTest::newRow("screen centre, free and back: the screen's middle")
