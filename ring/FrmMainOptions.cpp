@@ -1,12 +1,12 @@
 // The options command and the about box: the ring hides while the dialog is open and applies
 // whatever the settings now hold afterwards, however the dialog closed.
+#include "model/RingGeometry.h"
 #include "platform/DeskHook.h"
 #include "platform/MemoryTrim.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "ring/FrmMain.h"
 #include "ring/FrmMainSeams.h"
-#include "ring/RingGeometry.h"
 #include "ring/RingWindowX11.h"
 
 #include <QFileInfo>

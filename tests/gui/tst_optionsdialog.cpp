@@ -3,6 +3,7 @@
 // as they were.
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
+#include "app/RingDialogs.h"
 #include "options/FrmOptn.h"
 #include "options/FrmVer.h"
 #include "options/OptionsEntry.h"
@@ -486,6 +487,7 @@ void TestOptionsDialog::helpWithoutManualReportsTheFailure() {
 }
 
 void TestOptionsDialog::ringCommandsOpenTheDialogs() {
+    InstallRingDialogs(); // as start-up hands them to the ring
     FrmMain ring;
     bool options = false, about = false;
     WhenShown<FrmOptn>([&](FrmOptn* d) {
