@@ -1,6 +1,7 @@
 // The options command of the ring window under a real X server (run it through
 // tests/x11/xsession.sh): from the command to the dialog on screen, and from OK to the ring
 // re-applied (hot key, desktop hook, relayout of 100 groups of 50 items, pictures).
+#include "app/RingDialogs.h"
 #include "platform/ProgramFolder.h"
 #include "ring/FrmMain.h"
 #include "ring/RingWindowX11.h"
@@ -97,6 +98,10 @@ void BM_OptionsOpenAndReapply(benchmark::State& state) {
         t.start();
         ring.OptionCommand();
         const qint64 done = t.nsecsElapsed();
+        if (shown == 0) {
+            state.SkipWithError("the options dialog did not open");
+            break;
+        }
         open.push_back(double(shown) / 1e6);
         reapply.push_back(double(done - okAt) / 1e6);
         state.SetIterationTime(double(done) / 1e9);
@@ -115,6 +120,7 @@ BENCHMARK(BM_OptionsOpenAndReapply)->UseManualTime()->Unit(benchmark::kMilliseco
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    InstallRingDialogs();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
