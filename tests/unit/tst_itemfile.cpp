@@ -15,6 +15,11 @@ Q_DECLARE_METATYPE(SaveError)
 
 namespace {
 
+QByteArray Cp932(const QString& text) {
+    QStringEncoder cp932("CP932");
+    return cp932.encode(text);
+}
+
 QString F(const QString& name, const QString& value) {
     return "<" + name + ">" + value + "</" + name + ">";
 }
@@ -142,7 +147,7 @@ QByteArray SampleBytes() {
         "  </GroupItem>",
         "</Kurolo>",
     };
-    return (lines.join("\r\n") + "\r\n").toUtf8();
+    return Cp932(lines.join("\r\n") + "\r\n");
 }
 
 } // namespace
@@ -159,6 +164,8 @@ private Q_SLOTS:
     void loadsIcons();
     void readFailures();
     void cp932File();
+    void encodings_data();
+    void encodings();
     void saveRefuses_data();
     void saveRefuses();
     void saveRefusesWholeLists();
@@ -350,13 +357,48 @@ void TestItemFile::cp932File() {
     QCOMPARE(it->Path(), QString("C:\\Program Files\\ソフト\\表計算.exe"));
     QCOMPARE(it->DirPath(), QString("C:\\Program Files\\ソフト"));
     QCOMPARE(it->ShowCmd(), 3);
-    // Written back, the file is UTF-8 and reads the same.
+}
+
+// Each file is read by its declaration and, saved again, gives the same bytes: CP932 while
+// every character fits, UTF-8 under its own declaration otherwise.
+void TestItemFile::encodings_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("saved");
+    const QString dir = FixturesFolder() + "/itemfile/";
+    const QByteArray windows = ReadAll(dir + "cp932.xml");
+    QTest::newRow("CP932 from Windows") << windows << "ツール①"
+                                        << "C:\\Program Files\\ソフト\\表計算.exe" << windows;
+    // ﾅｶ is C5 B6 in CP932, which is also valid UTF-8 (Ŷ): only the declaration tells.
+    const QByteArray kana = ReadAll(dir + "halfwidth_kana.xml");
+    QVERIFY(platform::IsValidUtf8(kana));
+    QTest::newRow("CP932 half-width kana") << kana << "ﾅｶ"
+                                           << "C:\\Tools\\ﾅｶ.exe" << kana;
+    const QByteArray utf8 = ReadAll(dir + "utf8_outside_cp932.xml");
+    QTest::newRow("UTF-8 outside CP932") << utf8 << "Café"
+                                         << "/home/u/한글/app" << utf8;
+    // Written by this program before it wrote CP932: UTF-8 under the Shift_JIS declaration.
+    const QByteArray before = SampleBytes();
+    QTest::newRow("UTF-8 under Shift_JIS") << (ItemFileText(Sample()) + "\r\n").toUtf8() << "Tools"
+                                           << "/usr/bin/gedit" << before;
+}
+
+void TestItemFile::encodings() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, caption);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, saved);
     QTemporaryDir dir;
-    QVERIFY(SaveItems(groups, dir.filePath("items.xml")).ok());
-    QVERIFY(ReadAll(dir.filePath("items.xml")).contains(QString("髙橋さんの表").toUtf8()));
-    GroupList again;
-    QVERIFY(LoadItems(dir.filePath("items.xml"), again));
-    QCOMPARE(Dump(again), Dump(groups));
+    const QString in = dir.filePath("in.xml");
+    QVERIFY(WriteAll(in, file));
+    GroupList groups;
+    QVERIFY(LoadItems(in, groups));
+    QCOMPARE(groups[0]->Caption(), caption);
+    QCOMPARE(groups[0]->Item(0)->Path(), path);
+    const QString out = dir.filePath("items.xml");
+    QVERIFY(SaveItems(groups, out).ok());
+    QCOMPARE(ReadAll(out), saved);
 }
 
 void TestItemFile::saveRefuses_data() {
@@ -462,7 +504,7 @@ void TestItemFile::saveWriteFailure() {
 void TestItemFile::truncatedFiles() {
     GroupList sample = Sample();
     sample.append(Sample());
-    const QByteArray bytes = platform::EncodeText(ItemFileText(sample));
+    const QByteArray bytes = ItemFileText(sample).toUtf8();
     const QStringList whole = Dump(sample).split(" || ");
     for (qsizetype n = 0; n <= bytes.size(); ++n) {
         GroupList groups;
