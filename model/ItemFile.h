@@ -1,13 +1,14 @@
 #pragma once
 
+#include "model/ItemLoadResult.h"
 #include "model/KRGroupItem.h"
 
 #include <QString>
 #include <optional>
 
 // items.xml: all groups and items, one XML-like text file in the program folder, written as
-// fixed lines (CR LF) in UTF-8 and read by searching for the tags. A file that is not valid
-// UTF-8 is read as CP932 (written by the Windows version).
+// fixed lines (CR LF) and read by searching for the tags. Its first line names its encoding:
+// Shift_JIS (CP932) when every character fits, else UTF-8 (ItemFileEncoding.h).
 
 // Larger files are refused as unreadable; 5,000 items take about 2 MB.
 inline constexpr qint64 kMaxItemFileBytes = 16 * 1024 * 1024;
@@ -27,8 +28,10 @@ QString ItemFilePath();
 // complete group, or a group or item in it is broken (empty group caption, item caption or
 // path, an unterminated field, a number that does not fit); the groups read before the broken
 // one stay appended.
-[[nodiscard]] bool LoadItems(const QString& path, GroupList& groups);
-[[nodiscard]] bool LoadItemsFromText(QStringView text, GroupList& groups);
+// why, when given, receives the reason of a failure (ItemLoadResult.h).
+[[nodiscard]] bool LoadItems(const QString& path, GroupList& groups, LoadResult* why = nullptr);
+[[nodiscard]] bool LoadItemsFromText(QStringView text, GroupList& groups,
+                                     LoadResult* why = nullptr);
 
 enum class SaveError {
     None,

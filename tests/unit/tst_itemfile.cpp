@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "app/Settings.h"
+#include "model/BrokenItemFile.h"
 #include "model/ItemFile.h"
 #include "platform/CodePage.h"
 #include "ring/RingGeometry.h"
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(SaveError)
+Q_DECLARE_METATYPE(LoadError)
 
 namespace {
 
@@ -160,6 +162,10 @@ private Q_SLOTS:
     void roundTrip();
     void load_data();
     void load();
+    void loadReasons_data();
+    void loadReasons();
+    void loadReasonText();
+    void brokenFileKeptAside();
     void loadAppendsAndLaysOut();
     void loadsIcons();
     void readFailures();
@@ -274,6 +280,114 @@ void TestItemFile::load() {
     QCOMPARE(Dump(fromFile), dump);
 }
 
+// A file that does not load says where and why, so the user can mend it.
+void TestItemFile::loadReasons_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<LoadError>("error");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("field");
+    using E = LoadError;
+    const QString good = G("T", I("a", "p")) + "\n";
+    QTest::newRow("item path in the empty form")
+        << good + "<GroupItem>\n<Caption>U</Caption>\n" + I("b", "q") +
+               "\n<ShortcutItem>\n<Caption>c</Caption>\n<Path />\n</ShortcutItem>\n</GroupItem>"
+        << E::NoItemPath << 1 << 1 << 7 << "";
+    QTest::newRow("item caption absent")
+        << good + G("U", "\n<ShortcutItem><Path>p</Path></ShortcutItem>") << E::NoItemCaption << 1
+        << 0 << 3 << "";
+    QTest::newRow("group caption empty")
+        << "\n\n<GroupItem><Caption></Caption>" + I("a", "p") + "</GroupItem>" << E::NoGroupCaption
+        << 0 << -1 << 3 << "";
+    // A group without its own fields takes them from its first item: give it all four.
+    const QString head = "<GroupItem><Caption>U</Caption><Comment /><KeyChar>0</KeyChar>"
+                         "<KeyShift>0</KeyShift>";
+    QTest::newRow("unterminated item field")
+        << good + head + "\n" + I("b", "q", "\n<Comment>abc") + "</GroupItem>" << E::Unterminated
+        << 1 << 0 << 4 << "Comment";
+    QTest::newRow("item number too large")
+        << good + head + I("b", "q", "\n\n" + F("KeyChar", "40000")) + "</GroupItem>"
+        << E::OutOfRange << 1 << 0 << 4 << "KeyChar";
+    QTest::newRow("group field taken from its item, unterminated")
+        << good + G("U", "\n" + I("b", "q", "\n<Comment>abc")) << E::Unterminated << 1 << -1 << 4
+        << "Comment";
+    QTest::newRow("group number too large")
+        << "<GroupItem>\n<Caption>T</Caption>\n<KeyShift>1e9</KeyShift>" + I("a", "p") +
+               "</GroupItem>"
+        << E::OutOfRange << 0 << -1 << 3 << "KeyShift";
+    QTest::newRow("no complete group")
+        << "<Kurolo>\n<GroupItem><Caption>T</Caption>" << E::NoGroup << -1 << -1 << 0 << "";
+}
+
+void TestItemFile::loadReasons() {
+    QFETCH(QString, text);
+    QFETCH(LoadError, error);
+    QFETCH(int, group);
+    QFETCH(int, item);
+    QFETCH(int, line);
+    QFETCH(QString, field);
+    GroupList groups;
+    LoadResult why;
+    QVERIFY(!LoadItemsFromText(text, groups, &why));
+    QCOMPARE(why.error, error);
+    QCOMPARE(why.group, group);
+    QCOMPARE(why.item, item);
+    QCOMPARE(why.line, line);
+    QCOMPARE(why.field, field);
+    QVERIFY(!LoadResultText(why).isEmpty());
+}
+
+void TestItemFile::loadReasonText() {
+    GroupList groups;
+    LoadResult why;
+    QVERIFY(!LoadItemsFromText(
+        G("T", I("a", "p")) + "\n" + G("ツール", I("b", "q") + "\n" + I("c", "")), groups, &why));
+    QCOMPARE(LoadResultText(why),
+             QString("グループ 2「ツール」のアイテム 2、3 行目：パス（<Path>）が空です。"));
+    QCOMPARE(LoadResultText(LoadResult(LoadError::Empty)), QString("ファイルが空です。"));
+}
+
+// A broken file is moved aside, never over another file, and back when nothing replaced it.
+void TestItemFile::brokenFileKeptAside() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("items.xml");
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+    const QString first = path + ".broken-20260304-050607";
+    QCOMPARE(BrokenItemFile::KeptName(path, when), first);
+    QVERIFY(WriteAll(first, "older"));
+    QCOMPARE(BrokenItemFile::KeptName(path, when), first + "-2");
+    QVERIFY(WriteAll(first + "-2", "older"));
+    QCOMPARE(BrokenItemFile::KeptName(path, when), first + "-3");
+
+    QVERIFY(WriteAll(path, "broken"));
+    BrokenItemFile broken(path, when);
+    QCOMPARE(broken.KeptPath(), first + "-3");
+    QVERIFY(WriteAll(first + "-3", "taken meanwhile"));
+    QVERIFY(!broken.Keep()); // never over another file
+    QCOMPARE(ReadAll(path), QByteArray("broken"));
+    QCOMPARE(ReadAll(first + "-3"), QByteArray("taken meanwhile"));
+
+    BrokenItemFile again(path, when);
+    QCOMPARE(again.KeptPath(), first + "-4");
+    QVERIFY(again.Keep());
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(ReadAll(again.KeptPath()), QByteArray("broken"));
+    again.PutBackUnlessReplaced(); // nothing new was written: back in its place
+    QCOMPARE(ReadAll(path), QByteArray("broken"));
+    QVERIFY(!QFile::exists(again.KeptPath()));
+
+    BrokenItemFile replaced(path, when);
+    QVERIFY(replaced.Keep());
+    QVERIFY(WriteAll(path, "new"));
+    replaced.PutBackUnlessReplaced();
+    QCOMPARE(ReadAll(path), QByteArray("new"));
+    QCOMPARE(ReadAll(replaced.KeptPath()), QByteArray("broken"));
+
+    BrokenItemFile gone(dir.filePath("none.xml"), when);
+    QVERIFY(gone.Keep()); // nothing to keep
+}
+
 void TestItemFile::loadAppendsAndLaysOut() {
     GroupList groups{std::make_shared<KRGroupItem>()};
     Settings::AutoR = false;
@@ -332,11 +446,22 @@ void TestItemFile::readFailures() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.resize(kMaxItemFileBytes + 1)); // sparse: no time spent writing
     }
-    for (const QString& path : {dir.filePath("missing"), empty, dir.path(), fifo, big, QString()}) {
+    const QString dangling = dir.filePath("dangling");
+    QVERIFY(QFile::link(dir.filePath("nowhere"), dangling));
+    const QList<std::pair<QString, LoadError>> cases{{dir.filePath("missing"), LoadError::Missing},
+                                                     {empty, LoadError::Empty},
+                                                     {dir.path(), LoadError::NotAFile},
+                                                     {fifo, LoadError::NotAFile},
+                                                     {big, LoadError::TooLarge},
+                                                     {dangling, LoadError::CannotOpen},
+                                                     {QString(), LoadError::Missing}};
+    for (const auto& [path, error] : cases) {
         QVERIFY2(!ReadTextFile(path), qPrintable(path));
         GroupList groups;
-        QVERIFY(!LoadItems(path, groups));
+        LoadResult why;
+        QVERIFY(!LoadItems(path, groups, &why));
         QVERIFY(groups.isEmpty());
+        QCOMPARE(why.error, error);
     }
     const QString ten = dir.filePath("ten");
     QVERIFY(WriteAll(ten, "0123456789"));
