@@ -4,8 +4,13 @@
 #include "editors/FrmEditGroup.h"
 #include "editors/FrmEditItem.h"
 #include "editors/SaveMessages.h"
+#include "model/BrokenItemFile.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
+
+#include <QDir>
+
+#include <optional>
 
 using namespace platform;
 
@@ -49,18 +54,47 @@ QString FirstRunMessage() {
                           "\r\n\r\nOKの場合設定ウインドウを開き、キャンセルの場合終了します。");
 }
 
-bool FirstRunFromRing(GroupList& groups, int currentGroup, QWidget* parent) {
-    if (MsgBox(FirstRunMessage(), MB_OKCANCEL | MB_ICONINFORMATION, QStringLiteral("ERROR"),
-               parent) != IDOK)
+QString BrokenItemFileMessage(const QString& path, const LoadResult& why, const QString& keptPath) {
+    return QStringLiteral("次のファイルを読み込めませんでした。\r\n%1\r\n%2\r\n\r\n"
+                          "OKの場合、このファイルを次の名前で残してから設定ウインドウを開きます。"
+                          "\r\n%3\r\n\r\nキャンセルの場合、ファイルはそのままで終了します。")
+        .arg(QDir::toNativeSeparators(path), LoadResultText(why),
+             QDir::toNativeSeparators(keptPath));
+}
+
+bool FirstRunDialogue(GroupList& groups, const LoadResult& why,
+                      const std::function<void(GroupList& groups)>& openEditor, QWidget* parent) {
+    const QString path = ItemFilePath();
+    std::optional<BrokenItemFile> broken;
+    if (why.error != LoadError::Missing)
+        broken.emplace(path);
+    const QString text =
+        broken ? BrokenItemFileMessage(path, why, broken->KeptPath()) : FirstRunMessage();
+    const int icon = broken ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
+    if (MsgBox(text, MB_OKCANCEL | icon, QStringLiteral("ERROR"), parent) != IDOK)
         return false;
+    if (broken && !broken->Keep()) {
+        MsgBox(
+            QStringLiteral("ファイルを次の名前で残せませんでした。何も変えずに終了します。\r\n%1")
+                .arg(QDir::toNativeSeparators(broken->KeptPath())),
+            MB_OK | MB_ICONSTOP, QStringLiteral("ERROR"), parent);
+        return false;
+    }
     groups.clear();
     auto first = std::make_shared<KRGroupItem>();
     first->SetCaption(QStringLiteral("New Group0"));
     groups.append(first);
-    EditGroupsFromRing(groups, currentGroup, parent);
+    openEditor(groups);
+    if (broken)
+        broken->PutBackUnlessReplaced();
     groups.clear();
-    if (LoadItems(ItemFilePath(), groups))
+    if (LoadItems(path, groups))
         return true;
     groups.clear();
     return false;
+}
+
+bool FirstRunFromRing(GroupList& groups, int currentGroup, QWidget* parent, const LoadResult& why) {
+    return FirstRunDialogue(
+        groups, why, [&](GroupList& g) { EditGroupsFromRing(g, currentGroup, parent); }, parent);
 }
