@@ -2,7 +2,7 @@
 // check accepts loads back as the same number of groups.
 #include "app/Settings.h"
 #include "model/ItemFile.h"
-#include "platform/CodePage.h"
+#include "model/ItemFileEncoding.h"
 
 #include <QGuiApplication>
 #include <cstdint>
@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     GroupList groups;
-    const bool ok = LoadItemsFromText(platform::DecodeText(bytes), groups);
-    if (ok && groups.isEmpty())
+    LoadResult why;
+    const bool ok = LoadItemsFromText(itemfile::DecodeItemFile(bytes), groups, &why);
+    if (ok == (why.error != LoadError::None) || (ok && groups.isEmpty()))
         std::abort();
     if (ok && CheckItemsForSave(groups).ok()) {
         GroupList again;
