@@ -16,19 +16,18 @@ inline constexpr qint64 kMaxItemFileBytes = 16 * 1024 * 1024;
 // The program folder's items.xml.
 QString ItemFilePath();
 
-// The whole file as text; none when it cannot be opened, is not a regular file, is empty or
-// is larger than maxBytes.
+// The whole file as text, read by its declaration; none when it cannot be opened, is not a
+// regular file, is empty or is larger than maxBytes.
 [[nodiscard]] std::optional<QString> ReadTextFile(const QString& path,
                                                   qint64 maxBytes = kMaxItemFileBytes);
-// Replaces the file at once (never half-written) with text and a final CR LF; false on failure,
-// and the old file stays.
+// Replaces the file at once (never half-written) with text and a final CR LF, encoded as its
+// declaration line allows (EncodeItemFile); false on failure, and the old file stays.
 [[nodiscard]] bool WriteTextFile(const QString& path, const QString& text);
 
 // Appends the groups of the file to groups. False when the file cannot be read, holds no
 // complete group, or a group or item in it is broken (empty group caption, item caption or
 // path, an unterminated field, a number that does not fit); the groups read before the broken
-// one stay appended.
-// why, when given, receives the reason of a failure (ItemLoadResult.h).
+// one stay appended. why, when given, receives the reason of a failure.
 [[nodiscard]] bool LoadItems(const QString& path, GroupList& groups, LoadResult* why = nullptr);
 [[nodiscard]] bool LoadItemsFromText(QStringView text, GroupList& groups,
                                      LoadResult* why = nullptr);

@@ -44,7 +44,8 @@ Charset DeclaredCharset(const QByteArray& bytes) {
 QString DecodeItemFile(const QByteArray& bytes) {
     switch (DeclaredCharset(bytes)) {
     case Charset::ShiftJis:
-        if (!platform::IsCleanCp932(bytes) && platform::IsValidUtf8(bytes))
+        // Real CP932 text is hardly ever valid UTF-8: the round trip is only paid for then.
+        if (platform::IsValidUtf8(bytes) && !platform::IsCleanCp932(bytes))
             return QString::fromUtf8(bytes);
         return platform::DecodeCp932(bytes);
     case Charset::Utf8:
