@@ -47,6 +47,8 @@ QByteArray EncodeText(const QString& text) {
 }
 
 QString TruncateToBytes(const QString& text, int maxBytes) {
+    if (text.size() * 3 <= maxBytes) // no character takes more than 3 bytes per UTF-16 unit
+        return text;
     int bytes = 0;
     qsizetype i = 0;
     while (i < text.size()) {
