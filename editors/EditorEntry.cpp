@@ -39,9 +39,9 @@ bool EditItemFromRing(const GroupList& groups, int currentGroup, int itemIndex, 
     return saved.ok();
 }
 
-bool ReloadAfterEdit(GroupList& groups, QWidget* parent) {
+bool ReloadAfterEdit(GroupList& groups, const RingSettings& ring, QWidget* parent) {
     groups.clear();
-    if (LoadItems(ItemFilePath(), groups))
+    if (LoadItems(ItemFilePath(), groups, ring))
         return true;
     groups.clear();
     MsgBox(QStringLiteral("ショートカットが不正です"), MB_OK, kDefaultMsgBoxTitle, parent);
@@ -62,7 +62,7 @@ QString BrokenItemFileMessage(const QString& path, const LoadResult& why, const 
              QDir::toNativeSeparators(keptPath));
 }
 
-bool FirstRunDialogue(GroupList& groups, const LoadResult& why,
+bool FirstRunDialogue(GroupList& groups, const LoadResult& why, const RingSettings& ring,
                       const std::function<void(GroupList& groups)>& openEditor, QWidget* parent) {
     const QString path = ItemFilePath();
     std::optional<BrokenItemFile> broken;
@@ -88,13 +88,15 @@ bool FirstRunDialogue(GroupList& groups, const LoadResult& why,
     if (broken)
         broken->PutBackUnlessReplaced();
     groups.clear();
-    if (LoadItems(path, groups))
+    if (LoadItems(path, groups, ring))
         return true;
     groups.clear();
     return false;
 }
 
-bool FirstRunFromRing(GroupList& groups, int currentGroup, QWidget* parent, const LoadResult& why) {
+bool FirstRunFromRing(GroupList& groups, int currentGroup, const RingSettings& ring,
+                      QWidget* parent, const LoadResult& why) {
     return FirstRunDialogue(
-        groups, why, [&](GroupList& g) { EditGroupsFromRing(g, currentGroup, parent); }, parent);
+        groups, why, ring, [&](GroupList& g) { EditGroupsFromRing(g, currentGroup, parent); },
+        parent);
 }

@@ -30,7 +30,7 @@ bool EditItemFromRing(const GroupList& groups, int currentGroup, int itemIndex, 
 
 // Releases every group and loads items.xml again. On failure shows "ショートカットが不正です"
 // (OK only), leaves groups empty and returns false: the ring then closes and the program ends.
-bool ReloadAfterEdit(GroupList& groups, QWidget* parent);
+bool ReloadAfterEdit(GroupList& groups, const RingSettings& ring, QWidget* parent);
 
 // The first-run dialogue, for a start whose LoadItems failed with why: for a missing file the
 // first-run message, for a file that exists but does not load a message that says why and
@@ -41,12 +41,12 @@ bool ReloadAfterEdit(GroupList& groups, QWidget* parent);
 // again into groups (emptied first). When the editor wrote nothing, a broken file goes back to
 // its place. False when the load fails (no further message; the program ends), true when
 // groups now hold the file's groups.
-bool FirstRunDialogue(GroupList& groups, const LoadResult& why,
+bool FirstRunDialogue(GroupList& groups, const LoadResult& why, const RingSettings& ring,
                       const std::function<void(GroupList& groups)>& openEditor, QWidget* parent);
 
 // The first-run dialogue with the group editor of the ring.
-bool FirstRunFromRing(GroupList& groups, int currentGroup, QWidget* parent,
-                      const LoadResult& why = LoadResult(LoadError::Missing));
+bool FirstRunFromRing(GroupList& groups, int currentGroup, const RingSettings& ring,
+                      QWidget* parent, const LoadResult& why = LoadResult(LoadError::Missing));
 
 // The first-run message, word for word.
 QString FirstRunMessage();

@@ -175,14 +175,15 @@ bool WriteTextFile(const QString& path, const QString& text) {
     return WriteBytes(path, EncodeItemFile(text + kCrLf));
 }
 
-bool LoadItemsFromText(QStringView text, GroupList& groups, LoadResult* why) {
+bool LoadItemsFromText(QStringView text, GroupList& groups, const RingSettings& ring,
+                       LoadResult* why) {
     const qsizetype room = std::max<qsizetype>(0, kMaxGroups - groups.size());
     int index = 0;
     bool broken = false;
     const qsizetype count =
         ForEachBlock(text, 0, kGroupStart, kGroupEnd, room, [&](QStringView block) {
             auto group = std::make_shared<KRGroupItem>();
-            if (!group->GetFromXML(block)) {
+            if (!group->GetFromXML(block, ring)) {
                 if (why)
                     *why = DiagnoseGroupBlock(text, block, index);
                 broken = true;
@@ -199,10 +200,10 @@ bool LoadItemsFromText(QStringView text, GroupList& groups, LoadResult* why) {
     return false;
 }
 
-bool LoadItems(const QString& path, GroupList& groups, LoadResult* why) {
+bool LoadItems(const QString& path, GroupList& groups, const RingSettings& ring, LoadResult* why) {
     LoadResult result;
     const std::optional<QString> text = ReadItemText(path, kMaxItemFileBytes, result);
-    const bool ok = text && LoadItemsFromText(*text, groups, &result);
+    const bool ok = text && LoadItemsFromText(*text, groups, ring, &result);
     if (why)
         *why = ok ? LoadResult{} : result;
     return ok;

@@ -1,7 +1,7 @@
 #include "FakeItemIcons.h"
 #include "TestSupport.h"
 
-#include "app/Settings.h"
+#include "TestSettings.h"
 #include "model/BrokenItemFile.h"
 #include "model/ItemFile.h"
 #include "platform/CodePage.h"
@@ -178,16 +178,13 @@ private Q_SLOTS:
     void saveWriteFailure();
     void truncatedFiles();
     void hostileText();
+
+private:
+    RingSettings m_ring;
 };
 
 void TestItemFile::init() {
-    Settings::ResetSettingsVariables();
-    Settings::CenterX = 400;
-    Settings::CenterY = 300;
-    Settings::AutoR = true;
-    Settings::IconItv = 25;
-    Settings::MinR = 50;
-    Settings::MaxR = 200;
+    m_ring = RingAt({400, 300}).ring;
 }
 
 void TestItemFile::savedBytes() {
@@ -204,7 +201,7 @@ void TestItemFile::roundTrip() {
     const GroupList saved = Sample();
     QVERIFY(SaveItems(saved).ok());
     GroupList loaded;
-    QVERIFY(LoadItems(ItemFilePath(), loaded));
+    QVERIFY(LoadItems(ItemFilePath(), loaded, m_ring));
     QCOMPARE(Dump(loaded), Dump(saved));
     // And once more: what was loaded saves to the same bytes.
     QVERIFY(SaveItems(loaded).ok());
@@ -270,13 +267,13 @@ void TestItemFile::load() {
     QFETCH(bool, ok);
     QFETCH(QString, dump);
     GroupList groups;
-    QCOMPARE(LoadItemsFromText(text, groups), ok);
+    QCOMPARE(LoadItemsFromText(text, groups, m_ring), ok);
     QCOMPARE(Dump(groups), dump);
     // The same through a file.
     QTemporaryDir dir;
     QVERIFY(WriteAll(dir.filePath("items.xml"), text.toUtf8()));
     GroupList fromFile;
-    QCOMPARE(LoadItems(dir.filePath("items.xml"), fromFile), ok);
+    QCOMPARE(LoadItems(dir.filePath("items.xml"), fromFile, m_ring), ok);
     QCOMPARE(Dump(fromFile), dump);
 }
 
@@ -329,7 +326,7 @@ void TestItemFile::loadReasons() {
     QFETCH(QString, field);
     GroupList groups;
     LoadResult why;
-    QVERIFY(!LoadItemsFromText(text, groups, &why));
+    QVERIFY(!LoadItemsFromText(text, groups, m_ring, &why));
     QCOMPARE(why.error, error);
     QCOMPARE(why.group, group);
     QCOMPARE(why.item, item);
@@ -341,8 +338,9 @@ void TestItemFile::loadReasons() {
 void TestItemFile::loadReasonText() {
     GroupList groups;
     LoadResult why;
-    QVERIFY(!LoadItemsFromText(
-        G("T", I("a", "p")) + "\n" + G("ツール", I("b", "q") + "\n" + I("c", "")), groups, &why));
+    QVERIFY(!LoadItemsFromText(G("T", I("a", "p")) + "\n" +
+                                   G("ツール", I("b", "q") + "\n" + I("c", "")),
+                               groups, m_ring, &why));
     QCOMPARE(LoadResultText(why),
              QString("グループ 2「ツール」のアイテム 2、3 行目：パス（<Path>）が空です。"));
     QCOMPARE(LoadResultText(LoadResult(LoadError::Empty)), QString("ファイルが空です。"));
@@ -390,10 +388,11 @@ void TestItemFile::brokenFileKeptAside() {
 
 void TestItemFile::loadAppendsAndLaysOut() {
     GroupList groups{std::make_shared<KRGroupItem>()};
-    Settings::AutoR = false;
-    Settings::MinR = 100;
-    QVERIFY(LoadItemsFromText(
-        G("One", "") + G("Four", I("a", "p") + I("b", "p") + I("c", "p") + I("d", "p")), groups));
+    m_ring.AutoR = false;
+    m_ring.MinR = 100;
+    QVERIFY(LoadItemsFromText(G("One", "") +
+                                  G("Four", I("a", "p") + I("b", "p") + I("c", "p") + I("d", "p")),
+                              groups, m_ring));
     QCOMPARE(groups.size(), 3);
     const KRShortcutItemPtr single = groups[1]->Item(0);
     QCOMPARE(single->R(), 100.0f);
@@ -418,7 +417,7 @@ void TestItemFile::loadsIcons() {
                    I("file", folder.file("gone"), F("IconPath", iconFile) + F("IconIndex", "4")) +
                    I("missing", folder.file("gone")) +
                    I("gone icon", target, F("IconPath", "/no"))),
-        groups));
+        groups, m_ring));
     const KRGroupItemPtr g = groups[0];
     QCOMPARE(g->Item(0)->hIcon(), icons.icon("shell", target));
     QCOMPARE(g->Item(1)->hIcon(), icons.icon("file", iconFile, 4));
@@ -459,7 +458,7 @@ void TestItemFile::readFailures() {
         QVERIFY2(!ReadTextFile(path), qPrintable(path));
         GroupList groups;
         LoadResult why;
-        QVERIFY(!LoadItems(path, groups, &why));
+        QVERIFY(!LoadItems(path, groups, m_ring, &why));
         QVERIFY(groups.isEmpty());
         QCOMPARE(why.error, error);
     }
@@ -471,7 +470,7 @@ void TestItemFile::readFailures() {
 
 void TestItemFile::cp932File() {
     GroupList groups;
-    QVERIFY(LoadItems(FixturesFolder() + "/itemfile/cp932.xml", groups));
+    QVERIFY(LoadItems(FixturesFolder() + "/itemfile/cp932.xml", groups, m_ring));
     QCOMPARE(groups.size(), 1);
     QCOMPARE(groups[0]->Caption(), QString("ツール①"));
     QCOMPARE(groups[0]->Comment(), QString("よく使う～ソフト"));
@@ -518,7 +517,7 @@ void TestItemFile::encodings() {
     const QString in = dir.filePath("in.xml");
     QVERIFY(WriteAll(in, file));
     GroupList groups;
-    QVERIFY(LoadItems(in, groups));
+    QVERIFY(LoadItems(in, groups, m_ring));
     QCOMPARE(groups[0]->Caption(), caption);
     QCOMPARE(groups[0]->Item(0)->Path(), path);
     const QString out = dir.filePath("items.xml");
@@ -586,7 +585,7 @@ void TestItemFile::saveRefuses() {
     QCOMPARE(r.error, error);
     if (error == SaveError::None) {
         GroupList back;
-        QVERIFY(LoadItems(ItemFilePath(), back));
+        QVERIFY(LoadItems(ItemFilePath(), back, m_ring));
         QCOMPARE(Dump(back), Dump(groups));
         return;
     }
@@ -633,7 +632,7 @@ void TestItemFile::truncatedFiles() {
     const QStringList whole = Dump(sample).split(" || ");
     for (qsizetype n = 0; n <= bytes.size(); ++n) {
         GroupList groups;
-        const bool ok = LoadItemsFromText(platform::DecodeText(bytes.left(n)), groups);
+        const bool ok = LoadItemsFromText(platform::DecodeText(bytes.left(n)), groups, m_ring);
         QVERIFY(groups.size() <= whole.size());
         QCOMPARE(ok, !groups.isEmpty());
         // Cutting inside a multi-byte character turns the text into CP932: compare ASCII groups.
@@ -644,12 +643,12 @@ void TestItemFile::truncatedFiles() {
 
 void TestItemFile::hostileText() {
     GroupList groups;
-    QVERIFY(!LoadItemsFromText(QString("<GroupItem>").repeated(200000), groups));
+    QVERIFY(!LoadItemsFromText(QString("<GroupItem>").repeated(200000), groups, m_ring));
     QVERIFY(!LoadItemsFromText(QString("<GroupItem><Caption>").repeated(100000) + "</GroupItem>",
-                               groups));
+                               groups, m_ring));
     QVERIFY(LoadItemsFromText(G("T", QString("<ShortcutItem>").repeated(100000) +
                                          "<Caption>a</Caption><Path>p</Path>" + "</ShortcutItem>"),
-                              groups));
+                              groups, m_ring));
     QCOMPARE(groups.size(), 1);
     QCOMPARE(groups[0]->ItemNum(), 1);
     // Binary bytes read as CP932 load nothing and harm nothing.
@@ -657,7 +656,7 @@ void TestItemFile::hostileText() {
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = char((i * 7919) & 0xff);
     GroupList none;
-    QVERIFY(!LoadItemsFromText(platform::DecodeText(noise), none));
+    QVERIFY(!LoadItemsFromText(platform::DecodeText(noise), none, m_ring));
 }
 
 QTEST_MAIN(TestItemFile)
