@@ -5,7 +5,9 @@
 namespace itemfile {
 
 Charset DeclaredCharset(const QByteArray& bytes) {
-    QByteArray line = bytes.left(bytes.indexOf('\n') < 0 ? 200 : bytes.indexOf('\n'));
+    QByteArray line = bytes.left(256); // the declaration is short and comes first
+    if (const qsizetype nl = line.indexOf('\n'); nl >= 0)
+        line.truncate(nl);
     if (line.startsWith("\xEF\xBB\xBF"))
         line.remove(0, 3);
     if (!line.startsWith("<?xml"))

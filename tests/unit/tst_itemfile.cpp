@@ -502,6 +502,9 @@ void TestItemFile::encodings_data() {
     const QByteArray utf8 = ReadAll(dir + "utf8_outside_cp932.xml");
     QTest::newRow("UTF-8 outside CP932") << utf8 << "Café"
                                          << "/home/u/한글/app" << utf8;
+    QTest::newRow("Shift_JIS declared otherwise")
+        << QByteArray(kana).replace(R"(encoding="Shift_JIS")", "encoding = 'shift_jis'") << "ﾅｶ"
+        << "C:\\Tools\\ﾅｶ.exe" << kana;
     // Written by this program before it wrote CP932: UTF-8 under the Shift_JIS declaration.
     const QByteArray before = SampleBytes();
     QTest::newRow("UTF-8 under Shift_JIS") << (ItemFileText(Sample()) + "\r\n").toUtf8() << "Tools"
