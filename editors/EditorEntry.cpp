@@ -4,13 +4,10 @@
 #include "editors/FrmEditGroup.h"
 #include "editors/FrmEditItem.h"
 #include "editors/SaveMessages.h"
-#include "model/BrokenItemFile.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
-
-#include <QDir>
-
-#include <optional>
+#include "ring/FirstRunDialogue.h"
+#include "ring/FrmMain.h"
 
 using namespace platform;
 
@@ -45,52 +42,6 @@ bool ReloadAfterEdit(GroupList& groups, const RingSettings& ring, QWidget* paren
         return true;
     groups.clear();
     MsgBox(QStringLiteral("ショートカットが不正です"), MB_OK, kDefaultMsgBoxTitle, parent);
-    return false;
-}
-
-QString FirstRunMessage() {
-    return QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。"
-                          "\r\n設定方法が分からない場合、doc\\index.htmlファイルを見てください。"
-                          "\r\n\r\nOKの場合設定ウインドウを開き、キャンセルの場合終了します。");
-}
-
-QString BrokenItemFileMessage(const QString& path, const LoadResult& why, const QString& keptPath) {
-    return QStringLiteral("次のファイルを読み込めませんでした。\r\n%1\r\n%2\r\n\r\n"
-                          "OKの場合、このファイルを次の名前で残してから設定ウインドウを開きます。"
-                          "\r\n%3\r\n\r\nキャンセルの場合、ファイルはそのままで終了します。")
-        .arg(QDir::toNativeSeparators(path), LoadResultText(why),
-             QDir::toNativeSeparators(keptPath));
-}
-
-bool FirstRunDialogue(GroupList& groups, const LoadResult& why, const RingSettings& ring,
-                      const std::function<void(GroupList& groups)>& openEditor, QWidget* parent) {
-    const QString path = ItemFilePath();
-    std::optional<BrokenItemFile> broken;
-    if (why.error != LoadError::Missing)
-        broken.emplace(path);
-    const QString text =
-        broken ? BrokenItemFileMessage(path, why, broken->KeptPath()) : FirstRunMessage();
-    const int icon = broken ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
-    if (MsgBox(text, MB_OKCANCEL | icon, QStringLiteral("ERROR"), parent) != IDOK)
-        return false;
-    if (broken && !broken->Keep()) {
-        MsgBox(
-            QStringLiteral("ファイルを次の名前で残せませんでした。何も変えずに終了します。\r\n%1")
-                .arg(QDir::toNativeSeparators(broken->KeptPath())),
-            MB_OK | MB_ICONSTOP, QStringLiteral("ERROR"), parent);
-        return false;
-    }
-    groups.clear();
-    auto first = std::make_shared<KRGroupItem>();
-    first->SetCaption(QStringLiteral("New Group0"));
-    groups.append(first);
-    openEditor(groups);
-    if (broken)
-        broken->PutBackUnlessReplaced();
-    groups.clear();
-    if (LoadItems(path, groups, ring))
-        return true;
-    groups.clear();
     return false;
 }
 

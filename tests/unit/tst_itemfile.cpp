@@ -4,8 +4,8 @@
 #include "TestSettings.h"
 #include "model/BrokenItemFile.h"
 #include "model/ItemFile.h"
+#include "model/RingGeometry.h"
 #include "platform/CodePage.h"
-#include "ring/RingGeometry.h"
 
 #include <QDir>
 #include <QtTest>
