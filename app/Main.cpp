@@ -24,6 +24,8 @@ StartUpResult StartUp(const QSize& screenPixels) {
     StartUpResult result;
     if (!QFileInfo::exists(SettingsPath()))
         WriteDefaultSettings();
+    // A file that is there but cannot be read whole is said once; the reads give the fallbacks.
+    (void)ReportUnreadableSettings(SettingsPath());
     result.msg = LoadSettings(screenPixels);
     EnableFontSmoothing();
 

@@ -181,7 +181,8 @@ void WriteDefaultSettings() {
     }
     for (const auto& kv : kTail)
         ini.write(QLatin1String(kv[0]), QString::fromUtf8(kv[1]));
-    (void)ini.commit(); // a settings file that cannot be written reads as empty: the fallbacks
+    // A file that cannot be written has been reported; it reads as empty: the fallbacks.
+    (void)ini.commit();
 }
 
 MsgSettings LoadSettings(const QSize& screenPixels) {
@@ -277,7 +278,7 @@ MsgSettings LoadSettings(const QSize& screenPixels) {
     return msg;
 }
 
-void SaveSettings(bool boolMsg, qint16 MsgPos, qint16 MsgAlign, const QString& MsgStyle,
+bool SaveSettings(bool boolMsg, qint16 MsgPos, qint16 MsgAlign, const QString& MsgStyle,
                   qint32 MsgColor, const QString& MsgFont, qint16 MsgFontSize, qint32 CenterX,
                   qint32 CenterY) {
     IniWriteBatch ini(SettingsPath(), kSettingsSection);
@@ -327,7 +328,7 @@ void SaveSettings(bool boolMsg, qint16 MsgPos, qint16 MsgAlign, const QString& M
     ini.write(QStringLiteral("boolMouseCentering"), TruthText(boolMouseCentering));
     ini.write(QStringLiteral("boolMouseCenteringMouseOnly"),
               TruthText(boolMouseCenteringMouseOnly));
-    (void)ini.commit(); // no error handling of its own, as before
+    return ini.commit();
 }
 
 QSize PrimaryScreenSize() {

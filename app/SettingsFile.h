@@ -29,7 +29,8 @@ void WriteDefaultSettings();
 MsgSettings LoadSettings(const QSize& screenPixels);
 
 // Writes every setting back; the caption-message values and the centre come from the caller.
-void SaveSettings(bool boolMsg, qint16 MsgPos, qint16 MsgAlign, const QString& MsgStyle,
+// False when the file was left as it was (the user has been told why).
+bool SaveSettings(bool boolMsg, qint16 MsgPos, qint16 MsgAlign, const QString& MsgStyle,
                   qint32 MsgColor, const QString& MsgFont, qint16 MsgFontSize, qint32 CenterX,
                   qint32 CenterY);
 
