@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -274,6 +275,28 @@ QByteArray ReadProfileBytes(const QString& file, ProfileRead* state) {
     return bytes;
 }
 
+namespace {
+
+// The last bytes parsed for a read: start-up reads some 60 keys, and a file near the cap must
+// not be parsed 60 times. Reading the bytes again and comparing them is cheap and never stale.
+struct ParsedProfile {
+    QString file;
+    QByteArray bytes;
+    ProfileDocument doc;
+};
+QMutex s_parsedLock;
+std::optional<ParsedProfile> s_parsed;
+
+ProfileDocument readDocument(const QString& file) {
+    const QByteArray bytes = ReadProfileBytes(file);
+    const QMutexLocker lock(&s_parsedLock);
+    if (!s_parsed || s_parsed->file != file || s_parsed->bytes != bytes)
+        s_parsed = ParsedProfile{file, bytes, ProfileDocument::FromBytes(bytes)};
+    return s_parsed->doc;
+}
+
+} // namespace
+
 FileSaveResult SaveProfileDocument(const ProfileDocument& doc, const QString& file) {
     return SaveWholeFile(file, doc.toBytes());
 }
@@ -282,7 +305,7 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
                                 int size, const QString& file) {
     if (size <= 0)
         return QString();
-    const ProfileDocument doc = ProfileDocument::FromBytes(ReadProfileBytes(file));
+    const ProfileDocument doc = readDocument(file);
     return TruncateToBytes(doc.value(section, key).value_or(def), size - 1);
 }
 
@@ -307,7 +330,7 @@ qint32 LeadingProfileInt(const QString& text, qint32 def) {
 
 qint32 GetPrivateProfileInt(const QString& section, const QString& key, qint32 def,
                             const QString& file) {
-    const ProfileDocument doc = ProfileDocument::FromBytes(ReadProfileBytes(file));
+    const ProfileDocument doc = readDocument(file);
     return LeadingProfileInt(doc.value(section, key).value_or(QString()), def);
 }
 

@@ -59,8 +59,8 @@ int createTemporary(const QByteArray& target, mode_t mode, QByteArray* name) {
 FileSaveResult SaveWholeFile(const QString& path, const QByteArray& bytes) {
     QString resolved = path;
     const QFileInfo info(path);
-    if (info.isSymLink())
-        resolved = info.symLinkTarget();
+    if (info.isSymLink()) // every link of a chain kept: the file at its end is replaced
+        resolved = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
     const QByteArray target = QFile::encodeName(resolved);
 
     struct stat st {};

@@ -210,6 +210,12 @@ void TestWholeFileSave::keepsSymbolicLinkAndReplacesItsTarget() {
     QVERIFY(SaveWholeFile(link, "new").ok());
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(ReadAll(target), QByteArray("new"));
+    // A chain of links: every link stays.
+    const QString outer = dir.filePath(QStringLiteral("outer.ini"));
+    QVERIFY(QFile::link(link, outer));
+    QVERIFY(SaveWholeFile(outer, "newer").ok());
+    QVERIFY(QFileInfo(outer).isSymLink() && QFileInfo(link).isSymLink());
+    QCOMPARE(ReadAll(target), QByteArray("newer"));
 }
 
 void TestWholeFileSave::neverReplacesWhatIsNotARegularFile_data() {
