@@ -2,8 +2,11 @@
 
 #include "platform/Log.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -112,6 +115,20 @@ FileSaveResult SaveWholeFile(const QString& path, const QByteArray& bytes) {
         ::close(dirFd);
     }
     return {};
+}
+
+FileSaveResult SaveImageFile(const QString& path, const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (image.isNull() || !writer.write(image)) {
+        FileSaveResult r = failure(EINVAL, path, "encode");
+        if (!image.isNull())
+            r.message = writer.errorString();
+        return r;
+    }
+    return SaveWholeFile(path, bytes);
 }
 
 } // namespace platform

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QImage;
+
 namespace platform {
 
 struct FileSaveResult {
@@ -17,5 +19,9 @@ struct FileSaveResult {
 // device or folder is never replaced). A symbolic link is kept and its target replaced. An
 // existing file keeps its permission bits; a new one gets 0666 less the umask.
 FileSaveResult SaveWholeFile(const QString& path, const QByteArray& bytes);
+
+// A picture file ("BMP", "PNG" …) saved the same way; a picture that cannot be encoded in the
+// format fails before anything is written.
+FileSaveResult SaveImageFile(const QString& path, const QImage& image, const char* format);
 
 } // namespace platform

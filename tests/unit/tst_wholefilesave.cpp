@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -100,7 +101,16 @@ GroupList OneGroup() {
 }
 
 // The writers of the program, each run once against its file in folder.
-enum class Writer { Whole, ItemFile, Profile, SettingsSave, SettingsKey, ShellLink, StartupEntry };
+enum class Writer {
+    Whole,
+    ItemFile,
+    Profile,
+    SettingsSave,
+    SettingsKey,
+    ShellLink,
+    StartupEntry,
+    Picture
+};
 
 struct Outcome {
     bool ok = false;
@@ -139,6 +149,12 @@ Outcome Run(Writer writer, const QString& folder) {
     }
     case Writer::StartupEntry:
         return {launch::RegisterStartup(), {}};
+    case Writer::Picture: {
+        QImage image(32, 32, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const FileSaveResult r = SaveImageFile(folder + QStringLiteral("/cur.bmp"), image, "BMP");
+        return {r.ok(), r.message};
+    }
     }
     return {};
 }
@@ -158,6 +174,8 @@ QString Target(Writer writer) {
         return QStringLiteral("true.lnk");
     case Writer::StartupEntry:
         return QStringLiteral("autostart/Kurolo.desktop");
+    case Writer::Picture:
+        return QStringLiteral("cur.bmp");
     }
     return {};
 }
@@ -199,6 +217,11 @@ void TestWholeFileSave::replacesAndKeepsPermissions() {
     QVERIFY(SaveWholeFile(path, QByteArray()).ok()); // an empty file is a file too
     QCOMPARE(ReadAll(path), QByteArray());
     QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("f")});
+
+    // A picture the format cannot take fails before anything is written.
+    QVERIFY(!SaveImageFile(path, QImage(), "BMP").ok());
+    QVERIFY(!SaveImageFile(path, QImage(2, 2, QImage::Format_RGB32), "NOSUCHFORMAT").ok());
+    QCOMPARE(ReadAll(path), QByteArray());
 }
 
 void TestWholeFileSave::keepsSymbolicLinkAndReplacesItsTarget() {
@@ -269,6 +292,8 @@ void TestWholeFileSave::fullDiskLeavesTheOldFile_data() {
     QTest::newRow("startup entry")
         << Writer::StartupEntry << "ショートカットファイルを作成できませんでした。"
         << "";
+    QTest::newRow("picture") << Writer::Picture << ""
+                             << QString::fromLocal8Bit(std::strerror(ENOSPC));
 }
 
 void TestWholeFileSave::fullDiskLeavesTheOldFile() {
