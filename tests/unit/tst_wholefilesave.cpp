@@ -1,9 +1,6 @@
 #include "FakeItemIcons.h"
 #include "TestSupport.h"
 
-#include "app/IniFile.h"
-#include "app/Settings.h"
-#include "app/SettingsFile.h"
 #include "editors/SaveMessages.h"
 #include "launch/ShellLinkWriter.h"
 #include "launch/StartupRegistration.h"
@@ -12,6 +9,8 @@
 #include "platform/PrivateProfile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WholeFileSave.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,9 +132,7 @@ Outcome Run(Writer writer, const QString& folder) {
                                           QStringLiteral("2"), folder + QStringLiteral("/krl.ini")),
                 {}};
     case Writer::SettingsSave:
-        return {SaveSettings(true, 1, 1, QStringLiteral("%ITEM_CAPTION%"), 255,
-                             QStringLiteral("Sans"), 10, 100, 100),
-                {}};
+        return {SaveSettings(Settings{}), {}};
     case Writer::SettingsKey:
         WriteIniString(SettingsPath(), kSettingsSection, QStringLiteral("NotAskKeyCompete"),
                        QStringLiteral("-1"));
@@ -187,10 +184,7 @@ Q_DECLARE_METATYPE(Writer)
 class TestWholeFileSave : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
-        ResetSettingsReportsForTesting();
-        Settings::ResetSettingsVariables();
-    }
+    void init() { ResetSettingsReportsForTesting(); }
     void replacesAndKeepsPermissions();
     void keepsSymbolicLinkAndReplacesItsTarget();
     void neverReplacesWhatIsNotARegularFile_data();
