@@ -1,4 +1,5 @@
 #include "FakeItemIcons.h"
+#include "SmallTmpfs.h"
 #include "TestSupport.h"
 
 #include "editors/SaveMessages.h"
@@ -21,68 +22,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
 
 namespace {
-
-// A tmpfs of a few pages mounted for one test, later filled to its last block: then every save
-// on it meets ENOSPC, and the small ones only when their buffered bytes are flushed.
-class SmallTmpfs {
-public:
-    SmallTmpfs() {
-        if (::geteuid() != 0) {
-            m_skip = "mounting a tmpfs needs root";
-            return;
-        }
-        const QByteArray at = QFile::encodeName(m_dir.path());
-        if (::mount("tmpfs", at.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0) {
-            m_skip = QByteArray("cannot mount a tmpfs here: ") + std::strerror(errno);
-            return;
-        }
-        m_mounted = true;
-    }
-    ~SmallTmpfs() {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
-    }
-    const char* skipReason() const { return m_skip.isEmpty() ? nullptr : m_skip.constData(); }
-    QString path() const { return m_dir.path(); }
-    QString file(const QString& name) const { return m_dir.filePath(name); }
-
-    // Takes every free block; true when the file system is then full.
-    bool fill() const {
-        const int fd = ::open(QFile::encodeName(file(QStringLiteral("filler"))).constData(),
-                              O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return false;
-        const QByteArray chunk(4096, 'f');
-        int err = 0;
-        for (;;) {
-            const ssize_t n = ::write(fd, chunk.constData(), size_t(chunk.size()));
-            if (n < 0) {
-                err = errno;
-                break;
-            }
-        }
-        ::close(fd);
-        return err == ENOSPC;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_skip;
-    bool m_mounted = false;
-};
-
-#define REQUIRE_TMPFS(fs)                                                                          \
-    do {                                                                                           \
-        if ((fs).skipReason())                                                                     \
-            QSKIP((fs).skipReason());                                                              \
-    } while (false)
 
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
