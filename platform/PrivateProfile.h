@@ -10,9 +10,10 @@
 
 namespace platform {
 
-// Only the first 1 MiB of a profile file is looked at (krl.ini is about 1.5 KB, and every read
-// parses the file anew). A read of a larger file sees the whole lines within the cap; a write to
-// it is refused, so the rest of such a file is never lost by rewriting it from a partial read.
+// Only the first 1 MiB of a profile file is looked at (krl.ini is about 1.5 KB; every read reads
+// the file anew and parses it again when its bytes changed). A read of a larger file sees the
+// whole lines within the cap; a write to it is refused, so the rest of such a file is never lost
+// by rewriting it from a partial read.
 inline constexpr qsizetype kProfileMaxBytes = 1024 * 1024;
 
 // How far a profile file could be read. Only a missing file or one read whole may be written.
