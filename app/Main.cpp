@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/RingDialogs.h"
 #include "platform/FontAliases.h"
 #include "platform/SingleInstance.h"
 #include "settings/IniFile.h"
@@ -26,6 +27,7 @@ StartUpResult StartUp(const QSize& screenPixels) {
         WriteDefaultSettings();
     // A file that is there but cannot be read whole is said once; the reads give the fallbacks.
     (void)ReportUnreadableSettings(SettingsPath());
+    InstallRingDialogs();
     const Settings settings = LoadSettings(screenPixels);
     EnableFontSmoothing();
 

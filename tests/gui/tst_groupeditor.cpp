@@ -13,6 +13,7 @@
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "ring/FrmMain.h"
 
 #include <QComboBox>
 #include <QLabel>
