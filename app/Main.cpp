@@ -25,6 +25,8 @@ StartUpResult StartUp(const QSize& screenPixels) {
     StartUpResult result;
     if (!QFileInfo::exists(SettingsPath()))
         WriteDefaultSettings();
+    // A file that is there but cannot be read whole is said once; the reads give the fallbacks.
+    (void)ReportUnreadableSettings(SettingsPath());
     InstallRingDialogs();
     const Settings settings = LoadSettings(screenPixels);
     EnableFontSmoothing();

@@ -7,7 +7,11 @@ namespace launch {
 // The fixed text for a failed shell start; "" for a code outside the table.
 QString ShellErrorText(int code);
 
-// The failure box: ShellErrorText(code), title "ERROR", stop icon, OK.
+// The text of the failure box: ShellErrorText(code), or for a code outside the table
+// "起動できませんでした。" and the system's own message (LastShellFailureText), never empty.
+QString ShellFailureText(int code);
+
+// The failure box: ShellFailureText(code), title "ERROR", stop icon, OK.
 void ShowShellError(int code);
 
 // Starts path with parameters in dirPath with the show command; shows the failure box on a

@@ -2,11 +2,11 @@
 
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WholeFileSave.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace launch {
 namespace {
@@ -101,11 +101,11 @@ bool RegisterStartup() {
     const QString program =
         programFolder + u'/' + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     const QString file = folder + u'/' + kEntryName;
-    QSaveFile out(file);
-    const QByteArray bytes = StartupEntryText(program, programFolder).toUtf8();
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    const FileSaveResult saved =
+        SaveWholeFile(file, StartupEntryText(program, programFolder).toUtf8());
+    if (!saved.ok()) {
         MsgBox(QStringLiteral("ショートカットファイルを作成できませんでした。\n") + file + u'\n' +
-                   out.errorString(),
+                   saved.message,
                MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

@@ -4,9 +4,9 @@
 #include "model/ItemFileFormat.h"
 #include "platform/Log.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WholeFileSave.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -101,21 +101,8 @@ SaveResult Check(const GroupList& groups, QByteArray* bytes) {
     return {};
 }
 
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        qCWarning(lcModel) << "cannot write" << path << f.errorString();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        qCWarning(lcModel) << "cannot replace" << path << f.errorString();
-        return false;
-    }
-    return true;
+platform::FileSaveResult WriteBytes(const QString& path, const QByteArray& bytes) {
+    return platform::SaveWholeFile(path, bytes);
 }
 
 } // namespace
@@ -172,7 +159,7 @@ std::optional<QString> ReadTextFile(const QString& path, qint64 maxBytes) {
 }
 
 bool WriteTextFile(const QString& path, const QString& text) {
-    return WriteBytes(path, EncodeItemFile(text + kCrLf));
+    return WriteBytes(path, EncodeItemFile(text + kCrLf)).ok();
 }
 
 bool LoadItemsFromText(QStringView text, GroupList& groups, const RingSettings& ring,
@@ -230,8 +217,8 @@ SaveResult SaveItems(const GroupList& groups, const QString& path) {
                            << "item" << r.item;
         return r;
     }
-    if (!WriteBytes(path, bytes))
-        return {SaveError::WriteFailed};
+    if (const platform::FileSaveResult written = WriteBytes(path, bytes); !written.ok())
+        return {SaveError::WriteFailed, -1, -1, written.message};
     return {};
 }
 

@@ -48,8 +48,9 @@ enum class SaveError {
 
 struct SaveResult {
     SaveError error = SaveError::None;
-    int group = -1; // index into the list, -1 when not about one group
-    int item = -1;  // index into that group, -1 when not about one item
+    int group = -1;   // index into the list, -1 when not about one group
+    int item = -1;    // index into that group, -1 when not about one item
+    QString reason{}; // the system's message for WriteFailed
     bool ok() const { return error == SaveError::None; }
 };
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace platform;
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void writeLeavesNoTemporaryFile();
     void oversizedFileReadInPartAndNeverRewritten();
     void pipeNamedLikeTheFileDoesNotBlock();
+    void readsSeeEveryChangeOfTheFile();
 };
 
 void TestPrivateProfile::readString_data() {
@@ -230,6 +232,29 @@ void TestPrivateProfile::pipeNamedLikeTheFileDoesNotBlock() {
     QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     QCOMPARE(GetPrivateProfileString("GENERAL", "Key", kMissing, 256, path), kMissing);
     QCOMPARE(GetPrivateProfileInt("GENERAL", "Key", 5, path), 5);
+}
+
+void TestPrivateProfile::readsSeeEveryChangeOfTheFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("krl.ini");
+    const QByteArray native = QFile::encodeName(path);
+    // An old file, as one that was there before the program started.
+    auto age = [&] {
+        const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, native.constData(), old, 0), 0);
+    };
+    QVERIFY(WriteAll(path, "[GENERAL]\r\nA=1\r\n"));
+    age();
+    QCOMPARE(GetPrivateProfileInt("GENERAL", "A", 0, path), 1);
+    QCOMPARE(GetPrivateProfileInt("GENERAL", "A", 0, path), 1);
+    QVERIFY(WriteAll(path, "[GENERAL]\r\nA=2\r\n")); // in place, same size
+    QCOMPARE(GetPrivateProfileInt("GENERAL", "A", 0, path), 2);
+    age();
+    QCOMPARE(GetPrivateProfileInt("GENERAL", "A", 0, path), 2);
+    QVERIFY(WritePrivateProfileString("GENERAL", "A", "3", path));
+    QCOMPARE(GetPrivateProfileString("GENERAL", "A", kMissing, 256, path), QString("3"));
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(GetPrivateProfileInt("GENERAL", "A", 7, path), 7);
 }
 
 QTEST_GUILESS_MAIN(TestPrivateProfile)

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -266,7 +268,7 @@ void TestShellOpen::failureCodes_data() {
     QTest::newRow("unknown scheme") << "kurolo-nothing:x"
                                     << "" << 31;
     QTest::newRow("symlink loop") << d + "/loop-a"
-                                  << "" << int(kShellOtherFailure);
+                                  << "" << 3;
 }
 
 void TestShellOpen::failureCodes() {
@@ -365,23 +367,30 @@ void TestShellOpen::desktopFiles() {
 
 void TestShellOpen::launcherBoxes_data() {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("parameter");
     QTest::addColumn<QString>("text");
     WriteAll(m_dir.filePath("picture.png"),
              QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(32, '\0'));
-    QTest::newRow("missing") << m_dir.filePath("missing.exe")
+    QTest::newRow("missing") << m_dir.filePath("missing.exe") << ""
                              << "指定されたファイルが見つかりません";
     QTest::newRow("no association")
-        << m_dir.filePath("picture.png")
+        << m_dir.filePath("picture.png") << ""
         << "ファイル名の拡張子として関連付けられたアプリケーションがありません";
-    QTest::newRow("outside the table") << m_dir.filePath("loop") << "";
+    QTest::newRow("symlink loop") << m_dir.filePath("loop") << ""
+                                  << "指定されたパスが見つかりません";
     QFile::link(m_dir.filePath("loop"), m_dir.filePath("loop"));
+    // One argument beyond what the system takes (128 KiB): no code of the table names it.
+    QTest::newRow("parameter too long")
+        << recorder() << QString(200 * 1024, u'a')
+        << QStringLiteral("起動できませんでした。\r\n") + QString::fromLocal8Bit(strerror(E2BIG));
 }
 
 void TestShellOpen::launcherBoxes() {
     QFETCH(QString, path);
+    QFETCH(QString, parameter);
     QFETCH(QString, text);
     MsgBoxRecorder boxes;
-    QVERIFY(launch::FileOpen(path, QString(), QString(), 1) <= 32);
+    QVERIFY(launch::FileOpen(path, parameter, QString(), 1) <= 32);
     QCOMPARE(boxes.boxes().size(), 1);
     QCOMPARE(boxes.boxes()[0].text, text);
     QCOMPARE(boxes.boxes()[0].title, QString("ERROR"));
