@@ -1,7 +1,7 @@
 #include "app/IniFile.h"
 
 #include "platform/PrivateProfile.h"
-#include "platform/ProgramFolder.h"
+#include "settings/SettingsFolder.h"
 
 namespace {
 constexpr int kReadBuffer = 256; // so at most 255 bytes come back
@@ -21,7 +21,7 @@ void WriteIniString(const QString& file, const QString& section, const QString& 
 }
 
 QString SettingsPath() {
-    return platform::ProgramFile(QStringLiteral("krl.ini"));
+    return SettingsFolderFile(QStringLiteral("krl.ini"));
 }
 
 IniWriteBatch::IniWriteBatch(const QString& file, const QString& section)

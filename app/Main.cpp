@@ -2,7 +2,10 @@
 
 #include "app/IniFile.h"
 #include "platform/FontAliases.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
+#include "settings/SettingsFolder.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -18,12 +21,39 @@ void EnableFontSmoothing() {
     QGuiApplication::setFont(font);
 }
 
+const QString kNotSaved = QStringLiteral("設定とアイテムは保存されません。");
+
+// The settings folder is made ready and a first start writes the defaults; when either fails
+// the user learns where and why instead of meeting a ring without keys.
+void PrepareSettings() {
+    using namespace platform;
+    const SettingsFolderChoice choice = CurrentSettingsFolder();
+    const QString problem = PrepareSettingsFolder(choice, ProgramFolder());
+    if (!problem.isEmpty()) {
+        MsgBox(QStringLiteral("設定フォルダを作成できませんでした。\n") + choice.folder + u'\n' +
+                   problem + u'\n' + kNotSaved,
+               MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const QString path = SettingsPath();
+    if (QFileInfo::exists(path))
+        return;
+    WriteDefaultSettings();
+    if (QFileInfo::exists(path))
+        return;
+    QString why = FolderWriteProblem(choice.folder);
+    if (why.isEmpty())
+        why = QStringLiteral("書き込みに失敗しました。");
+    MsgBox(QStringLiteral("設定ファイルを作成できませんでした。\n") + path + u'\n' + why + u'\n' +
+               kNotSaved,
+           MB_OK | MB_ICONEXCLAMATION);
+}
+
 } // namespace
 
 StartUpResult StartUp(const QSize& screenPixels) {
     StartUpResult result;
-    if (!QFileInfo::exists(SettingsPath()))
-        WriteDefaultSettings();
+    PrepareSettings();
     result.msg = LoadSettings(screenPixels);
     EnableFontSmoothing();
 

@@ -3,7 +3,7 @@
 #include "model/ItemFileFormat.h"
 #include "platform/CodePage.h"
 #include "platform/Log.h"
-#include "platform/ProgramFolder.h"
+#include "settings/SettingsFolder.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -121,7 +121,7 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 QString ItemFilePath() {
-    return platform::ProgramFile(QStringLiteral("items.xml"));
+    return SettingsFolderFile(QStringLiteral("items.xml"));
 }
 
 std::optional<QString> ReadTextFile(const QString& path, qint64 maxBytes) {
