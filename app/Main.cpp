@@ -2,9 +2,11 @@
 
 #include "app/IniFile.h"
 #include "platform/FontAliases.h"
+#include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
+#include "ring/AppIcon.h"
 #include "settings/SettingsFolder.h"
 
 #include <QApplication>
@@ -27,12 +29,16 @@ const QString kNotSaved = QStringLiteral("設定とアイテムは保存され�
 // the user learns where and why instead of meeting a ring without keys.
 void PrepareSettings() {
     using namespace platform;
+    // Also on standard error, for whoever started the program from a terminal.
+    const auto tell = [](const QString& text) {
+        qCWarning(lcApp).noquote() << QString(text).replace(u'\n', u' ');
+        MsgBox(text, MB_OK | MB_ICONEXCLAMATION);
+    };
     const SettingsFolderChoice choice = CurrentSettingsFolder();
     const QString problem = PrepareSettingsFolder(choice, ProgramFolder());
     if (!problem.isEmpty()) {
-        MsgBox(QStringLiteral("設定フォルダを作成できませんでした。\n") + choice.folder + u'\n' +
-                   problem + u'\n' + kNotSaved,
-               MB_OK | MB_ICONEXCLAMATION);
+        tell(QStringLiteral("設定フォルダを作成できませんでした。\n") + choice.folder + u'\n' +
+             problem + u'\n' + kNotSaved);
         return;
     }
     const QString path = SettingsPath();
@@ -44,15 +50,15 @@ void PrepareSettings() {
     QString why = FolderWriteProblem(choice.folder);
     if (why.isEmpty())
         why = QStringLiteral("書き込みに失敗しました。");
-    MsgBox(QStringLiteral("設定ファイルを作成できませんでした。\n") + path + u'\n' + why + u'\n' +
-               kNotSaved,
-           MB_OK | MB_ICONEXCLAMATION);
+    tell(QStringLiteral("設定ファイルを作成できませんでした。\n") + path + u'\n' + why + u'\n' +
+         kNotSaved);
 }
 
 } // namespace
 
 StartUpResult StartUp(const QSize& screenPixels) {
     StartUpResult result;
+    QApplication::setWindowIcon(AppIcon()); // every window, dialogs and message boxes included
     PrepareSettings();
     result.msg = LoadSettings(screenPixels);
     EnableFontSmoothing();
@@ -76,6 +82,7 @@ int Main(int argc, char** argv) {
     platform::LoadFontAliases();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the ring window stays hidden between uses
+    app.setDesktopFileName(QStringLiteral("kurolo"));
 
     StartUpResult started = StartUp(PrimaryScreenSize());
     if (!started.mainWindow)
