@@ -1,12 +1,12 @@
 #include "app/Main.h"
 
-#include "app/IniFile.h"
 #include "platform/FontAliases.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
 #include "ring/AppIcon.h"
+#include "settings/IniFile.h"
 #include "settings/SettingsFolder.h"
 
 #include <QApplication>
@@ -60,16 +60,14 @@ StartUpResult StartUp(const QSize& screenPixels) {
     StartUpResult result;
     QApplication::setWindowIcon(AppIcon()); // every window, dialogs and message boxes included
     PrepareSettings();
-    result.msg = LoadSettings(screenPixels);
+    const Settings settings = LoadSettings(screenPixels);
     EnableFontSmoothing();
 
-    result.mainWindow = new FrmMain;
+    result.mainWindow = new FrmMain(settings);
     result.mainWindow->Load();
-    if (result.msg.boolMsg) {
-        const MsgSettings& m = result.msg;
-        result.mainWindow->InitMsg(true, m.MsgStyle, m.MsgPos, m.MsgAlign, m.MsgColor, m.MsgFont,
-                                   m.MsgFontSize);
-    }
+    // The window may have unloaded itself (first run cancelled, hot key refused).
+    if (settings.message.boolMsg && result.mainWindow)
+        result.mainWindow->InitMsg(settings.message);
     return result;
 }
 

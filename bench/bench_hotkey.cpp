@@ -3,8 +3,8 @@
 // the ring window mapped, its shape set and the pixels inside the shape no longer the desktop.
 // Each repetition is one press; the median over 20 is the figure.
 #include "BenchItemFile.h"
-#include "app/SettingsFile.h"
 #include "platform/ProgramFolder.h"
+#include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -18,8 +18,9 @@ class RingScene {
 public:
     RingScene();
 
-    // The ring centre, in window coordinates.
-    static QPoint Centre();
+    // The ring centre, in window coordinates (CenterX, CenterY).
+    QPoint Centre() const { return m_centre; }
+    void SetCentre(QPoint centre) { m_centre = centre; }
 
     QImage& BackBuffer() { return m_back; }
     const QImage& BackBuffer() const { return m_back; }
@@ -61,4 +62,5 @@ private:
     RingPictures m_pictures;
     CaptionMessage m_message;
     ShapeComposer m_composer;
+    QPoint m_centre;
 };

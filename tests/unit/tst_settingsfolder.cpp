@@ -1,13 +1,12 @@
 // Where krl.ini and items.xml live: beside a program the user can write, else in the user's
 // config folder; and what an installed start does there.
 #include "TestSupport.h"
-#include "app/IniFile.h"
 #include "app/Main.h"
-#include "app/Settings.h"
-#include "app/SettingsFile.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsFolder.h"
 
 #include <QDir>
@@ -51,7 +50,6 @@ private:
 class TestSettingsFolder : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { Settings::ResetSettingsVariables(); }
     void choice_data();
     void choice();
     void firstUseBringsReadOnlyFilesAlongAndNeverReplaces();
@@ -187,22 +185,24 @@ void TestSettingsFolder::installedStartKeepsFilesInConfigFolder() {
     MsgBoxRecorder boxes;
     boxes.setFallback(platform::IDCANCEL); // the first-run question
     StartUpResult started = StartUp(QSize(1000, 800));
+    QVERIFY(started.mainWindow);
+    const Settings s = started.mainWindow->settings();
     delete started.mainWindow.data();
     QVERIFY(QFile::exists(cfg + "/kurolo/krl.ini"));
     QVERIFY(!QFile::exists(program + "/krl.ini"));
-    QCOMPARE(Settings::HotKeyCode, 32);
-    QCOMPARE(Settings::SEHor, program + "/hor.wav");
-    QCOMPARE(Settings::SEUp, program + "/up.wav"); // the program folder comes first
+    QCOMPARE(s.keys.HotKeyCode, 32);
+    QCOMPARE(s.sounds.SEHor, program + "/hor.wav");
+    QCOMPARE(s.sounds.SEUp, program + "/up.wav"); // the program folder comes first
     QCOMPARE(boxes.boxes().size(), 1); // only the first-run question: no trouble to report
     QCOMPARE(boxes.boxes().first().title, QString("ERROR"));
 
     // A relative name found only in the settings folder.
     QVERIFY(WriteAll(SettingsPath(), "[GENERAL]\r\nboolSEHor=-1\r\nSEHor=mine.wav\r\n"
                                      "boolSEDown=-1\r\nSEDown=down.wav\r\n"));
-    (void)LoadSettings(QSize(1000, 800));
-    QCOMPARE(Settings::SEHor, cfg + "/kurolo/mine.wav");
-    QVERIFY(Settings::boolSEHor);
-    QVERIFY(!Settings::boolSEDown); // in neither folder
+    const Settings mine = LoadSettings(QSize(1000, 800));
+    QCOMPARE(mine.sounds.SEHor, cfg + "/kurolo/mine.wav");
+    QVERIFY(mine.sounds.boolSEHor);
+    QVERIFY(!mine.sounds.boolSEDown); // in neither folder
 }
 
 void TestSettingsFolder::startTellsWhereAndWhyWhenFolderCannotBeMade() {
@@ -214,13 +214,15 @@ void TestSettingsFolder::startTellsWhereAndWhyWhenFolderCannotBeMade() {
     MsgBoxRecorder boxes;
     boxes.setFallback(platform::IDCANCEL);
     StartUpResult started = StartUp(QSize(1000, 800));
+    QVERIFY(started.mainWindow);
+    const Settings s = started.mainWindow->settings();
     delete started.mainWindow.data();
     QVERIFY(!boxes.boxes().isEmpty());
     const MsgBoxRecorder::Box& box = boxes.boxes().first();
     QVERIFY2(box.text.contains(root.filePath("cfg/kurolo")), qPrintable(box.text));
     QVERIFY2(box.text.contains(QString::fromLocal8Bit(strerror(ENOTDIR))), qPrintable(box.text));
     QCOMPARE(box.style & 0xF0, int(platform::MB_ICONEXCLAMATION));
-    QCOMPARE(Settings::HotKeyCode, 0); // the fallbacks, as for an unreadable file
+    QCOMPARE(s.keys.HotKeyCode, 0); // the fallbacks, as for an unreadable file
 }
 
 QTEST_MAIN(TestSettingsFolder)

@@ -327,7 +327,7 @@ void TestInstalled::firstRunOfInstalledProgram() {
     QVERIFY(Xdotool(QStringLiteral("mousemove %1 click 1").arg(Where(ok))));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settings + QStringLiteral("/items.xml")), 20000);
     GroupList written;
-    QVERIFY(LoadItems(settings + QStringLiteral("/items.xml"), written));
+    QVERIFY(LoadItems(settings + QStringLiteral("/items.xml"), written, RingSettings()));
     QCOMPARE(written.size(), 1);
     QCOMPARE(written[0]->ItemNum(), 1);
     QVERIFY(!QFile::exists(program + QStringLiteral("/items.xml")));
