@@ -24,6 +24,8 @@ add_custom_command(OUTPUT ${KUROLO_ICON_PNGS}
     DEPENDS kurolo_render_icon ${CMAKE_SOURCE_DIR}/resources/kurolo.svg
     COMMENT "Drawing the application icon's sizes")
 add_custom_target(kurolo_icons ALL DEPENDS ${KUROLO_ICON_PNGS})
+# Building the program is enough to install it (scripts/run.sh builds only the program).
+add_dependencies(Kurolo kurolo_icons)
 
 # The program folder: the program, the desktop library and the shipped read-only files.
 install(TARGETS Kurolo RUNTIME DESTINATION ${KUROLO_INSTALL_PROGRAM_DIR})
