@@ -14,6 +14,7 @@
 #include <QDrag>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProcess>
@@ -117,7 +118,12 @@ private:
     std::unique_ptr<XTestClient> m_x;
     std::unique_ptr<QTemporaryDir> m_root;
     std::unique_ptr<QProcess> m_program;
+    // Removes the package the test installed; true when it is gone.
+    bool aptRemove();
+
     uid_t m_uid = 0; // the program's user when the test runs as root
+    bool m_aptInstalled = false;
+    std::unique_ptr<QLockFile> m_aptLock;
     QString m_prefix;
 };
 
@@ -143,6 +149,18 @@ void TestInstalled::cleanup() {
                                                  QFile::ExeOther);
     }
     m_root.reset();
+    if (m_aptInstalled)
+        QVERIFY(aptRemove());
+    m_aptLock.reset();
+}
+
+bool TestInstalled::aptRemove() {
+    m_aptInstalled = false;
+    return !Run(QStringLiteral("apt-get"),
+                {QStringLiteral("remove"), QStringLiteral("--purge"), QStringLiteral("-y"),
+                 QStringLiteral("-q"), QStringLiteral("-o"),
+                 QStringLiteral("DPkg::Lock::Timeout=120"), QStringLiteral("kurolo")})
+                .isNull();
 }
 
 QString TestInstalled::install(const QString& how) {
@@ -174,6 +192,17 @@ QString TestInstalled::install(const QString& how) {
             qWarning().noquote() << "the package does not depend on" << needed << ":" << depends;
             return QString();
         }
+    if (how == QLatin1String("apt")) {
+        // A reinstall is an upgrade to the same version.
+        if (Run(QStringLiteral("apt-get"),
+                {QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("-q"),
+                 QStringLiteral("--reinstall"), QStringLiteral("--no-install-recommends"),
+                 QStringLiteral("-o"), QStringLiteral("DPkg::Lock::Timeout=120"), deb})
+                .isNull())
+            return QString();
+        m_aptInstalled = true;
+        return QStringLiteral("/usr");
+    }
     const QString tree = m_root->filePath(QStringLiteral("tree"));
     if (Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, tree}).isNull())
         return QString();
@@ -250,10 +279,26 @@ void TestInstalled::firstRunOfInstalledProgram_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("cmake --install") << "prefix";
     QTest::newRow("Debian package") << "package";
+    // Installed in the system for real: only as root, and only where no kurolo package is
+    // installed already. Removed at the end.
+    QTest::newRow("apt-get install") << "apt";
 }
 
 void TestInstalled::firstRunOfInstalledProgram() {
     QFETCH(QString, how);
+    if (how == QLatin1String("apt")) {
+        if (geteuid() != 0)
+            QSKIP("installing a package needs root");
+        // Two test runs on one machine take turns with the system's package.
+        m_aptLock = std::make_unique<QLockFile>(QDir::tempPath() +
+                                                QStringLiteral("/kurolo-package-test.lock"));
+        m_aptLock->setStaleLockTime(0);
+        QVERIFY(m_aptLock->tryLock(240000));
+        if (Run(QStringLiteral("dpkg-query"),
+                {QStringLiteral("-W"), QStringLiteral("-f=${Status}"), QStringLiteral("kurolo")})
+                .contains(QLatin1String("installed")))
+            QSKIP("a kurolo package is installed on this machine; it is left alone");
+    }
     m_root = std::make_unique<QTemporaryDir>();
     QVERIFY(m_root->isValid());
     // The program's user must reach what lies inside.
@@ -348,9 +393,10 @@ void TestInstalled::firstRunOfInstalledProgram() {
     // Installing again leaves what the user saved exactly as it was.
     const QByteArray savedIni = ReadAll(settings + QStringLiteral("/krl.ini"));
     const QByteArray savedItems = ReadAll(settings + QStringLiteral("/items.xml"));
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                       QFile::ReadOther | QFile::ExeOther);
-    if (how == QLatin1String("package"))
+    if (m_uid == 0)
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadOther | QFile::ExeOther);
+    if (how != QLatin1String("prefix"))
         QVERIFY(QDir(m_root->filePath(QStringLiteral("package"))).removeRecursively());
     QCOMPARE(install(how), m_prefix);
     QCOMPARE(ReadAll(settings + QStringLiteral("/krl.ini")), savedIni);
@@ -384,6 +430,17 @@ void TestInstalled::firstRunOfInstalledProgram() {
     QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Return").arg(box)));
     QVERIFY(waitForWindow(QStringLiteral("^ERROR$"))); // then the first run goes on
     QVERIFY(QDir(locked + QStringLiteral("/.config/kurolo")).isEmpty());
+
+    if (how == QLatin1String("apt")) {
+        // Removing the package takes everything it brought and nothing the user saved.
+        stop();
+        QVERIFY(aptRemove());
+        QVERIFY(!QFileInfo::exists(program));
+        QVERIFY(!QFileInfo(m_prefix + QStringLiteral("/bin/kurolo")).isSymLink());
+        QVERIFY(!QFileInfo::exists(entry));
+        QCOMPARE(ReadAll(settings + QStringLiteral("/krl.ini")), savedIni);
+        QCOMPARE(ReadAll(settings + QStringLiteral("/items.xml")), savedItems);
+    }
 }
 
 QTEST_MAIN(TestInstalled)
