@@ -74,7 +74,8 @@ QString PrepareSettingsFolder(const SettingsFolderChoice& choice, const QString&
     if (fresh && !QDir().mkpath(choice.folder)) {
         // mkpath gives no reason; the first missing ancestor we cannot create in tells it.
         QString parent = choice.folder;
-        while (!QFileInfo::exists(parent) && parent != QDir::cleanPath(parent + "/.."))
+        while (!QFileInfo::exists(parent) &&
+               parent != QDir::cleanPath(parent + QStringLiteral("/..")))
             parent = QDir::cleanPath(parent + QStringLiteral("/.."));
         const QString why = FolderWriteProblem(parent);
         return why.isEmpty() ? QStringLiteral("フォルダを作成できません。") : why;
