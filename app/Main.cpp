@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/RingDialogs.h"
 #include "platform/FontAliases.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
@@ -60,6 +61,7 @@ StartUpResult StartUp(const QSize& screenPixels) {
     StartUpResult result;
     QApplication::setWindowIcon(AppIcon()); // every window, dialogs and message boxes included
     PrepareSettings();
+    InstallRingDialogs();
     const Settings settings = LoadSettings(screenPixels);
     EnableFontSmoothing();
 
