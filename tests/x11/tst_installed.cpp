@@ -75,17 +75,6 @@ QPoint EditorPoint(const char* control) {
     return w ? w->mapTo(&form, w->rect().center()) : QPoint(-1, -1);
 }
 
-// The key names of a profile file, in file order.
-QStringList KeysOf(const QByteArray& ini) {
-    QStringList keys;
-    for (const QByteArray& line : ini.split('\n')) {
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0)
-            keys << QString::fromUtf8(line.left(eq));
-    }
-    return keys;
-}
-
 // A user id without an account, for running the program as somebody other than root.
 uid_t UnusedUserId() {
     for (uid_t id = 61000; id < 62000; ++id)
@@ -330,12 +319,8 @@ void TestInstalled::firstRunOfInstalledProgram() {
     start(home);
     const quint32 firstRun = waitForWindow(QStringLiteral("^ERROR$"));
     QVERIFY(firstRun);
-    const QByteArray ini = ReadAll(settings + QStringLiteral("/krl.ini"));
-    const QStringList keys = KeysOf(ini);
-    QCOMPARE(keys.size(), 54);
-    QCOMPARE(keys.first(), QStringLiteral("CenterX"));
-    QCOMPARE(keys.last(), QStringLiteral("boolMouseCenteringMouseOnly"));
-    QVERIFY(ini.contains("HotKeyCode=32"));
+    QCOMPARE(ReadAll(settings + QStringLiteral("/krl.ini")),
+             ReadAll(FixturesFolder() + QStringLiteral("/settings/krl-defaults.ini")));
     QVERIFY(!QFile::exists(program + QStringLiteral("/krl.ini")));
 
     // The group editor's OK writes the item file there.
