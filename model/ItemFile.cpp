@@ -3,8 +3,8 @@
 #include "model/ItemFileEncoding.h"
 #include "model/ItemFileFormat.h"
 #include "platform/Log.h"
-#include "platform/ProgramFolder.h"
 #include "platform/WholeFileSave.h"
+#include "settings/SettingsFolder.h"
 
 #include <QFile>
 
@@ -108,7 +108,7 @@ platform::FileSaveResult WriteBytes(const QString& path, const QByteArray& bytes
 } // namespace
 
 QString ItemFilePath() {
-    return platform::ProgramFile(QStringLiteral("items.xml"));
+    return SettingsFolderFile(QStringLiteral("items.xml"));
 }
 
 namespace {
