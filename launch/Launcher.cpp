@@ -74,6 +74,11 @@ void OpenManual() {
                  platform::ProgramFolder(), platform::SW_SHOWNORMAL);
 }
 
+void OpenManualInDocFolder() {
+    openOrReport(platform::ProgramFile(QStringLiteral("doc/index.html")), QString(),
+                 platform::ProgramFile(QStringLiteral("doc")), platform::SW_SHOWNORMAL);
+}
+
 void OpenSupport() {
     openOrReport(QStringLiteral(KUROLO_HOMEPAGE_URL), QString(), QString(),
                  platform::SW_SHOWNORMAL);

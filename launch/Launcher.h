@@ -21,8 +21,10 @@ int FileOpen(const QString& path, const QString& parameter, const QString& dirPa
 // Opens a working folder in a normal window; failure box as above.
 int FolderOpen(const QString& dirPath);
 
-// The manual (program folder/doc/index.html) and the home page.
+// The manual (program folder/doc/index.html) and the home page. The tray menu opens the manual
+// in the program folder, the editors' Help buttons in its doc folder.
 void OpenManual();
+void OpenManualInDocFolder();
 void OpenSupport();
 
 } // namespace launch

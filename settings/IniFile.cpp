@@ -2,7 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/PrivateProfile.h"
-#include "platform/ProgramFolder.h"
+#include "settings/SettingsFolder.h"
 
 #include <QDir>
 
@@ -51,7 +51,7 @@ void ResetSettingsReportsForTesting() {
 }
 
 QString SettingsPath() {
-    return platform::ProgramFile(QStringLiteral("krl.ini"));
+    return SettingsFolderFile(QStringLiteral("krl.ini"));
 }
 
 IniWriteBatch::IniWriteBatch(const QString& file, const QString& section)

@@ -15,7 +15,7 @@ qint32 ReadIniInt(const QString& file, const QString& section, const QString& ke
 void WriteIniString(const QString& file, const QString& section, const QString& key,
                     const QString& value);
 
-// The settings file: the program folder followed by "/krl.ini".
+// The settings file: krl.ini in the settings folder (the program folder when portable).
 QString SettingsPath();
 
 // Tells the user, once per process, that the settings file exists but could not be read whole,

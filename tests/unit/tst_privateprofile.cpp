@@ -93,9 +93,16 @@ void TestPrivateProfile::readString_data() {
     QTest::newRow("cut to 255 bytes")
         << QByteArray("[GENERAL]\r\nKey=" + QByteArray(300, 'a') + "\r\n") << "Key"
         << QString(255, QLatin1Char('a'));
+    // The cut counts CP932 bytes, as Windows does: two per kana, one per half-width kana.
     QTest::newRow("cut never splits a character")
-        << QByteArray("[GENERAL]\r\nKey=a" + QString(100, QChar(0x3042)).toUtf8() + "\r\n") << "Key"
-        << QLatin1Char('a') + QString(84, QChar(0x3042));
+        << QByteArray("[GENERAL]\r\nKey=a" + QString(200, QChar(0x3042)).toUtf8() + "\r\n") << "Key"
+        << QLatin1Char('a') + QString(127, QChar(0x3042));
+    QTest::newRow("cut counts half-width kana as one byte")
+        << QByteArray("[GENERAL]\r\nKey=" + QString(300, QChar(0xFF76)).toUtf8() + "\r\n") << "Key"
+        << QString(255, QChar(0xFF76));
+    QTest::newRow("cut counts what CP932 lacks in UTF-8")
+        << QByteArray("[GENERAL]\r\nKey=" + QString(100, QChar(0xAC00)).toUtf8() + "\r\n") << "Key"
+        << QString(85, QChar(0xAC00));
 }
 
 void TestPrivateProfile::readString() {
