@@ -45,12 +45,12 @@ void PrepareSettings() {
     const QString path = SettingsPath();
     if (QFileInfo::exists(path))
         return;
-    WriteDefaultSettings();
+    const QString failed = WriteDefaultSettings();
     if (QFileInfo::exists(path))
         return;
     QString why = FolderWriteProblem(choice.folder);
     if (why.isEmpty())
-        why = QStringLiteral("書き込みに失敗しました。");
+        why = failed.isEmpty() ? QStringLiteral("書き込みに失敗しました。") : failed;
     tell(QStringLiteral("設定ファイルを作成できませんでした。\n") + path + u'\n' + why + u'\n' +
          kNotSaved);
 }
