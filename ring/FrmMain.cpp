@@ -2,9 +2,11 @@
 
 #include "app/Settings.h"
 #include "editors/EditorEntry.h"
+#include "editors/KeyName.h"
 #include "launch/Launcher.h"
 #include "model/ItemFile.h"
 #include "platform/DeskHook.h"
+#include "platform/KeyMap.h"
 #include "platform/Log.h"
 #include "platform/MemoryTrim.h"
 #include "platform/MessageBox.h"
@@ -37,6 +39,17 @@ QString ProgramFile(const char* name) {
 
 // While hidden the back buffer shrinks to one pixel: the hidden slide still paints into it.
 constexpr QSize kHiddenBuffer(1, 1);
+
+// The window manager or another program often holds the default key on X: the program goes on
+// without a hot key (the tray, the desktop double-click and "kurolo --show" still summon the
+// ring) and says which key it could not have and what to do.
+QString RefusedHotKeyText(qint32 shift, qint32 code) {
+    const QString name = KeyName(code, platform::HotKeyShiftToEventShift(shift), false);
+    const QString key = name.isEmpty() ? QString() : QStringLiteral("（%1）").arg(name);
+    return QStringLiteral("ホットキー%1の設定に失敗しました。他のプログラムが使っている可能性があり"
+                          "ます。オプションの「キーボード」で別のキーを設定してください。")
+        .arg(key);
+}
 
 } // namespace
 
@@ -92,11 +105,8 @@ void FrmMain::Load() {
     // 8
     if (Settings::HotKeyCode != 0) {
         m_hotKeySet = true;
-        if (seams.setHotKey(this, kHotKeyName, Settings::HotKeyShift, Settings::HotKeyCode) == 0) {
-            MsgBox(QStringLiteral("ホットキーの設定に失敗しました。"), platform::MB_OK);
-            Unload();
-            return;
-        }
+        if (seams.setHotKey(this, kHotKeyName, Settings::HotKeyShift, Settings::HotKeyCode) == 0)
+            MsgBox(RefusedHotKeyText(Settings::HotKeyShift, Settings::HotKeyCode), platform::MB_OK);
     }
     // 9, 10
     m_state.boolHide = true;
@@ -235,9 +245,22 @@ void FrmMain::HotKeyProc(bool& MouseMove) {
         RingWindowX11::WarpPointer(m_workArea.topLeft() + RingScene::Centre());
     if (Settings::boolSEUp)
         PlaySound(Settings::SEUp);
-    m_animations.ChangeGroup(m_state.CurrentGroup, true, true, true);
-    if (!m_state.boolHide)
+    ShowRing(m_state.CurrentGroup);
+}
+
+void FrmMain::ShowRing(qint16 group) {
+    m_animations.ChangeGroup(group, true, true, true);
+    // Every show takes the keyboard: after an editor or the options dialog as after the hot key.
+    if (!m_state.boolHide && !m_unloaded)
         RingWindowX11::Activate(this);
+}
+
+void FrmMain::ShowAgain() {
+    if (m_state.boolHide || m_unloaded)
+        return;
+    // The next frame sets the shape; nothing shows before it.
+    RingWindowX11::SetShape(this, QRegion());
+    ShowRing(0);
 }
 
 void FrmMain::WindowHide() {
@@ -308,11 +331,8 @@ void FrmMain::ReloadAfterEdit(bool wasHidden) {
         return;
     }
     platform::TrimWorkingSet();
-    if (!wasHidden && !m_unloaded) {
-        // The next frame sets the shape; nothing shows before it.
-        RingWindowX11::SetShape(this, QRegion());
-        m_animations.ChangeGroup(0, true, true, true);
-    }
+    if (!wasHidden)
+        ShowAgain();
 }
 
 void FrmMain::EditGroupCommand() {
@@ -366,10 +386,7 @@ void FrmMain::OptionCommand() {
     }
     // 8, 9
     platform::TrimWorkingSet();
-    if (!m_state.boolHide) {
-        RingWindowX11::SetShape(this, QRegion());
-        m_animations.ChangeGroup(0, true, true, true);
-    }
+    ShowAgain();
 }
 
 void FrmMain::AboutCommand() {
@@ -405,8 +422,11 @@ void FrmMain::ShowFitted() {
     m_workArea = RingWindowX11::WorkArea(this);
     if (geometry() != m_workArea)
         setGeometry(m_workArea);
-    if (!isVisible())
+    if (!isVisible()) {
+        // The window manager drops the window's state when it is withdrawn.
+        RingWindowX11::PrepareShow(this);
         setVisible(true);
+    }
 }
 
 QSize FrmMain::ClientSize() const {

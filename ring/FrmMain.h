@@ -47,6 +47,9 @@ public:
     void HotKeyProc(bool& MouseMove) override;
     // Hides the ring with the leaving animation.
     void WindowHide() override;
+    // Shows the ring again from the first group after a dialog closed, when it was shown
+    // before (boolHide clear), with the keyboard focus as at every show; nothing otherwise.
+    void ShowAgain();
 
     // Menu commands.
     void ShowCommand() override;
@@ -95,6 +98,8 @@ protected:
 
 private:
     bool NoDialogOpen() const;
+    // The arriving animation of the group, then the window in front with the keyboard focus.
+    void ShowRing(qint16 group);
     bool RunFirstRun();
     void LoadPictures();
     void BuildCursorRegion();

@@ -77,11 +77,14 @@ private:
 
 UserTimeFilter* g_filter = nullptr;
 
+// Outside the task bar and the pager, above the others. Set on the withdrawn window before
+// each map: the window manager removes the state when the window is withdrawn, and Qt merges
+// its own atoms into what it finds when it maps the window.
 void SetNetWmState(xcb_connection_t* c, xcb_window_t win) {
-    const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
-    const xcb_atom_t atoms[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                Atom(c, "_NET_WM_STATE_SKIP_PAGER"),
-                                Atom(c, "_NET_WM_STATE_ABOVE")};
+    static const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
+    static const xcb_atom_t atoms[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                       Atom(c, "_NET_WM_STATE_SKIP_PAGER"),
+                                       Atom(c, "_NET_WM_STATE_ABOVE")};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, state, XCB_ATOM_ATOM, 32, 3, atoms);
 }
 
@@ -112,6 +115,13 @@ void Prepare(QWidget* window) {
         qApp->installNativeEventFilter(g_filter);
     }
     xcb_flush(c);
+}
+
+void PrepareShow(QWidget* window) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window->internalWinId())
+        return;
+    SetNetWmState(c, xcb_window_t(window->internalWinId()));
 }
 
 QRect WorkArea(const QWidget* window) {
@@ -204,7 +214,8 @@ void Activate(QWidget* window) {
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = win;
-    event.type = Atom(c, "_NET_ACTIVE_WINDOW");
+    static const xcb_atom_t activeWindow = Atom(c, "_NET_ACTIVE_WINDOW");
+    event.type = activeWindow;
     event.data.data32[0] = 2; // source indication: a pager, which managers do not second-guess
     event.data.data32[1] = time;
     event.data.data32[2] = 0;
