@@ -105,7 +105,11 @@ void ServeInstanceRequests(std::function<void(const QByteArray& request)> handle
                     QByteArray line = socket->readLine(kMaxRequest);
                     if (line.endsWith('\n'))
                         line.chop(1);
-                    handler(line);
+                    // Served from the event loop: the handler may run one of its own (an
+                    // animation), in which this socket can go.
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(), [handler, line] { handler(line); },
+                        Qt::QueuedConnection);
                 }
                 if (socket->bytesAvailable() > kMaxRequest)
                     socket->abort();
