@@ -377,20 +377,25 @@ void TestFrmMain::hideLeavesEmptyShapeAndUnmaps() {
     QCOMPARE(m_x.boundingShape(win()), m_ring->State().rgnWindow);
 }
 
+// A press outside the shape goes to the window below and hides the ring, though openbox gives
+// the desktop window no focus; inside the shape the ring takes it and stays.
 void TestFrmMain::clicksOutsideShapeReachWindowBelow() {
     show();
     QTRY_VERIFY(m_x.viewable(win()));
     QTRY_COMPARE(m_x.focus(), win());
-    m_x.buttonPresses(m_desk, 50); // drop what came before
-    QVERIFY(!m_ring->State().rgnWindow.contains(QPoint(300, 300)));
-    QVERIFY(xdotool("mousemove 300 300 click 1"));
-    QCOMPARE(m_x.buttonPresses(m_desk, 300), 1);
-    // Inside the shape the ring takes the click.
     const QPoint cursorCell(960, 540 - m_ring->State().CursorR);
     QVERIFY(m_ring->State().rgnWindow.contains(cursorCell));
+    m_x.buttonPresses(m_desk, 50); // drop what came before
     QVERIFY(
         xdotool(QStringLiteral("mousemove %1 %2 click 1").arg(cursorCell.x()).arg(cursorCell.y())));
     QCOMPARE(m_x.buttonPresses(m_desk, 300), 0);
+    QVERIFY(!m_ring->boolHide());
+
+    QVERIFY(!m_ring->State().rgnWindow.contains(QPoint(300, 300)));
+    QVERIFY(xdotool("mousemove 300 300 click 1"));
+    QCOMPARE(m_x.buttonPresses(m_desk, 300), 1);
+    QTRY_VERIFY(m_ring->boolHide());
+    QTRY_VERIFY(!m_x.viewable(win()));
 }
 
 void TestFrmMain::hotKeyWhileShownRunsHotKeyAction_data() {
