@@ -17,6 +17,7 @@
 #include "ring/FrmMainMenus.h"
 #include "ring/FrmMainSeams.h"
 #include "ring/RingGeometry.h"
+#include "ring/RingPlacement.h"
 #include "ring/RingWindowX11.h"
 
 #include <QAction>
@@ -65,6 +66,7 @@ FrmMain::FrmMain(QWidget* parent) : QWidget(parent), m_animations(m_state, m_sce
 
 FrmMain::~FrmMain() {
     QueryUnload();
+    RingScene::SetCentre(std::nullopt);
 }
 
 QAction* FrmMain::MenuItem(const QString& name) const {
@@ -89,8 +91,7 @@ void FrmMain::Load() {
     m_state.rgnWindow = QRegion();
     RingWindowX11::SetShape(this, m_state.rgnWindow);
     setVisible(false);
-    m_workArea = RingWindowX11::WorkArea(this);
-    setGeometry(m_workArea);
+    PlaceForShow();
 
     // 4
     if (!LoadGroups() && !RunFirstRun()) {
@@ -234,8 +235,9 @@ void FrmMain::HotKeyProc(bool& MouseMove) {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     // What lies under the window, in window coordinates: the work area's part of the screen,
-    // so the snapshot, the ring centre and the pointer agree when the work area is offset.
-    m_workArea = RingWindowX11::WorkArea(this);
+    // so the snapshot, the ring centre and the pointer agree when the work area is offset; on
+    // the monitor the ring goes to.
+    PlaceForShow();
     const QImage snapshot = RingWindowX11::GrabScreen(m_workArea);
     m_scene.SetPicDsk(snapshot);
     // Only what the frames paint is ever shown, so the buffer need not start as a copy.
@@ -246,6 +248,27 @@ void FrmMain::HotKeyProc(bool& MouseMove) {
     if (Settings::boolSEUp)
         PlaySound(Settings::SEUp);
     ShowRing(m_state.CurrentGroup);
+}
+
+void FrmMain::PlaceForShow() {
+    int primary = 0;
+    const QList<RingPlacement::Monitor> monitors = RingPlacement::CurrentMonitors(&primary);
+    if (monitors.isEmpty()) {
+        m_workArea = RingWindowX11::WorkArea(this);
+        RingScene::SetCentre(std::nullopt);
+    } else {
+        const RingPlacement::Place place = RingPlacement::PlaceRing(
+            monitors, primary, QCursor::pos(), QPoint(Settings::CenterX, Settings::CenterY),
+            monitors[primary].geometry.size());
+        m_workArea = place.workArea;
+        if (place.centre != RingScene::Centre()) {
+            RingScene::SetCentre(place.centre);
+            if (!m_state.rgnCursor.isEmpty())
+                BuildCursorRegion();
+        }
+    }
+    if (geometry() != m_workArea)
+        setGeometry(m_workArea);
 }
 
 void FrmMain::ShowRing(qint16 group) {
@@ -419,7 +442,6 @@ void FrmMain::DblClick() {
 void FrmMain::ShowFitted() {
     if (m_unloaded)
         return;
-    m_workArea = RingWindowX11::WorkArea(this);
     if (geometry() != m_workArea)
         setGeometry(m_workArea);
     if (!isVisible()) {

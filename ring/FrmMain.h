@@ -98,6 +98,8 @@ protected:
 
 private:
     bool NoDialogOpen() const;
+    // The monitor, work area and ring centre of the next show; the window fitted to them.
+    void PlaceForShow();
     // The arriving animation of the group, then the window in front with the keyboard focus.
     void ShowRing(qint16 group);
     bool RunFirstRun();

@@ -6,8 +6,16 @@
 
 RingScene::RingScene() = default;
 
+namespace {
+std::optional<QPoint> g_centre; // one ring window per process
+} // namespace
+
 QPoint RingScene::Centre() {
-    return {Settings::CenterX, Settings::CenterY};
+    return g_centre.value_or(QPoint(Settings::CenterX, Settings::CenterY));
+}
+
+void RingScene::SetCentre(std::optional<QPoint> centre) {
+    g_centre = centre;
 }
 
 void RingScene::ResizeBackBuffer(QSize size) {

@@ -11,6 +11,8 @@
 #include <QRegion>
 #include <QString>
 
+#include <optional>
+
 // What one ring frame is made of and how it is made: the back buffer the window shows, the
 // screen snapshot (PicDsk) it is restored from, the two pictures, the caption message's
 // settings, and the composition of the window shape from the prepared regions.
@@ -18,8 +20,10 @@ class RingScene {
 public:
     RingScene();
 
-    // The ring centre, in window coordinates.
+    // The ring centre, in window coordinates: where the window placed the ring at its latest
+    // show, or the stored centre before any.
     static QPoint Centre();
+    static void SetCentre(std::optional<QPoint> centre);
 
     QImage& BackBuffer() { return m_back; }
     const QImage& BackBuffer() const { return m_back; }

@@ -461,8 +461,10 @@ void TestFrmMain::offsetWorkAreaKeepsCentreSnapshotAndPointerTogether() {
     // The snapshot starts below the panel: it is what lies under the window.
     QCOMPARE(m_ring->Scene().PicDsk().size(), m_ring->WorkArea().size());
     QCOMPARE(m_ring->Scene().PicDsk().pixel(5, 0) & 0xFFFFFF, kDesk & 0xFFFFFF);
-    // The pointer is on the ring centre as the screen shows it.
-    QCOMPARE(QCursor::pos(), QPoint(960, 540 + 40));
+    // The default centre is the monitor's middle, below the panel as on a screen without one;
+    // the pointer is on it.
+    QCOMPARE(RingScene::Centre(), QPoint(960, 540 - 40));
+    QCOMPARE(QCursor::pos(), QPoint(960, 540));
     // And the cursor picture is drawn there.
     const QImage& picCur = m_ring->Scene().Pictures().PicCur();
     const int r = m_ring->State().CursorR;
@@ -472,7 +474,7 @@ void TestFrmMain::offsetWorkAreaKeepsCentreSnapshotAndPointerTogether() {
             if ((picCur.pixel(50 + i, j) & 0xFFFFFF) == 0xFFFFFF)
                 opaque = QPoint(i, j);
     QVERIFY(opaque.x() >= 0);
-    const QPoint onScreen = QPoint(960 - 25, 40 + 540 - r - 25) + opaque;
+    const QPoint onScreen = QPoint(960 - 25, 540 - r - 25) + opaque;
     QTRY_COMPARE(m_x.screen(QRect(onScreen, QSize(1, 1))).pixel(0, 0) & 0xFFFFFF,
                  picCur.pixel(opaque) & 0xFFFFFF);
     m_ring->HideCommand();
