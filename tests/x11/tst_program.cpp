@@ -127,7 +127,8 @@ private:
     bool WaitShown();
     bool WaitHidden();
     QPoint Pointer();
-    QPoint RingCentre() { return m_x->rootPosition(m_ring) + QPoint(960, 540); }
+    // The default centre: the middle of the (one) monitor, whatever the tray panel takes.
+    QPoint RingCentre() { return QPoint(960, 540); }
 
     std::unique_ptr<XTestClient> m_x;
     xcb_window_t m_ring = 0;
