@@ -2,7 +2,6 @@
 // snapshot both ways, the hot key to the first frame on screen, and the hidden launcher's
 // resident memory after start and after show/hide cycles.
 #include "BenchItemFile.h"
-#include "app/Settings.h"
 #include "platform/MemoryTrim.h"
 #include "platform/ProgramFolder.h"
 #include "ring/FrmMain.h"
@@ -32,28 +31,30 @@ public:
         f.write(OneGroupItemFile(12));
         f.close();
         platform::SetProgramFolderForTesting(m_dir.path());
-        using namespace Settings;
-        ResetSettingsVariables();
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        CenterX = area.width() / 2;
-        CenterY = area.height() / 2;
-        AutoR = true;
-        MaxR = 200;
-        MinR = 50;
-        IconItv = 25;
-        Smooth = 35;
-        RoteTime = 0.0f; // no pacing: only the work of the frames
-        RoteRad = 2.1f;
+        RingSettings& ring = m_settings.ring;
+        ring.CenterX = area.width() / 2;
+        ring.CenterY = area.height() / 2;
+        ring.AutoR = true;
+        ring.MaxR = 200;
+        ring.MinR = 50;
+        ring.IconItv = 25;
+        ring.Smooth = 35;
+        ring.RoteTime = 0.0f; // no pacing: only the work of the frames
+        ring.RoteRad = 2.1f;
     }
     ~Setup() { platform::SetProgramFolderForTesting({}); }
+    const Settings& settings() const { return m_settings; }
 
 private:
     QTemporaryDir m_dir;
+    Settings m_settings;
 };
 
 // Notes when the first frame of a show has reached the server with the window mapped.
 class ProbedRing : public FrmMain {
 public:
+    explicit ProbedRing(const Settings& settings) : FrmMain(settings) {}
     void Refresh() override {
         FrmMain::Refresh();
         if (m_firstFrame >= 0 || boolHide())
@@ -100,7 +101,7 @@ BENCHMARK(BM_SnapshotQScreenGrab)->Unit(benchmark::kMillisecond);
 
 void BM_HotKeyProcToFirstFrame(benchmark::State& state) {
     Setup setup;
-    ProbedRing ring;
+    ProbedRing ring(setup.settings());
     ring.Load();
     for (auto _ : state) {
         ring.Start();
@@ -129,7 +130,7 @@ double RssMB(const char* key = "VmRSS:") {
 void BM_HiddenResidentMemory(benchmark::State& state) {
     Setup setup;
     for (auto _ : state) {
-        auto ring = std::make_unique<FrmMain>();
+        auto ring = std::make_unique<FrmMain>(setup.settings());
         ring->Load();
         QCoreApplication::processEvents();
         const double start = RssMB(), startAnon = RssMB("RssAnon:");

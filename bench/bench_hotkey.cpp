@@ -6,8 +6,8 @@
 // the figure to set it against). Each repetition is one summons; the median over 20 is the
 // figure.
 #include "BenchItemFile.h"
-#include "app/SettingsFile.h"
 #include "platform/ProgramFolder.h"
+#include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,6 +6,7 @@
 #include "editors/SaveMessages.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
+#include "ring/FrmMain.h"
 
 using namespace platform;
 
@@ -34,22 +35,17 @@ bool EditItemFromRing(const GroupList& groups, int currentGroup, int itemIndex, 
     return saved.ok();
 }
 
-bool ReloadAfterEdit(GroupList& groups, QWidget* parent) {
+bool ReloadAfterEdit(GroupList& groups, const RingSettings& ring, QWidget* parent) {
     groups.clear();
-    if (LoadItems(ItemFilePath(), groups))
+    if (LoadItems(ItemFilePath(), groups, ring))
         return true;
     groups.clear();
     MsgBox(QStringLiteral("ショートカットが不正です"), MB_OK, kDefaultMsgBoxTitle, parent);
     return false;
 }
 
-QString FirstRunMessage() {
-    return QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。"
-                          "\r\n設定方法が分からない場合、doc\\index.htmlファイルを見てください。"
-                          "\r\n\r\nOKの場合設定ウインドウを開き、キャンセルの場合終了します。");
-}
-
-bool FirstRunFromRing(GroupList& groups, int currentGroup, QWidget* parent) {
+bool FirstRunFromRing(GroupList& groups, int currentGroup, const RingSettings& ring,
+                      QWidget* parent) {
     if (MsgBox(FirstRunMessage(), MB_OKCANCEL | MB_ICONINFORMATION, QStringLiteral("ERROR"),
                parent) != IDOK)
         return false;
@@ -59,7 +55,7 @@ bool FirstRunFromRing(GroupList& groups, int currentGroup, QWidget* parent) {
     groups.append(first);
     EditGroupsFromRing(groups, currentGroup, parent);
     groups.clear();
-    if (LoadItems(ItemFilePath(), groups))
+    if (LoadItems(ItemFilePath(), groups, ring))
         return true;
     groups.clear();
     return false;

@@ -1,11 +1,9 @@
 #include "model/KRShortcutItem.h"
 
-#include "app/Settings.h"
-#include "launch/Launcher.h"
 #include "model/ItemFileFormat.h"
 #include "model/ItemIcons.h"
+#include "model/RingGeometry.h"
 #include "platform/ProgramFolder.h"
-#include "ring/RingGeometry.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -71,14 +69,6 @@ bool KRShortcutItem::IconExist() const {
     return QFileInfo(m_iconPath).isFile();
 }
 
-int KRShortcutItem::FileOpen() {
-    return launch::FileOpen(m_path, m_parameter, m_dirPath, m_showCmd);
-}
-
-int KRShortcutItem::FolderOpen() {
-    return launch::FolderOpen(m_dirPath);
-}
-
 void KRShortcutItem::SetLocation(LocationArg r, LocationArg sita) {
     const qint32 oldX = X();
     const qint32 oldY = Y();
@@ -112,8 +102,13 @@ void KRShortcutItem::LoadItemIcon(IconSource kind, const QString& source, qint16
         m_icon = ItemFileIcon(m_iconPath, m_iconIndex);
     m_region = ItemIconRegion(m_icon);
     if (m_region)
-        m_region->translate(X() + Settings::CenterX - kIconHalf,
-                            Y() + Settings::CenterY - kIconHalf);
+        m_region->translate(X() + m_centre.x() - kIconHalf, Y() + m_centre.y() - kIconHalf);
+}
+
+void KRShortcutItem::SetCentre(QPoint centre) {
+    const QPoint d = centre - m_centre;
+    m_centre = centre;
+    MoveRegionBy(d.x(), d.y());
 }
 
 void KRShortcutItem::MoveRegionBy(int dx, int dy) {

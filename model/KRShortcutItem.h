@@ -3,6 +3,7 @@
 #include "model/ShortcutItem.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRegion>
 #include <QString>
 #include <memory>
@@ -61,13 +62,14 @@ public:
     bool FileExist() const override;
     // FileExist() when IconPath is empty, else whether a file IconPath exists.
     bool IconExist() const;
-    int FileOpen() override;
-    // Opens the working folder; returns the shell result.
-    int FolderOpen();
 
     // Polar position around the ring centre. A negative radius is stored as 0; the angle is
     // brought into 0 ... 6.283184. Non-finite values count as Unchanged. The region moves along.
     void SetLocation(LocationArg r, LocationArg sita);
+    // The ring centre in window coordinates, which the icon region is placed around (0, 0 for a
+    // new item). The region moves along.
+    QPoint Centre() const { return m_centre; }
+    void SetCentre(QPoint centre);
     // Adds the steps that are given, then SetLocation.
     void AddLocation(LocationArg dR, LocationArg dSita);
 
@@ -93,6 +95,7 @@ private:
     qint16 m_iconIndex = 0;
     QImage m_icon;
     std::optional<QRegion> m_region;
+    QPoint m_centre; // the ring centre the region is placed around
     float m_r = 0.0f;
     float m_sita = 0.0f;
     qint16 m_keyChar = 0;

@@ -1,12 +1,9 @@
 #include "ring/FrmMain.h"
 
-#include "app/Settings.h"
-#include "editors/EditorEntry.h"
-#include "editors/KeyName.h"
 #include "launch/Launcher.h"
 #include "model/ItemFile.h"
+#include "model/RingGeometry.h"
 #include "platform/DeskHook.h"
-#include "platform/KeyMap.h"
 #include "platform/Log.h"
 #include "platform/MemoryTrim.h"
 #include "platform/MessageBox.h"
@@ -16,7 +13,6 @@
 #include "ring/FrmMainInput.h"
 #include "ring/FrmMainMenus.h"
 #include "ring/FrmMainSeams.h"
-#include "ring/RingGeometry.h"
 #include "ring/RingPlacement.h"
 #include "ring/RingWindowX11.h"
 
@@ -41,12 +37,9 @@ QString ProgramFile(const char* name) {
 // While hidden the back buffer shrinks to one pixel: the hidden slide still paints into it.
 constexpr QSize kHiddenBuffer(1, 1);
 
-// The window manager or another program often holds the default key on X: the program goes on
-// without a hot key (the tray, the desktop double-click and "kurolo --show" still summon the
-// ring) and says which key it could not have and what to do.
-QString RefusedHotKeyText(qint32 shift, qint32 code) {
-    const QString name = KeyName(code, platform::HotKeyShiftToEventShift(shift), false);
-    const QString key = name.isEmpty() ? QString() : QStringLiteral("（%1）").arg(name);
+// The refused hot key at start: keyName is its display text ("" when it has none).
+QString RefusedHotKeyText(const QString& keyName) {
+    const QString key = keyName.isEmpty() ? QString() : QStringLiteral("（%1）").arg(keyName);
     return QStringLiteral("ホットキー%1の設定に失敗しました。他のプログラムが使っている可能性があり"
                           "ます。オプションの「キーボード」で別のキーを設定してください。")
         .arg(key);
@@ -54,7 +47,9 @@ QString RefusedHotKeyText(qint32 shift, qint32 code) {
 
 } // namespace
 
-FrmMain::FrmMain(QWidget* parent) : QWidget(parent), m_animations(m_state, m_scene, *this) {
+FrmMain::FrmMain(const Settings& settings, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_animations(m_state, m_scene, *this, m_settings) {
+    m_scene.SetCentre(QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY));
     setWindowTitle(QStringLiteral("Kurolo"));
     platform::MapLargeBlocks();
     RingWindowX11::Prepare(this);
@@ -66,7 +61,6 @@ FrmMain::FrmMain(QWidget* parent) : QWidget(parent), m_animations(m_state, m_sce
 
 FrmMain::~FrmMain() {
     QueryUnload();
-    RingScene::SetCentre(std::nullopt);
 }
 
 QAction* FrmMain::MenuItem(const QString& name) const {
@@ -76,10 +70,19 @@ QAction* FrmMain::MenuItem(const QString& name) const {
     return nullptr;
 }
 
-void FrmMain::InitMsg(bool enabled, const QString& style, int pos, int align, qint32 color,
-                      const QString& fontName, int fontSize) {
-    m_scene.Message().InitMsg(enabled, style, qint16(pos), qint16(align), color, fontName,
-                              qint16(fontSize));
+void FrmMain::InitMsg(const MessageSettings& message) {
+    m_scene.Message().InitMsg(message);
+}
+
+void FrmMain::applySettings(const Settings& settings) {
+    m_settings = settings;
+    m_scene.SetCentre(QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY));
+}
+
+QString FirstRunMessage() {
+    return QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。"
+                          "\r\n設定方法が分からない場合、doc\\index.htmlファイルを見てください。"
+                          "\r\n\r\nOKの場合設定ウインドウを開き、キャンセルの場合終了します。");
 }
 
 // ---- load and unload ----
@@ -104,17 +107,23 @@ void FrmMain::Load() {
     // 6, 7
     LoadPictures();
     // 8
-    if (Settings::HotKeyCode != 0) {
+    if (m_settings.keys.HotKeyCode != 0) {
         m_hotKeySet = true;
-        if (seams.setHotKey(this, kHotKeyName, Settings::HotKeyShift, Settings::HotKeyCode) == 0)
-            MsgBox(RefusedHotKeyText(Settings::HotKeyShift, Settings::HotKeyCode), platform::MB_OK);
+        // The window manager or another program often holds the default key on X: the
+        // program goes on without a hot key (the tray, the desktop double-click and
+        // "kurolo --show" still summon the ring) and says which key and what to do.
+        if (seams.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
+                            m_settings.keys.HotKeyCode) == 0)
+            MsgBox(RefusedHotKeyText(seams.hotKeyName(m_settings.keys.HotKeyShift,
+                                                      m_settings.keys.HotKeyCode)),
+                   platform::MB_OK);
     }
     // 9, 10
     m_state.boolHide = true;
     seams.subclassWindow(*this);
     m_subclassed = true;
     // 11
-    if (Settings::boolDeskTopClick)
+    if (m_settings.behaviour.boolDeskTopClick)
         InstallDeskHook();
     // 12
     platform::TrimWorkingSet();
@@ -122,7 +131,7 @@ void FrmMain::Load() {
 
 bool FrmMain::LoadGroups() {
     ReleaseGroups();
-    const bool ok = LoadItems(ItemFilePath(), m_state.Groups);
+    const bool ok = LoadItems(ItemFilePath(), m_state.Groups, m_settings.ring);
     if (!ok)
         ReleaseGroups();
     return ok;
@@ -157,7 +166,7 @@ void FrmMain::LoadPictures() {
 }
 
 void FrmMain::BuildCursorRegion() {
-    m_state.rgnCursor = m_scene.Pictures().CursorRegion(RingScene::Centre());
+    m_state.rgnCursor = m_scene.Pictures().CursorRegion(m_scene.Centre());
     m_state.CursorR = 0;
 }
 
@@ -202,7 +211,7 @@ void FrmMain::QueryUnload() {
     if (m_subclassed)
         seams.unsubclassWindow(*this);
     m_subclassed = false;
-    if (Settings::boolDeskTopClick || m_deskHook)
+    if (m_settings.behaviour.boolDeskTopClick || m_deskHook)
         platform::UnHookDeskTop();
     m_deskHook = false;
 }
@@ -217,7 +226,7 @@ void FrmMain::HotKeyProc(bool& MouseMove) {
     if (!NoDialogOpen())
         return;
     if (!m_state.boolHide) {
-        switch (Settings::HotKeyAction) {
+        switch (m_settings.behaviour.HotKeyAction) {
         case 1:
             HideCommand();
             break;
@@ -244,9 +253,9 @@ void FrmMain::HotKeyProc(bool& MouseMove) {
     m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size());
     m_state.boolHide = false;
     if (MouseMove)
-        RingWindowX11::WarpPointer(m_workArea.topLeft() + RingScene::Centre());
-    if (Settings::boolSEUp)
-        PlaySound(Settings::SEUp);
+        RingWindowX11::WarpPointer(m_workArea.topLeft() + m_scene.Centre());
+    if (m_settings.sounds.boolSEUp)
+        PlaySound(m_settings.sounds.SEUp);
     ShowRing(m_state.CurrentGroup);
 }
 
@@ -255,14 +264,14 @@ void FrmMain::PlaceForShow() {
     const QList<RingPlacement::Monitor> monitors = RingPlacement::CurrentMonitors(&primary);
     if (monitors.isEmpty()) {
         m_workArea = RingWindowX11::WorkArea(this);
-        RingScene::SetCentre(std::nullopt);
     } else {
         const RingPlacement::Place place = RingPlacement::PlaceRing(
-            monitors, primary, QCursor::pos(), QPoint(Settings::CenterX, Settings::CenterY),
+            monitors, primary, QCursor::pos(),
+            QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY),
             monitors[primary].geometry.size());
         m_workArea = place.workArea;
-        if (place.centre != RingScene::Centre()) {
-            RingScene::SetCentre(place.centre);
+        if (place.centre != m_scene.Centre()) {
+            m_scene.SetCentre(place.centre);
             if (!m_state.rgnCursor.isEmpty())
                 BuildCursorRegion();
         }
@@ -281,6 +290,7 @@ void FrmMain::ShowRing(qint16 group) {
 void FrmMain::ShowAgain() {
     if (m_state.boolHide || m_unloaded)
         return;
+    PlaceForShow();
     // The next frame sets the shape; nothing shows before it.
     RingWindowX11::SetShape(this, QRegion());
     ShowRing(0);
@@ -307,13 +317,13 @@ void FrmMain::ReleaseMemory() {
 // ---- commands ----
 
 void FrmMain::ShowCommand() {
-    bool mouseMove = Settings::boolMouseCentering;
+    bool mouseMove = m_settings.behaviour.boolMouseCentering;
     HotKeyProc(mouseMove);
 }
 
 void FrmMain::HideCommand() {
-    if (Settings::boolSEUp)
-        PlaySound(Settings::SEUp);
+    if (m_settings.sounds.boolSEUp)
+        PlaySound(m_settings.sounds.SEUp);
     WindowHide();
     m_animations.ReturnToFirst();
     platform::TrimWorkingSet();
@@ -321,8 +331,8 @@ void FrmMain::HideCommand() {
 
 void FrmMain::RunRemembered(bool folder) {
     const qint16 remembered = m_state.CurrentGroup;
-    if (Settings::boolSEExe)
-        PlaySound(Settings::SEExe);
+    if (m_settings.sounds.boolSEExe)
+        PlaySound(m_settings.sounds.SEExe);
     WindowHide();
     // Held here: the launch lets no event run, but the groups may be reloaded afterwards.
     if (const KRGroupItemPtr g = m_state.Groups.value(remembered)) {
@@ -376,31 +386,34 @@ void FrmMain::EditItemCommand() {
 
 void FrmMain::OptionCommand() {
     const FrmMainSeams::Functions& seams = FrmMainSeams::Current();
-    const bool deskTopClick = Settings::boolDeskTopClick;
+    const bool deskTopClick = m_settings.behaviour.boolDeskTopClick;
+    const QPoint centre = m_scene.Centre();
     setVisible(false);
     seams.openOptions(*this);
     if (m_unloaded)
         return;
     // 3: a zero key code is no hot key: nothing to register and nothing to report.
     seams.releaseHotKey(this);
-    m_hotKeySet = Settings::HotKeyCode != 0;
-    if (m_hotKeySet &&
-        seams.setHotKey(this, kHotKeyName, Settings::HotKeyShift, Settings::HotKeyCode) == 0)
+    m_hotKeySet = m_settings.keys.HotKeyCode != 0;
+    if (m_hotKeySet && seams.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
+                                       m_settings.keys.HotKeyCode) == 0)
         MsgBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"),
                platform::MB_OK);
     // 4
-    if (!deskTopClick && Settings::boolDeskTopClick) {
+    if (!deskTopClick && m_settings.behaviour.boolDeskTopClick) {
         InstallDeskHook();
-    } else if (deskTopClick && !Settings::boolDeskTopClick) {
+    } else if (deskTopClick && !m_settings.behaviour.boolDeskTopClick) {
         platform::UnHookDeskTop();
         m_deskHook = false;
     }
     // 5-7
-    RelayoutGroups(m_state.Groups);
+    RelayoutGroups(m_state.Groups, m_settings.ring);
     const QString cur = ProgramFile("cur.bmp");
     if (QFileInfo::exists(cur)) {
         m_scene.Pictures().LoadCursorPicture(cur);
         BuildCursorRegion();
+    } else if (m_scene.Centre() != centre) {
+        BuildCursorRegion(); // the same picture around the new centre
     }
     const QString msg = ProgramFile("msg.bmp");
     if (QFileInfo::exists(msg)) {

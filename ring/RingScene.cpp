@@ -1,22 +1,9 @@
 #include "ring/RingScene.h"
 
-#include "app/Settings.h"
-#include "ring/RingGeometry.h"
+#include "model/RingGeometry.h"
 #include "ring/RingPainter.h"
 
 RingScene::RingScene() = default;
-
-namespace {
-std::optional<QPoint> g_centre; // one ring window per process
-} // namespace
-
-QPoint RingScene::Centre() {
-    return g_centre.value_or(QPoint(Settings::CenterX, Settings::CenterY));
-}
-
-void RingScene::SetCentre(std::optional<QPoint> centre) {
-    g_centre = centre;
-}
 
 void RingScene::ResizeBackBuffer(QSize size) {
     m_back = QImage(size, QImage::Format_RGB32);

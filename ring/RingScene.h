@@ -11,8 +11,6 @@
 #include <QRegion>
 #include <QString>
 
-#include <optional>
-
 // What one ring frame is made of and how it is made: the back buffer the window shows, the
 // screen snapshot (PicDsk) it is restored from, the two pictures, the caption message's
 // settings, and the composition of the window shape from the prepared regions.
@@ -20,10 +18,9 @@ class RingScene {
 public:
     RingScene();
 
-    // The ring centre, in window coordinates: where the window placed the ring at its latest
-    // show, or the stored centre before any.
-    static QPoint Centre();
-    static void SetCentre(std::optional<QPoint> centre);
+    // The ring centre, in window coordinates (CenterX, CenterY).
+    QPoint Centre() const { return m_centre; }
+    void SetCentre(QPoint centre) { m_centre = centre; }
 
     QImage& BackBuffer() { return m_back; }
     const QImage& BackBuffer() const { return m_back; }
@@ -65,4 +62,5 @@ private:
     RingPictures m_pictures;
     CaptionMessage m_message;
     ShapeComposer m_composer;
+    QPoint m_centre;
 };

@@ -1,7 +1,7 @@
 // The ring window's load handler, first-run dialogue, options re-apply and teardown, with the
 // services it calls (editors, options, hot key, window procedure, tray) recorded.
 #include "TestSupport.h"
-#include "app/Settings.h"
+#include "app/RingDialogs.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
 #include "ring/FrmMain.h"
@@ -42,6 +42,7 @@ private Q_SLOTS:
     void refusedHotKeyAtStartKeepsRunning_data();
     void refusedHotKeyAtStartKeepsRunning();
     void optionsReapplyWhileHidden();
+    void optionsMoveTheCentre();
     void menusCarryTheirCaptions();
 
 private:
@@ -49,20 +50,22 @@ private:
     QStringList m_calls;
     qint32 m_hotKeyAnswer = 1;
     std::function<bool(GroupList&, qint16&)> m_editor;
-    std::function<void()> m_optionsOk; // what the options dialog stores
+    std::function<void(Settings&)> m_optionsOk; // what the options dialog changes
+    Settings m_settings;
     std::unique_ptr<ScopedProgramFolder> m_folder;
     std::unique_ptr<MsgBoxRecorder> m_boxes;
 };
 
 void TestFrmMainLoad::init() {
-    Settings::ResetSettingsVariables();
-    Settings::CenterX = 400;
-    Settings::CenterY = 300;
-    Settings::MinR = 50;
-    Settings::MaxR = 200;
-    Settings::Smooth = 2;
-    Settings::HotKeyCode = 32;
-    Settings::HotKeyShift = 1;
+    InstallRingDialogs(); // the key names of the refused-key message
+    m_settings = Settings();
+    m_settings.ring.CenterX = 400;
+    m_settings.ring.CenterY = 300;
+    m_settings.ring.MinR = 50;
+    m_settings.ring.MaxR = 200;
+    m_settings.ring.Smooth = 2;
+    m_settings.keys.HotKeyCode = 32;
+    m_settings.keys.HotKeyShift = 1;
     m_calls.clear();
     m_hotKeyAnswer = 1;
     m_editor = nullptr;
@@ -77,10 +80,13 @@ void TestFrmMainLoad::init() {
                        .arg(current);
         return m_editor ? m_editor(groups, current) : false;
     };
-    f.openOptions = [this](FrmMain&) {
+    f.openOptions = [this](FrmMain& ring) {
         m_calls << "options";
-        if (m_optionsOk)
-            m_optionsOk();
+        if (m_optionsOk) {
+            Settings changed = ring.settings();
+            m_optionsOk(changed);
+            ring.applySettings(changed);
+        }
         return true;
     };
     f.setHotKey = [this](QWidget*, const QString& name, qint32 shift, qint32 code) {
@@ -104,7 +110,7 @@ void TestFrmMainLoad::cleanup() {
 void TestFrmMainLoad::loadWithItemsStaysHiddenAndRegistersEverything() {
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
     {
-        FrmMain ring;
+        FrmMain ring(m_settings);
         ring.Load();
         QVERIFY(!ring.Unloaded());
         QVERIFY(ring.boolHide());
@@ -120,9 +126,9 @@ void TestFrmMainLoad::loadWithItemsStaysHiddenAndRegistersEverything() {
 }
 
 void TestFrmMainLoad::firstRunCancelEndsWithoutTrayHotKeyOrHook() {
-    Settings::boolDeskTopClick = true;
+    m_settings.behaviour.boolDeskTopClick = true;
     m_boxes->queueAnswers({IDCANCEL});
-    QPointer<FrmMain> ring = new FrmMain;
+    QPointer<FrmMain> ring = new FrmMain(m_settings);
     ring->Load();
     QVERIFY(ring->Unloaded());
     QCOMPARE(m_boxes->boxes().size(), 1);
@@ -148,7 +154,7 @@ void TestFrmMainLoad::firstRunOkOpensGroupEditorThenLoads() {
         groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
         return SaveItems(groups).ok();
     };
-    FrmMain* ring = new FrmMain;
+    FrmMain* ring = new FrmMain(m_settings);
     ring->Load();
     QCOMPARE(m_calls.value(0), QStringLiteral("editor 1 New Group0 0"));
     QCOMPARE(ring->Unloaded(), !editorWrites);
@@ -178,12 +184,12 @@ void TestFrmMainLoad::refusedHotKeyAtStartKeepsRunning() {
     QFETCH(int, shift);
     QFETCH(int, code);
     QFETCH(QString, key);
-    Settings::HotKeyShift = shift;
-    Settings::HotKeyCode = code;
+    m_settings.keys.HotKeyShift = shift;
+    m_settings.keys.HotKeyCode = code;
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
     m_hotKeyAnswer = 0;
     {
-        FrmMain ring;
+        FrmMain ring(m_settings);
         ring.Load();
         QVERIFY(!ring.Unloaded());
         QVERIFY(ring.boolHide());
@@ -205,11 +211,11 @@ void TestFrmMainLoad::refusedHotKeyAtStartKeepsRunning() {
 
 void TestFrmMainLoad::optionsReapplyWhileHidden() {
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
-    FrmMain ring;
+    FrmMain ring(m_settings);
     ring.Load();
     m_calls.clear();
     const float before = ring.Groups()[0]->R();
-    m_optionsOk = [] { Settings::MinR = 120; };
+    m_optionsOk = [](Settings& s) { s.ring.MinR = 120; };
     m_hotKeyAnswer = 0;
     ring.OptionCommand();
     QCOMPARE(m_calls, QStringList({"options", "release", "set KRLHOTKEY 1 32"}));
@@ -218,23 +224,43 @@ void TestFrmMainLoad::optionsReapplyWhileHidden() {
              QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"));
     QVERIFY(ring.Groups()[0]->R() != before);
     QCOMPARE(ring.Groups()[0]->R(), 120.0f);
+    QCOMPARE(ring.settings().ring.MinR, 120);
     QVERIFY(ring.boolHide());
     QVERIFY(!ring.isVisible());
 
     // No key stored: released, nothing registered, nothing said.
     m_calls.clear();
     m_boxes->clear();
-    Settings::HotKeyCode = 0;
+    m_optionsOk = [](Settings& s) { s.keys.HotKeyCode = 0; };
     ring.OptionCommand();
     QCOMPARE(m_calls, QStringList({"options", "release"}));
     QVERIFY(m_boxes->boxes().isEmpty());
 
     // The desktop hook switched on: without an X display it fails and says so.
-    m_optionsOk = [] { Settings::boolDeskTopClick = true; };
+    m_optionsOk = [](Settings& s) { s.behaviour.boolDeskTopClick = true; };
     ring.OptionCommand();
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text,
              QStringLiteral("フックに失敗しました。再起動してください。"));
+}
+
+void TestFrmMainLoad::optionsMoveTheCentre() {
+    QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
+    FrmMain ring(m_settings);
+    ring.Load();
+    const KRShortcutItemPtr item = ring.Groups()[0]->Item(0);
+    QVERIFY(item->hRgn());
+    const QRegion icon = *item->hRgn();
+    const QRegion cursor = ring.State().rgnCursor;
+    m_optionsOk = [](Settings& s) {
+        s.ring.CenterX = 250;
+        s.ring.CenterY = 200;
+    };
+    ring.OptionCommand();
+    // Icon and cursor regions (the default picture) follow the centre: 150 left, 100 up.
+    QCOMPARE(ring.Scene().Centre(), QPoint(250, 200));
+    QCOMPARE(*ring.Groups()[0]->Item(0)->hRgn(), icon.translated(-150, -100));
+    QCOMPARE(ring.State().rgnCursor, cursor.translated(-150, -100));
 }
 
 void TestFrmMainLoad::menusCarryTheirCaptions() {

@@ -4,8 +4,8 @@
 // request.
 #include "TestSupport.h"
 #include "XTestClient.h"
-#include "app/IniFile.h"
-#include "app/SettingsFile.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
 #include "model/ItemFile.h"
 
 #include <QDBusConnection>
