@@ -114,8 +114,8 @@ void FrmMain::Load() {
         // "kurolo --show" still summon the ring) and says which key and what to do.
         if (seams.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
                             m_settings.keys.HotKeyCode) == 0)
-            MsgBox(RefusedHotKeyText(seams.hotKeyName(m_settings.keys.HotKeyShift,
-                                                      m_settings.keys.HotKeyCode)),
+            MsgBox(RefusedHotKeyText(
+                       seams.hotKeyName(m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode)),
                    platform::MB_OK);
     }
     // 9, 10
@@ -131,7 +131,7 @@ void FrmMain::Load() {
 
 bool FrmMain::LoadGroups() {
     ReleaseGroups();
-    const bool ok = LoadItems(ItemFilePath(), m_state.Groups, m_settings.ring);
+    const bool ok = LoadItems(ItemFilePath(), m_state.Groups, PlacedRing());
     if (!ok)
         ReleaseGroups();
     return ok;
@@ -265,19 +265,28 @@ void FrmMain::PlaceForShow() {
     if (monitors.isEmpty()) {
         m_workArea = RingWindowX11::WorkArea(this);
     } else {
-        const RingPlacement::Place place = RingPlacement::PlaceRing(
-            monitors, primary, QCursor::pos(),
-            QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY),
-            monitors[primary].geometry.size());
+        const RingPlacement::Place place =
+            RingPlacement::PlaceRing(monitors, primary, QCursor::pos(),
+                                     QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY),
+                                     monitors[primary].geometry.size());
         m_workArea = place.workArea;
         if (place.centre != m_scene.Centre()) {
+            // The items keep the centre they sit around, for their regions and hit tests.
             m_scene.SetCentre(place.centre);
+            RelayoutGroups(m_state.Groups, PlacedRing());
             if (!m_state.rgnCursor.isEmpty())
                 BuildCursorRegion();
         }
     }
     if (geometry() != m_workArea)
         setGeometry(m_workArea);
+}
+
+RingSettings FrmMain::PlacedRing() const {
+    RingSettings ring = m_settings.ring;
+    ring.CenterX = m_scene.Centre().x();
+    ring.CenterY = m_scene.Centre().y();
+    return ring;
 }
 
 void FrmMain::ShowRing(qint16 group) {

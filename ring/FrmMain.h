@@ -110,6 +110,8 @@ private:
     bool NoDialogOpen() const;
     // The monitor, work area and ring centre of the next show; the window fitted to them.
     void PlaceForShow();
+    // The ring settings with the centre where the latest placement put it (window coordinates).
+    RingSettings PlacedRing() const;
     // The arriving animation of the group, then the window in front with the keyboard focus.
     void ShowRing(qint16 group);
     bool RunFirstRun();

@@ -463,7 +463,7 @@ void TestFrmMain::offsetWorkAreaKeepsCentreSnapshotAndPointerTogether() {
     QCOMPARE(m_ring->Scene().PicDsk().pixel(5, 0) & 0xFFFFFF, kDesk & 0xFFFFFF);
     // The default centre is the monitor's middle, below the panel as on a screen without one;
     // the pointer is on it.
-    QCOMPARE(RingScene::Centre(), QPoint(960, 540 - 40));
+    QCOMPARE(m_ring->Scene().Centre(), QPoint(960, 540 - 40));
     QCOMPARE(QCursor::pos(), QPoint(960, 540));
     // And the cursor picture is drawn there.
     const QImage& picCur = m_ring->Scene().Pictures().PicCur();
