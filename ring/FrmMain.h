@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+struct LoadResult;
 class FrmMainInput;
 class QAction;
 class QMenu;
@@ -114,10 +115,10 @@ private:
     RingSettings PlacedRing() const;
     // The arriving animation of the group, then the window in front with the keyboard focus.
     void ShowRing(qint16 group);
-    bool RunFirstRun();
+    bool RunFirstRun(const LoadResult& why);
     void LoadPictures();
     void BuildCursorRegion();
-    bool LoadGroups();
+    bool LoadGroups(LoadResult* why = nullptr);
     void ReleaseGroups();
     void ReloadAfterEdit(bool wasHidden);
     void RunRemembered(bool folder);

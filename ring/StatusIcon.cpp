@@ -1,17 +1,12 @@
 #include "ring/StatusIcon.h"
 
+#include "ring/AppIcon.h"
 #include "ring/RingWindowTarget.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QSystemTrayIcon>
-
-// The resources sit in a static library; registering them by hand keeps the linker from
-// dropping them.
-static void InitResources() {
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace {
 
@@ -42,8 +37,7 @@ bool StatusIcon::StatusNotifierHosted() {
 }
 
 QIcon StatusIcon::TrayPicture() {
-    InitResources();
-    return QIcon(QStringLiteral(":/kurolo/tray.xpm"));
+    return AppIcon();
 }
 
 StatusIcon::StatusIcon(QObject* parent) : QObject(parent), m_tray(new QSystemTrayIcon(this)) {
