@@ -2,7 +2,9 @@
 
 #include "editors/CommonDialogs.h"
 #include "editors/EditorEntry.h"
+#include "editors/KeyName.h"
 #include "options/OptionsEntry.h"
+#include "platform/KeyMap.h"
 #include "ring/FrmMainSeams.h"
 
 void InstallRingDialogs() {
@@ -18,5 +20,8 @@ void InstallRingDialogs() {
     f.openOptions = [](FrmMain& window) { return options::OpenOptionsFromRing(window); };
     f.openAbout = [](FrmMain& window) { options::OpenAboutFromRing(window); };
     f.chooseFolder = [](const QString& prompt) { return editors::BrowseForFolder(prompt); };
+    f.hotKeyName = [](qint32 shift, qint32 code) {
+        return KeyName(code, platform::HotKeyShiftToEventShift(shift), false);
+    };
     FrmMainSeams::SetDialogs(f);
 }

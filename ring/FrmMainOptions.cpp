@@ -7,7 +7,6 @@
 #include "platform/ProgramFolder.h"
 #include "ring/FrmMain.h"
 #include "ring/FrmMainSeams.h"
-#include "ring/RingWindowX11.h"
 
 #include <QFileInfo>
 
@@ -52,13 +51,8 @@ void FrmMain::OptionCommand() {
     }
     // 8, 9
     platform::TrimWorkingSet();
-    if (!m_state.boolHide) {
-        RingWindowX11::SetShape(this, QRegion());
-        m_animations.ChangeGroup(0, true, true, true);
-        // The dialog had the focus; the ring takes the keys again.
-        if (!m_state.boolHide && !m_unloaded)
-            RingWindowX11::Activate(this);
-    }
+    // The first group again, with the keyboard, when the ring was shown.
+    ShowAgain();
 }
 
 void FrmMain::AboutCommand() {
