@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRegion>
 #include <QString>
+#include <vector>
 
 // What one ring frame is made of and how it is made: the back buffer the window shows, the
 // screen snapshot (PicDsk) it is restored from, the two pictures, the caption message's
@@ -53,12 +54,32 @@ public:
     void PaintCursor(int cursorR);
     void PaintMessage(const KRGroupItem& group, const QString& text);
 
+    // One frame painted where it differs from the last: with erase, the rectangles the last
+    // frame painted and the ones this frame paints are restored from the snapshot, then the
+    // icons, the cursor (when cursorR is given) and the message (when text is given) go over
+    // them. Inside what it paints the buffer then equals a full repaint of the frame; without
+    // erase the parts go over whatever the buffer holds. A buffer replaced since the last frame
+    // counts as never painted.
+    void PaintFrame(const KRGroupItem& group, const int* cursorR, const QString* text, bool erase);
+    // Where the last frame painted into the present buffer: every pixel of its shape lies
+    // inside, so it is all the screen needs of the frame. Empty for a new buffer.
+    QRegion Painted() const;
+
 private:
     void AddGroup(const KRGroupItem& group);
+    void CollectFrameRects(const KRGroupItem& group, const int* cursorR, const MessageFrame* frame);
 
     QImage m_back;
     QImage m_picDsk;
     RingPictures m_pictures;
     CaptionMessage m_message;
     ShapeComposer m_composer;
+
+    // The last frame's rectangles, clipped to the buffer, and the buffer they were painted in.
+    std::vector<QRect> m_lastRects;
+    std::vector<QRect> m_frameRects;
+    qint64 m_lastBuffer = 0;
+    QSize m_lastSize;
+    QRegion m_painted;
+    ShapeComposer m_dirty;
 };
