@@ -423,11 +423,13 @@ void FrmMain::ApplyShape(const QRegion& shape) {
 
 void FrmMain::Refresh() {
     // Only where the frame painted: where the last one was and this one is not lies outside
-    // the shape, the screen shows what is below the window there.
+    // the shape, and the screen shows what is below the window there. One rectangle: the
+    // server copies only what the shape lets through, and every further rectangle would cost
+    // it a pass over the shape's thousands.
     const QRegion painted = m_scene.Painted();
     if (m_state.boolHide || !isVisible() || painted.isEmpty())
         return;
-    repaint(painted);
+    repaint(painted.boundingRect());
 }
 
 void FrmMain::paintEvent(QPaintEvent* event) {
