@@ -111,39 +111,28 @@ void RingScene::CollectFrameRects(const KRGroupItem& group, const int* cursorR,
 
 void RingScene::PaintFrame(const KRGroupItem& group, const int* cursorR, const QString* text,
                            bool erase) {
-    // A new buffer (a show, a release while hidden) holds nothing of the last frame.
-    const qint64 buffer = m_back.cacheKey() >> 32;
-    if (buffer != m_lastBuffer || m_back.size() != m_lastSize)
-        m_lastRects.clear();
     const MessageFrame frame = text ? FrameFor(group, *text) : MessageFrame();
     CollectFrameRects(group, cursorR, text ? &frame : nullptr);
-
     m_dirty.Clear();
     for (const QRect& r : m_frameRects)
         m_dirty.Add(r);
     m_painted = m_dirty.Compose();
-    if (erase) {
-        for (const QRect& r : m_lastRects)
-            m_dirty.Add(r);
-        const QRegion dirty = m_lastRects.empty() ? m_painted : m_dirty.Compose();
-        for (const QRect& r : dirty)
+    // Only where this frame paints: whatever the buffer keeps elsewhere lies outside the shape.
+    if (erase)
+        for (const QRect& r : m_painted)
             RingPainter::CopyRect(m_back, m_picDsk, r);
-        m_lastRects = m_frameRects;
-    } else {
-        // Painted over, not restored: what lies below stays to be erased by the next frame.
-        m_lastRects.insert(m_lastRects.end(), m_frameRects.begin(), m_frameRects.end());
-    }
     RingPainter::DrawGroupIcon(m_back, group, Centre(), nullptr, 0);
     if (cursorR)
         PaintCursor(*cursorR);
     if (text)
         RingPainter::DrawMessage(m_back, m_pictures.PicMsg(), frame, *text, m_message.Font(),
                                  m_message.TextColor(), m_message.MsgAlign());
-    m_lastBuffer = m_back.cacheKey() >> 32;
-    m_lastSize = m_back.size();
+    m_paintedBuffer = m_back.cacheKey() >> 32;
+    m_paintedSize = m_back.size();
 }
 
 QRegion RingScene::Painted() const {
-    const bool same = (m_back.cacheKey() >> 32) == m_lastBuffer && m_back.size() == m_lastSize;
+    const bool same =
+        (m_back.cacheKey() >> 32) == m_paintedBuffer && m_back.size() == m_paintedSize;
     return same ? m_painted : QRegion();
 }

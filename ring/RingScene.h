@@ -54,12 +54,11 @@ public:
     void PaintCursor(int cursorR);
     void PaintMessage(const KRGroupItem& group, const QString& text);
 
-    // One frame painted where it differs from the last: with erase, the rectangles the last
-    // frame painted and the ones this frame paints are restored from the snapshot, then the
-    // icons, the cursor (when cursorR is given) and the message (when text is given) go over
-    // them. Inside what it paints the buffer then equals a full repaint of the frame; without
-    // erase the parts go over whatever the buffer holds. A buffer replaced since the last frame
-    // counts as never painted.
+    // One frame painted only where it shows: with erase, the rectangles of its icons, cursor
+    // (when cursorR is given) and message (when text is given) are restored from the snapshot,
+    // then the parts go over them; inside those rectangles, and so inside the frame's shape, the
+    // buffer equals a full repaint of the frame. Without erase the parts go over whatever the
+    // buffer holds.
     void PaintFrame(const KRGroupItem& group, const int* cursorR, const QString* text, bool erase);
     // Where the last frame painted into the present buffer: every pixel of its shape lies
     // inside, so it is all the screen needs of the frame. Empty for a new buffer.
@@ -76,10 +75,9 @@ private:
     ShapeComposer m_composer;
 
     // The last frame's rectangles, clipped to the buffer, and the buffer they were painted in.
-    std::vector<QRect> m_lastRects;
     std::vector<QRect> m_frameRects;
-    qint64 m_lastBuffer = 0;
-    QSize m_lastSize;
     QRegion m_painted;
+    qint64 m_paintedBuffer = 0;
+    QSize m_paintedSize;
     ShapeComposer m_dirty;
 };
