@@ -9,6 +9,7 @@
 #include "BenchItemFile.h"
 #include "app/SettingsFile.h"
 #include "platform/ProgramFolder.h"
+#include "ring/RingFramePlan.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -373,7 +374,11 @@ void BM_ShowCost(benchmark::State& state) {
     state.counters["cpu_ms"] = cpu / shows;
     state.counters["xserver_cpu_ms"] = serverCpu / shows;
     state.counters["animation_ms"] = animation / shows;
-    state.counters["planned_ms"] = 27 * 14;
+    // The defaults the program was started with.
+    constexpr qint16 smooth = 35;
+    constexpr float roteTime = 500.0f;
+    state.counters["planned_ms"] =
+        RingFramePlan::ArrivingFrames(smooth, true) * RingFramePlan::FrameDelay(roteTime, smooth);
     state.counters["shapes"] = shapes / shows;
 }
 BENCHMARK(BM_ShowCost)
