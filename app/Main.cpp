@@ -1,8 +1,8 @@
 #include "app/Main.h"
 
-#include "app/IniFile.h"
 #include "platform/FontAliases.h"
 #include "platform/SingleInstance.h"
+#include "settings/IniFile.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -24,16 +24,14 @@ StartUpResult StartUp(const QSize& screenPixels) {
     StartUpResult result;
     if (!QFileInfo::exists(SettingsPath()))
         WriteDefaultSettings();
-    result.msg = LoadSettings(screenPixels);
+    const Settings settings = LoadSettings(screenPixels);
     EnableFontSmoothing();
 
-    result.mainWindow = new FrmMain;
+    result.mainWindow = new FrmMain(settings);
     result.mainWindow->Load();
-    if (result.msg.boolMsg) {
-        const MsgSettings& m = result.msg;
-        result.mainWindow->InitMsg(true, m.MsgStyle, m.MsgPos, m.MsgAlign, m.MsgColor, m.MsgFont,
-                                   m.MsgFontSize);
-    }
+    // The window may have unloaded itself (first run cancelled, hot key refused).
+    if (settings.message.boolMsg && result.mainWindow)
+        result.mainWindow->InitMsg(settings.message);
     return result;
 }
 

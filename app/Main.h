@@ -1,14 +1,13 @@
 #pragma once
 
-#include "app/SettingsFile.h"
 #include "ring/FrmMain.h"
+#include "settings/SettingsFile.h"
 
 #include <QPointer>
 #include <QSize>
 
-// What start-up leaves behind: the caption-message settings it read and the ring window.
+// What start-up leaves behind: the ring window, which holds the settings it read.
 struct StartUpResult {
-    MsgSettings msg;
     QPointer<FrmMain> mainWindow; // owned by the caller; may delete itself when it unloads
 };
 

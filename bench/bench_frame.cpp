@@ -2,10 +2,10 @@
 // compose the window shape (icons, cursor, message), restore the erase square from the
 // snapshot, draw the icons, the cursor and the message. Run with the offscreen platform:
 //   QT_QPA_PLATFORM=offscreen bench_frame --benchmark_repetitions=20
-#include "app/Settings.h"
 #include "ring/RingFramePlan.h"
 #include "ring/RingGeometry.h"
 #include "ring/RingScene.h"
+#include "settings/Settings.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -20,13 +20,13 @@ struct Ring {
 };
 
 std::unique_ptr<Ring> MakeRing(int items) {
-    Settings::ResetSettingsVariables();
-    Settings::CenterX = 960;
-    Settings::CenterY = 540;
-    Settings::AutoR = true;
-    Settings::MinR = 50;
-    Settings::MaxR = 300;
-    Settings::IconItv = 25;
+    RingSettings settings;
+    settings.CenterX = 960;
+    settings.CenterY = 540;
+    settings.AutoR = true;
+    settings.MinR = 50;
+    settings.MaxR = 300;
+    settings.IconItv = 25;
     auto ring = std::make_unique<Ring>();
     ring->group = std::make_shared<KRGroupItem>();
     for (int i = 0; i < items; ++i) {
@@ -39,15 +39,22 @@ std::unique_ptr<Ring> MakeRing(int items) {
             ring->group->Add(item);
     }
     ring->group->SetCaption(QStringLiteral("Tools"));
-    LayOutGroup(*ring->group);
+    LayOutGroup(*ring->group, settings);
+    ring->scene.SetCentre({960, 540});
     QImage desk(1920, 1080, QImage::Format_RGB32);
     desk.fill(0xFF336699);
     ring->scene.ResizeBackBuffer(desk.size());
     ring->scene.SetPicDsk(desk);
-    ring->scene.Message().InitMsg(true, "[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%", 0, 1,
-                                  0xFFFFFF, "DejaVu Sans", 9);
+    MessageSettings message;
+    message.boolMsg = true;
+    message.MsgStyle = QStringLiteral("[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%");
+    message.MsgAlign = 1;
+    message.MsgColor = 0xFFFFFF;
+    message.MsgFont = QStringLiteral("DejaVu Sans");
+    message.MsgFontSize = 9;
+    ring->scene.Message().InitMsg(message);
     const int r = RoundOffset(ring->group->R());
-    ring->cursor = ring->scene.Pictures().CursorRegion(RingScene::Centre()).translated(0, -r);
+    ring->cursor = ring->scene.Pictures().CursorRegion(ring->scene.Centre()).translated(0, -r);
     ring->dS = RingFramePlan::SlideStep(items, 1, RingFramePlan::SlideFrames(25));
     return ring;
 }

@@ -4,7 +4,6 @@
 // cycles.
 #include "BenchCpu.h"
 #include "BenchItemFile.h"
-#include "app/Settings.h"
 #include "platform/MemoryTrim.h"
 #include "platform/ProgramFolder.h"
 #include "ring/FrmMain.h"
@@ -37,28 +36,30 @@ public:
         f.write(OneGroupItemFile(items));
         f.close();
         platform::SetProgramFolderForTesting(m_dir.path());
-        using namespace Settings;
-        ResetSettingsVariables();
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        CenterX = area.width() / 2;
-        CenterY = area.height() / 2;
-        AutoR = true;
-        MaxR = 200;
-        MinR = 50;
-        IconItv = 25;
-        Smooth = 35;
-        RoteTime = roteTime;
-        RoteRad = 2.1f;
+        RingSettings& ring = m_settings.ring;
+        ring.CenterX = area.width() / 2;
+        ring.CenterY = area.height() / 2;
+        ring.AutoR = true;
+        ring.MaxR = 200;
+        ring.MinR = 50;
+        ring.IconItv = 25;
+        ring.Smooth = 35;
+        ring.RoteTime = roteTime;
+        ring.RoteRad = 2.1f;
     }
     ~Setup() { platform::SetProgramFolderForTesting({}); }
+    const Settings& settings() const { return m_settings; }
 
 private:
     QTemporaryDir m_dir;
+    Settings m_settings;
 };
 
 // Notes when the first frame of a show has reached the server with the window mapped.
 class ProbedRing : public FrmMain {
 public:
+    explicit ProbedRing(const Settings& settings) : FrmMain(settings) {}
     void Refresh() override {
         FrmMain::Refresh();
         if (m_firstFrame >= 0 || boolHide())
@@ -122,7 +123,7 @@ BENCHMARK(BM_SnapshotQScreenGrab)->Unit(benchmark::kMillisecond);
 
 void BM_HotKeyProcToFirstFrame(benchmark::State& state) {
     Setup setup;
-    ProbedRing ring;
+    ProbedRing ring(setup.settings());
     ring.Load();
     for (auto _ : state) {
         ring.Start();
@@ -145,7 +146,7 @@ BENCHMARK(BM_HotKeyProcToFirstFrame)
 void BM_PacedShow(benchmark::State& state) {
     const int items = int(state.range(0));
     Setup setup(items, 500.0f);
-    ProbedRing ring;
+    ProbedRing ring(setup.settings());
     ring.Load();
     QCoreApplication::processEvents();
     const qint64 server = XServerPid();
@@ -178,8 +179,9 @@ void BM_PacedShow(benchmark::State& state) {
         ring.HideCommand();
         QCoreApplication::processEvents();
     }
-    const int frames = RingFramePlan::ArrivingFrames(Settings::Smooth, true);
-    const int delay = RingFramePlan::FrameDelay(Settings::RoteTime, Settings::Smooth);
+    const RingSettings& pace = setup.settings().ring;
+    const int frames = RingFramePlan::ArrivingFrames(pace.Smooth, true);
+    const int delay = RingFramePlan::FrameDelay(pace.RoteTime, pace.Smooth);
     state.counters["cpu_ms"] = cpu / shows;
     state.counters["xserver_cpu_ms"] = serverCpu / shows;
     state.counters["animation_ms"] = animation / shows;
@@ -207,7 +209,7 @@ double RssMB(const char* key = "VmRSS:") {
 void BM_HiddenResidentMemory(benchmark::State& state) {
     Setup setup;
     for (auto _ : state) {
-        auto ring = std::make_unique<FrmMain>();
+        auto ring = std::make_unique<FrmMain>(setup.settings());
         ring->Load();
         QCoreApplication::processEvents();
         const double start = RssMB(), startAnon = RssMB("RssAnon:");

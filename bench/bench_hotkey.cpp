@@ -7,9 +7,9 @@
 // the server.
 #include "BenchCpu.h"
 #include "BenchItemFile.h"
-#include "app/SettingsFile.h"
 #include "platform/ProgramFolder.h"
 #include "ring/RingFramePlan.h"
+#include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

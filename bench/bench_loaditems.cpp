@@ -1,9 +1,9 @@
 // Loading a large items.xml: 100 groups x 50 items over a few hundred icon sources (files of a
 // temporary folder, theme icons as icon files, some missing paths), with icons and regions.
-#include "app/Settings.h"
 #include "model/ItemFile.h"
 #include "model/ItemIcons.h"
 #include "platform/IconSource.h"
+#include "settings/Settings.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -14,6 +14,18 @@
 #include <sys/resource.h>
 
 namespace {
+
+// The ring of a default start on a 1920 x 1080 screen.
+RingSettings Ring() {
+    RingSettings ring;
+    ring.AutoR = true;
+    ring.IconItv = 25;
+    ring.MinR = 50;
+    ring.MaxR = 200;
+    ring.CenterX = 960;
+    ring.CenterY = 540;
+    return ring;
+}
 
 constexpr int kGroups = 100;
 constexpr int kItemsPerGroup = 50;
@@ -94,7 +106,7 @@ void BM_LoadItems(benchmark::State& state) {
             state.ResumeTiming();
         }
         GroupList groups;
-        if (!LoadItems(f.file, groups))
+        if (!LoadItems(f.file, groups, Ring()))
             state.SkipWithError("load failed");
         items = 0;
         for (const auto& g : groups)
@@ -119,7 +131,7 @@ BENCHMARK(BM_LoadItems)
 void BM_SaveItems(benchmark::State& state) {
     Fixture& f = Data();
     GroupList groups;
-    if (!LoadItems(f.file, groups))
+    if (!LoadItems(f.file, groups, Ring()))
         state.SkipWithError("load failed");
     const QString out = f.dir.filePath("saved.xml");
     for (auto _ : state)
@@ -142,7 +154,7 @@ void BM_LoadHostile(benchmark::State& state) {
     const QString text = unit.repeated(kMaxItemFileBytes / unit.size() - 1);
     for (auto _ : state) {
         GroupList groups;
-        benchmark::DoNotOptimize(LoadItemsFromText(text, groups));
+        benchmark::DoNotOptimize(LoadItemsFromText(text, groups, Ring()));
         state.PauseTiming();
         groups.clear();
         state.ResumeTiming();
@@ -157,12 +169,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv); // the icon theme wants a GUI application
-    Settings::AutoR = true;
-    Settings::IconItv = 25;
-    Settings::MinR = 50;
-    Settings::MaxR = 200;
-    Settings::CenterX = 960;
-    Settings::CenterY = 540;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

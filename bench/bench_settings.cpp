@@ -1,10 +1,9 @@
 // Start-up cost of the settings reader: every read parses krl.ini anew, so the size cap of the
 // profile layer bounds how long a hostile file can hold start-up.
-#include "app/IniFile.h"
-#include "app/Settings.h"
-#include "app/SettingsFile.h"
 #include "platform/PrivateProfile.h"
 #include "platform/ProgramFolder.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,7 +23,6 @@ void LoadFrom(benchmark::State& state, const QByteArray& bytes) {
             state.SkipWithError("cannot write the settings file");
     }
     for (auto _ : state) {
-        Settings::ResetSettingsVariables();
         benchmark::DoNotOptimize(LoadSettings(QSize(1920, 1080)));
     }
     platform::SetProgramFolderForTesting(QString());

@@ -34,9 +34,9 @@ bool EditItemFromRing(const GroupList& groups, int currentGroup, int itemIndex, 
     return saved.ok();
 }
 
-bool ReloadAfterEdit(GroupList& groups, QWidget* parent) {
+bool ReloadAfterEdit(GroupList& groups, const RingSettings& ring, QWidget* parent) {
     groups.clear();
-    if (LoadItems(ItemFilePath(), groups))
+    if (LoadItems(ItemFilePath(), groups, ring))
         return true;
     groups.clear();
     MsgBox(QStringLiteral("ショートカットが不正です"), MB_OK, kDefaultMsgBoxTitle, parent);
@@ -49,7 +49,8 @@ QString FirstRunMessage() {
                           "\r\n\r\nOKの場合設定ウインドウを開き、キャンセルの場合終了します。");
 }
 
-bool FirstRunFromRing(GroupList& groups, int currentGroup, QWidget* parent) {
+bool FirstRunFromRing(GroupList& groups, int currentGroup, const RingSettings& ring,
+                      QWidget* parent) {
     if (MsgBox(FirstRunMessage(), MB_OKCANCEL | MB_ICONINFORMATION, QStringLiteral("ERROR"),
                parent) != IDOK)
         return false;
@@ -59,7 +60,7 @@ bool FirstRunFromRing(GroupList& groups, int currentGroup, QWidget* parent) {
     groups.append(first);
     EditGroupsFromRing(groups, currentGroup, parent);
     groups.clear();
-    if (LoadItems(ItemFilePath(), groups))
+    if (LoadItems(ItemFilePath(), groups, ring))
         return true;
     groups.clear();
     return false;

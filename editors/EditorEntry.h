@@ -27,14 +27,15 @@ bool EditItemFromRing(const GroupList& groups, int currentGroup, int itemIndex, 
 
 // Releases every group and loads items.xml again. On failure shows "ショートカットが不正です"
 // (OK only), leaves groups empty and returns false: the ring then closes and the program ends.
-bool ReloadAfterEdit(GroupList& groups, QWidget* parent);
+bool ReloadAfterEdit(GroupList& groups, const RingSettings& ring, QWidget* parent);
 
 // The first-run dialogue, for a start whose LoadItems failed: the first-run message (OK and
 // Cancel); Cancel returns false at once (the ring unloads before tray, hot key or hook exist).
 // OK opens the group editor on one new group "New Group0" and loads items.xml again into
 // groups (emptied first); false when that load fails too (no further message; the program
 // ends), true when groups now hold the file's groups.
-bool FirstRunFromRing(GroupList& groups, int currentGroup, QWidget* parent);
+bool FirstRunFromRing(GroupList& groups, int currentGroup, const RingSettings& ring,
+                      QWidget* parent);
 
 // The first-run message, word for word.
 QString FirstRunMessage();

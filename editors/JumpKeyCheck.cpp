@@ -1,8 +1,8 @@
 #include "editors/JumpKeyCheck.h"
 
-#include "app/IniFile.h"
 #include "editors/KeyName.h"
 #include "platform/MessageBox.h"
+#include "settings/IniFile.h"
 
 using namespace platform;
 

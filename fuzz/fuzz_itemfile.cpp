@@ -1,8 +1,8 @@
 // Item-file reader on arbitrary bytes: never crashes, hangs or runs away, and whatever the save
 // check accepts loads back as the same number of groups.
-#include "app/Settings.h"
 #include "model/ItemFile.h"
 #include "platform/CodePage.h"
+#include "settings/Settings.h"
 
 #include <QGuiApplication>
 #include <cstdint>
@@ -15,25 +15,34 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static char* argv[] = {name, nullptr};
     // Icons come from the icon theme, which wants a GUI application.
     static QGuiApplication app(argc, argv);
-    Settings::AutoR = true;
-    Settings::IconItv = 25;
-    Settings::MinR = 50;
-    Settings::MaxR = 200;
-    Settings::CenterX = 640;
-    Settings::CenterY = 400;
     return 0;
 }
+
+namespace {
+// The ring of a default start on a 1280 x 800 screen.
+RingSettings Ring() {
+    RingSettings ring;
+    ring.AutoR = true;
+    ring.IconItv = 25;
+    ring.MinR = 50;
+    ring.MaxR = 200;
+    ring.CenterX = 640;
+    ring.CenterY = 400;
+    return ring;
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     GroupList groups;
-    const bool ok = LoadItemsFromText(platform::DecodeText(bytes), groups);
+    const bool ok = LoadItemsFromText(platform::DecodeText(bytes), groups, Ring());
     if (ok && groups.isEmpty())
         std::abort();
     if (ok && CheckItemsForSave(groups).ok()) {
         GroupList again;
-        if (!LoadItemsFromText(ItemFileText(groups), again) || again.size() != groups.size())
+        if (!LoadItemsFromText(ItemFileText(groups), again, Ring()) ||
+            again.size() != groups.size())
             std::abort();
     }
     return 0;

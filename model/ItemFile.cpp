@@ -152,12 +152,12 @@ bool WriteTextFile(const QString& path, const QString& text) {
     return WriteBytes(path, platform::EncodeText(text + kCrLf));
 }
 
-bool LoadItemsFromText(QStringView text, GroupList& groups) {
+bool LoadItemsFromText(QStringView text, GroupList& groups, const RingSettings& ring) {
     const qsizetype room = std::max<qsizetype>(0, kMaxGroups - groups.size());
     const qsizetype count =
         ForEachBlock(text, 0, kGroupStart, kGroupEnd, room, [&](QStringView block) {
             auto group = std::make_shared<KRGroupItem>();
-            if (!group->GetFromXML(block))
+            if (!group->GetFromXML(block, ring))
                 return false;
             groups.append(group);
             return true;
@@ -165,11 +165,11 @@ bool LoadItemsFromText(QStringView text, GroupList& groups) {
     return count > 0;
 }
 
-bool LoadItems(const QString& path, GroupList& groups) {
+bool LoadItems(const QString& path, GroupList& groups, const RingSettings& ring) {
     const std::optional<QString> text = ReadTextFile(path);
     if (!text)
         return false;
-    return LoadItemsFromText(*text, groups);
+    return LoadItemsFromText(*text, groups, ring);
 }
 
 QString ItemFileText(const GroupList& groups) {

@@ -26,9 +26,9 @@ QString ItemFilePath();
 // Appends the groups of the file to groups. False when the file cannot be read, holds no
 // complete group, or a group or item in it is broken (empty group caption, item caption or
 // path, an unterminated field, a number that does not fit); the groups read before the broken
-// one stay appended.
-[[nodiscard]] bool LoadItems(const QString& path, GroupList& groups);
-[[nodiscard]] bool LoadItemsFromText(QStringView text, GroupList& groups);
+// one stay appended. The groups are laid out on the ring those settings give.
+[[nodiscard]] bool LoadItems(const QString& path, GroupList& groups, const RingSettings& ring);
+[[nodiscard]] bool LoadItemsFromText(QStringView text, GroupList& groups, const RingSettings& ring);
 
 enum class SaveError {
     None,

@@ -77,7 +77,7 @@ void KRGroupItem::Clear() {
     m_items.append(std::make_shared<KRShortcutItem>());
 }
 
-bool KRGroupItem::GetFromXML(QStringView text) {
+bool KRGroupItem::GetFromXML(QStringView text, const RingSettings& ring) {
     GroupFields f;
     qsizetype gs = 0;
     if (!ParseGroupFields(text, f, gs))
@@ -101,7 +101,7 @@ bool KRGroupItem::GetFromXML(QStringView text) {
         });
     if (count < 0)
         return false;
-    LayOutGroup(*this);
+    LayOutGroup(*this, ring);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/GroupItem.h"
 #include "model/KRShortcutItem.h"
+#include "settings/Settings.h"
 
 #include <QList>
 #include <QRegion>
@@ -54,9 +55,9 @@ public:
     void Clear() override;
 
     // Fills a fresh group from the text of one <GroupItem> block (its items included) and lays
-    // it out on its ring. False when the group caption is missing or empty, or a field or item
-    // fails; the group is then unusable.
-    [[nodiscard]] bool GetFromXML(QStringView text);
+    // it out on the ring those settings give. False when the group caption is missing or empty, or
+    // a field or item fails; the group is then unusable.
+    [[nodiscard]] bool GetFromXML(QStringView text, const RingSettings& ring);
     // The group's block, group start line to group end line, each line ending in CR LF.
     QString ConvXML() const;
     // Adds a radius step and an angle step to every item, in index order.

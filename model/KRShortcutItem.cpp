@@ -1,6 +1,5 @@
 #include "model/KRShortcutItem.h"
 
-#include "app/Settings.h"
 #include "launch/Launcher.h"
 #include "model/ItemFileFormat.h"
 #include "model/ItemIcons.h"
@@ -112,8 +111,13 @@ void KRShortcutItem::LoadItemIcon(IconSource kind, const QString& source, qint16
         m_icon = ItemFileIcon(m_iconPath, m_iconIndex);
     m_region = ItemIconRegion(m_icon);
     if (m_region)
-        m_region->translate(X() + Settings::CenterX - kIconHalf,
-                            Y() + Settings::CenterY - kIconHalf);
+        m_region->translate(X() + m_centre.x() - kIconHalf, Y() + m_centre.y() - kIconHalf);
+}
+
+void KRShortcutItem::SetCentre(QPoint centre) {
+    const QPoint d = centre - m_centre;
+    m_centre = centre;
+    MoveRegionBy(d.x(), d.y());
 }
 
 void KRShortcutItem::MoveRegionBy(int dx, int dy) {

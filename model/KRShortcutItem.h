@@ -3,6 +3,7 @@
 #include "model/ShortcutItem.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRegion>
 #include <QString>
 #include <memory>
@@ -68,6 +69,10 @@ public:
     // Polar position around the ring centre. A negative radius is stored as 0; the angle is
     // brought into 0 ... 6.283184. Non-finite values count as Unchanged. The region moves along.
     void SetLocation(LocationArg r, LocationArg sita);
+    // The ring centre in window coordinates, which the icon region is placed around (0, 0 for a
+    // new item). The region moves along.
+    QPoint Centre() const { return m_centre; }
+    void SetCentre(QPoint centre);
     // Adds the steps that are given, then SetLocation.
     void AddLocation(LocationArg dR, LocationArg dSita);
 
@@ -93,6 +98,7 @@ private:
     qint16 m_iconIndex = 0;
     QImage m_icon;
     std::optional<QRegion> m_region;
+    QPoint m_centre; // the ring centre the region is placed around
     float m_r = 0.0f;
     float m_sita = 0.0f;
     qint16 m_keyChar = 0;

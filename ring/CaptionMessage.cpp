@@ -49,9 +49,14 @@ QString Replacement(const QString& token, const MessageFields& f) {
 
 CaptionMessage::CaptionMessage() : m_textColor(Qt::white) {}
 
-void CaptionMessage::InitMsg(bool enable, const QString& style, qint16 pos, qint16 align,
-                             qint32 col, const QString& strFont, qint16 intSize) {
-    if (!enable) {
+void CaptionMessage::InitMsg(const MessageSettings& message) {
+    const QString& style = message.MsgStyle;
+    const qint16 pos = message.MsgPos;
+    const qint16 align = message.MsgAlign;
+    const qint32 col = message.MsgColor;
+    const QString& strFont = message.MsgFont;
+    const qint16 intSize = message.MsgFontSize;
+    if (!message.boolMsg) {
         m_boolMsg = false;
         return;
     }

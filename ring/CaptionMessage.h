@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/Settings.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -26,8 +28,7 @@ public:
 
     // Takes new message settings. A colour, font or size the system refuses turns the message
     // off; an empty template only stores itself and leaves the on/off state alone.
-    void InitMsg(bool enable, const QString& style, qint16 pos, qint16 align, qint32 col,
-                 const QString& strFont, qint16 intSize);
+    void InitMsg(const MessageSettings& message);
 
     // The template expanded for these fields. Inserted text is never expanded again.
     QString DecodeMsg(const MessageFields& fields) const;

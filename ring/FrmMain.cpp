@@ -1,6 +1,5 @@
 #include "ring/FrmMain.h"
 
-#include "app/Settings.h"
 #include "editors/EditorEntry.h"
 #include "launch/Launcher.h"
 #include "model/ItemFile.h"
@@ -40,7 +39,9 @@ constexpr QSize kHiddenBuffer(1, 1);
 
 } // namespace
 
-FrmMain::FrmMain(QWidget* parent) : QWidget(parent), m_animations(m_state, m_scene, *this) {
+FrmMain::FrmMain(const Settings& settings, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_animations(m_state, m_scene, *this, m_settings) {
+    m_scene.SetCentre(QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY));
     setWindowTitle(QStringLiteral("Kurolo"));
     platform::MapLargeBlocks();
     RingWindowX11::Prepare(this);
@@ -61,10 +62,13 @@ QAction* FrmMain::MenuItem(const QString& name) const {
     return nullptr;
 }
 
-void FrmMain::InitMsg(bool enabled, const QString& style, int pos, int align, qint32 color,
-                      const QString& fontName, int fontSize) {
-    m_scene.Message().InitMsg(enabled, style, qint16(pos), qint16(align), color, fontName,
-                              qint16(fontSize));
+void FrmMain::InitMsg(const MessageSettings& message) {
+    m_scene.Message().InitMsg(message);
+}
+
+void FrmMain::applySettings(const Settings& settings) {
+    m_settings = settings;
+    m_scene.SetCentre(QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY));
 }
 
 // ---- load and unload ----
@@ -90,9 +94,10 @@ void FrmMain::Load() {
     // 6, 7
     LoadPictures();
     // 8
-    if (Settings::HotKeyCode != 0) {
+    if (m_settings.keys.HotKeyCode != 0) {
         m_hotKeySet = true;
-        if (seams.setHotKey(this, kHotKeyName, Settings::HotKeyShift, Settings::HotKeyCode) == 0) {
+        if (seams.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
+                            m_settings.keys.HotKeyCode) == 0) {
             MsgBox(QStringLiteral("ホットキーの設定に失敗しました。"), platform::MB_OK);
             Unload();
             return;
@@ -103,7 +108,7 @@ void FrmMain::Load() {
     seams.subclassWindow(*this);
     m_subclassed = true;
     // 11
-    if (Settings::boolDeskTopClick)
+    if (m_settings.behaviour.boolDeskTopClick)
         InstallDeskHook();
     // 12
     platform::TrimWorkingSet();
@@ -111,7 +116,7 @@ void FrmMain::Load() {
 
 bool FrmMain::LoadGroups() {
     ReleaseGroups();
-    const bool ok = LoadItems(ItemFilePath(), m_state.Groups);
+    const bool ok = LoadItems(ItemFilePath(), m_state.Groups, m_settings.ring);
     if (!ok)
         ReleaseGroups();
     return ok;
@@ -146,7 +151,7 @@ void FrmMain::LoadPictures() {
 }
 
 void FrmMain::BuildCursorRegion() {
-    m_state.rgnCursor = m_scene.Pictures().CursorRegion(RingScene::Centre());
+    m_state.rgnCursor = m_scene.Pictures().CursorRegion(m_scene.Centre());
     m_state.CursorR = 0;
 }
 
@@ -191,7 +196,7 @@ void FrmMain::QueryUnload() {
     if (m_subclassed)
         seams.unsubclassWindow(*this);
     m_subclassed = false;
-    if (Settings::boolDeskTopClick || m_deskHook)
+    if (m_settings.behaviour.boolDeskTopClick || m_deskHook)
         platform::UnHookDeskTop();
     m_deskHook = false;
 }
@@ -206,7 +211,7 @@ void FrmMain::HotKeyProc(bool& MouseMove) {
     if (!NoDialogOpen())
         return;
     if (!m_state.boolHide) {
-        switch (Settings::HotKeyAction) {
+        switch (m_settings.behaviour.HotKeyAction) {
         case 1:
             HideCommand();
             break;
@@ -232,9 +237,9 @@ void FrmMain::HotKeyProc(bool& MouseMove) {
     m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size());
     m_state.boolHide = false;
     if (MouseMove)
-        RingWindowX11::WarpPointer(m_workArea.topLeft() + RingScene::Centre());
-    if (Settings::boolSEUp)
-        PlaySound(Settings::SEUp);
+        RingWindowX11::WarpPointer(m_workArea.topLeft() + m_scene.Centre());
+    if (m_settings.sounds.boolSEUp)
+        PlaySound(m_settings.sounds.SEUp);
     m_animations.ChangeGroup(m_state.CurrentGroup, true, true, true);
     if (!m_state.boolHide)
         RingWindowX11::Activate(this);
@@ -261,13 +266,13 @@ void FrmMain::ReleaseMemory() {
 // ---- commands ----
 
 void FrmMain::ShowCommand() {
-    bool mouseMove = Settings::boolMouseCentering;
+    bool mouseMove = m_settings.behaviour.boolMouseCentering;
     HotKeyProc(mouseMove);
 }
 
 void FrmMain::HideCommand() {
-    if (Settings::boolSEUp)
-        PlaySound(Settings::SEUp);
+    if (m_settings.sounds.boolSEUp)
+        PlaySound(m_settings.sounds.SEUp);
     WindowHide();
     m_animations.ReturnToFirst();
     platform::TrimWorkingSet();
@@ -275,8 +280,8 @@ void FrmMain::HideCommand() {
 
 void FrmMain::RunRemembered(bool folder) {
     const qint16 remembered = m_state.CurrentGroup;
-    if (Settings::boolSEExe)
-        PlaySound(Settings::SEExe);
+    if (m_settings.sounds.boolSEExe)
+        PlaySound(m_settings.sounds.SEExe);
     WindowHide();
     // Held here: the launch lets no event run, but the groups may be reloaded afterwards.
     if (const KRGroupItemPtr g = m_state.Groups.value(remembered)) {
@@ -333,31 +338,34 @@ void FrmMain::EditItemCommand() {
 
 void FrmMain::OptionCommand() {
     const FrmMainSeams::Functions& seams = FrmMainSeams::Current();
-    const bool deskTopClick = Settings::boolDeskTopClick;
+    const bool deskTopClick = m_settings.behaviour.boolDeskTopClick;
+    const QPoint centre = m_scene.Centre();
     setVisible(false);
     seams.openOptions(*this);
     if (m_unloaded)
         return;
     // 3: a zero key code is no hot key: nothing to register and nothing to report.
     seams.releaseHotKey(this);
-    m_hotKeySet = Settings::HotKeyCode != 0;
-    if (m_hotKeySet &&
-        seams.setHotKey(this, kHotKeyName, Settings::HotKeyShift, Settings::HotKeyCode) == 0)
+    m_hotKeySet = m_settings.keys.HotKeyCode != 0;
+    if (m_hotKeySet && seams.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
+                                       m_settings.keys.HotKeyCode) == 0)
         MsgBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"),
                platform::MB_OK);
     // 4
-    if (!deskTopClick && Settings::boolDeskTopClick) {
+    if (!deskTopClick && m_settings.behaviour.boolDeskTopClick) {
         InstallDeskHook();
-    } else if (deskTopClick && !Settings::boolDeskTopClick) {
+    } else if (deskTopClick && !m_settings.behaviour.boolDeskTopClick) {
         platform::UnHookDeskTop();
         m_deskHook = false;
     }
     // 5-7
-    RelayoutGroups(m_state.Groups);
+    RelayoutGroups(m_state.Groups, m_settings.ring);
     const QString cur = ProgramFile("cur.bmp");
     if (QFileInfo::exists(cur)) {
         m_scene.Pictures().LoadCursorPicture(cur);
         BuildCursorRegion();
+    } else if (m_scene.Centre() != centre) {
+        BuildCursorRegion(); // the same picture around the new centre
     }
     const QString msg = ProgramFile("msg.bmp");
     if (QFileInfo::exists(msg)) {

@@ -4,6 +4,7 @@
 #include "ring/RingAnimations.h"
 #include "ring/RingScene.h"
 #include "ring/RingWindowTarget.h"
+#include "settings/Settings.h"
 
 #include <QImage>
 #include <QRect>
@@ -22,7 +23,8 @@ class StatusIcon;
 class FrmMain : public QWidget, public RingAnimationHost, public RingWindowTarget {
     Q_OBJECT
 public:
-    explicit FrmMain(QWidget* parent = nullptr);
+    // The window runs with settings until applySettings replaces them.
+    explicit FrmMain(const Settings& settings = Settings(), QWidget* parent = nullptr);
     ~FrmMain() override;
 
     // The load handler: fits the window to the work area, loads the items, shows the tray
@@ -32,8 +34,13 @@ public:
     void Load();
 
     // Hands the caption-message settings to the window.
-    void InitMsg(bool enabled, const QString& style, int pos, int align, qint32 color,
-                 const QString& fontName, int fontSize);
+    void InitMsg(const MessageSettings& message);
+
+    // The settings the window runs with. applySettings replaces them (the options dialog's OK);
+    // the animations and handlers read the new value from their next use on, and the options
+    // command then re-applies what depends on them (hot key, desktop hook, radii, pictures).
+    const Settings& settings() const override { return m_settings; }
+    void applySettings(const Settings& settings);
 
     // The ring is hidden (not the window's visibility: the options dialog hides the window and
     // leaves this alone).
@@ -106,6 +113,7 @@ private:
     void ReleaseMemory();
     void QueryUnload();
 
+    Settings m_settings;
     RingState m_state;
     RingScene m_scene;
     RingAnimations m_animations;

@@ -19,7 +19,7 @@ QString MenuText(const QString& text) {
 } // namespace
 
 FrmMainInput::FrmMainInput(FrmMain& window)
-    : QObject(&window), m_window(window), m_input(window.State(), *this) {
+    : QObject(&window), m_window(window), m_input(window.State(), *this, window.settings()) {
     window.installEventFilter(this);
 }
 

@@ -1,6 +1,5 @@
 #include "ring/MdlHotKey.h"
 
-#include "app/Settings.h"
 #include "platform/DeskHook.h"
 #include "platform/HotKey.h"
 #include "ring/RingWindowTarget.h"
@@ -198,8 +197,9 @@ bool WindowProc(RingWindowTarget& target, quint32 message, qint64 wParam, qint64
     }
     case WM_HOTKEY:
         if (qint32(wParam) == HotKeyIdentifier()) {
-            bool mouseMove = Settings::boolMouseCentering &&
-                             (lParam == 0 || !Settings::boolMouseCenteringMouseOnly);
+            const BehaviourSettings& b = target.settings().behaviour;
+            bool mouseMove =
+                b.boolMouseCentering && (lParam == 0 || !b.boolMouseCenteringMouseOnly);
             target.HotKeyProc(mouseMove);
         }
         return true;

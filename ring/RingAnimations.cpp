@@ -1,16 +1,17 @@
 #include "ring/RingAnimations.h"
 
-#include "app/Settings.h"
 #include "platform/Log.h"
 #include "ring/RingAnimationHost.h"
 #include "ring/RingFramePlan.h"
 #include "ring/RingGeometry.h"
 #include "ring/RingScene.h"
+#include "settings/Settings.h"
 
 using namespace RingFramePlan;
 
-RingAnimations::RingAnimations(RingState& state, RingScene& scene, RingAnimationHost& host)
-    : m_state(state), m_scene(scene), m_host(host) {}
+RingAnimations::RingAnimations(RingState& state, RingScene& scene, RingAnimationHost& host,
+                               const Settings& settings)
+    : m_state(state), m_scene(scene), m_host(host), m_settings(settings) {}
 
 KRGroupItemPtr RingAnimations::CurrentGroupPtr() const {
     return m_state.Groups.value(m_state.CurrentGroup);
@@ -33,9 +34,9 @@ void RingAnimations::SlideItems(qint16 steps) {
     m_state.boolBusy = true;
     const int n = g->ItemNum();
     g->SetItemIndex(qint16(WrapIndex(g->ItemIndex() + steps, n)));
-    const int frames = SlideFrames(Settings::Smooth);
+    const int frames = SlideFrames(m_settings.ring.Smooth);
     const float dS = SlideStep(n, steps, frames);
-    const int delay = FrameDelay(Settings::RoteTime, Settings::Smooth);
+    const int delay = FrameDelay(m_settings.ring.RoteTime, m_settings.ring.Smooth);
 
     for (int f = 0; f < frames; ++f) {
         m_host.BeginFrame();
@@ -53,8 +54,8 @@ void RingAnimations::SlideItems(qint16 steps) {
         m_host.PumpMessages();
         Wait(delay);
     }
-    if (Settings::boolSEHor)
-        m_host.PlaySound(Settings::SEHor);
+    if (m_settings.sounds.boolSEHor)
+        m_host.PlaySound(m_settings.sounds.SEHor);
     m_state.boolBusy = false;
 }
 
@@ -67,7 +68,7 @@ void RingAnimations::SlideItemsHidden(qint16 steps) {
     m_state.boolBusy = true;
     const int n = g->ItemNum();
     g->SetItemIndex(qint16(WrapIndex(g->ItemIndex() + steps, n)));
-    const int frames = SlideFrames(Settings::Smooth);
+    const int frames = SlideFrames(m_settings.ring.Smooth);
     const float dS = SlideStep(n, steps, frames);
 
     for (int f = 1; f <= frames; ++f) {
@@ -91,17 +92,17 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
     if (!CurrentGroupPtr() && groupIndex == m_state.CurrentGroup)
         groupIndex = 0;
     m_host.ShowFitted();
-    const int reach = Reach(m_host.ClientSize(), RingScene::Centre());
-    const int delay = FrameDelay(Settings::RoteTime, Settings::Smooth);
+    const int reach = Reach(m_host.ClientSize(), m_scene.Centre());
+    const int delay = FrameDelay(m_settings.ring.RoteTime, m_settings.ring.Smooth);
 
     // Leaving half. A current index that names no group (groups removed by an edit) has
     // nothing to send away.
     if (m_state.CurrentGroup != groupIndex) {
         if (const KRGroupItemPtr old = CurrentGroupPtr()) {
-            if (inward && Settings::boolSEDown)
-                m_host.PlaySound(Settings::SEDown);
-            const HalfPlan plan = LeavingPlan(inward, clockwise, old->R(), reach, Settings::Smooth,
-                                              Settings::RoteRad);
+            if (inward && m_settings.sounds.boolSEDown)
+                m_host.PlaySound(m_settings.sounds.SEDown);
+            const HalfPlan plan = LeavingPlan(inward, clockwise, old->R(), reach,
+                                              m_settings.ring.Smooth, m_settings.ring.RoteRad);
             for (int f = 0; f < plan.frames; ++f) {
                 m_host.BeginFrame();
                 old->MoveIcon(plan.dR, plan.dS);
@@ -129,10 +130,10 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
     const KRGroupItemPtr g = CurrentGroupPtr();
 
     // Arriving half: displaced first, at rest after the last frame.
-    if (!inward && Settings::boolSEUp)
-        m_host.PlaySound(Settings::SEUp);
-    const HalfPlan plan =
-        ArrivingPlan(inward, clockwise, g->R(), reach, Settings::Smooth, Settings::RoteRad);
+    if (!inward && m_settings.sounds.boolSEUp)
+        m_host.PlaySound(m_settings.sounds.SEUp);
+    const HalfPlan plan = ArrivingPlan(inward, clockwise, g->R(), reach, m_settings.ring.Smooth,
+                                       m_settings.ring.RoteRad);
     g->MoveIcon(-plan.dR * float(plan.frames), -plan.dS * float(plan.frames));
     for (int f = 1; f <= plan.frames; ++f) {
         m_host.BeginFrame();
@@ -173,7 +174,7 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
 }
 
 void RingAnimations::ReturnToFirst() {
-    if (Settings::DefaultPos != 1)
+    if (m_settings.behaviour.DefaultPos != 1)
         return;
     if (m_state.boolHide && m_state.CurrentGroup != 0)
         m_state.CurrentGroup = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/KRGroupItem.h"
+#include "settings/Settings.h"
 
 #include <QRegion>
 #include <QtGlobal>
@@ -27,7 +28,9 @@ struct RingState {
 // with boolHide set and paints nothing more.
 class RingAnimations {
 public:
-    RingAnimations(RingState& state, RingScene& scene, RingAnimationHost& host);
+    // settings is read at each animation, so a replaced value takes effect at the next one.
+    RingAnimations(RingState& state, RingScene& scene, RingAnimationHost& host,
+                   const Settings& settings);
 
     // showNew false plays only the leaving half (the hide).
     void ChangeGroup(qint16 groupIndex, bool inward, bool clockwise, bool showNew);
@@ -46,4 +49,5 @@ private:
     RingState& m_state;
     RingScene& m_scene;
     RingAnimationHost& m_host;
+    const Settings& m_settings;
 };

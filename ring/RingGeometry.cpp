@@ -1,6 +1,6 @@
 #include "ring/RingGeometry.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 #include <cmath>
 
@@ -27,33 +27,42 @@ qint32 RoundOffset(double v) {
     return qint32(r);
 }
 
-float RingRadius(int n) {
+float RingRadius(const RingSettings& ring, int n) {
     if (n < 1)
         n = 1;
     float r = 0.0f;
-    if (Settings::AutoR)
-        r = float(double(Settings::IconItv) / std::sin(kHalfTurn / n));
-    if (r < float(Settings::MinR))
-        r = float(Settings::MinR);
-    if (r > float(Settings::MaxR))
-        r = float(Settings::MaxR);
-    if (!Settings::AutoR)
-        r = float(Settings::MinR);
+    if (ring.AutoR)
+        r = float(double(ring.IconItv) / std::sin(kHalfTurn / n));
+    if (r < float(ring.MinR))
+        r = float(ring.MinR);
+    if (r > float(ring.MaxR))
+        r = float(ring.MaxR);
+    if (!ring.AutoR)
+        r = float(ring.MinR);
     return r;
 }
 
-void LayOutGroup(KRGroupItem& group) {
+void LayOutGroup(KRGroupItem& group, const RingSettings& ring) {
     const int n = group.ItemNum();
-    const float r = RingRadius(n);
+    const float r = RingRadius(ring, n);
+    const QPoint centre(ring.CenterX, ring.CenterY);
     for (int i = 0; i < n; ++i) {
         const KRShortcutItemPtr item = group.Item(i);
-        if (item)
+        if (item) {
+            item->SetCentre(centre);
             item->SetLocation(r, float(i * kFullTurn / n + kTopAngle));
+        }
     }
 }
 
-void RelayoutGroups(const GroupList& groups) {
-    for (const KRGroupItemPtr& group : groups)
-        if (group)
-            group->SetR(RingRadius(group->ItemNum()));
+void RelayoutGroups(const GroupList& groups, const RingSettings& ring) {
+    const QPoint centre(ring.CenterX, ring.CenterY);
+    for (const KRGroupItemPtr& group : groups) {
+        if (!group)
+            continue;
+        for (int i = 0; i < group->ItemNum(); ++i)
+            if (const KRShortcutItemPtr item = group->Item(i))
+                item->SetCentre(centre);
+        group->SetR(RingRadius(ring, group->ItemNum()));
+    }
 }

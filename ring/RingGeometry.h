@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/KRGroupItem.h"
+#include "settings/Settings.h"
 
 #include <QtGlobal>
 
@@ -34,12 +35,12 @@ qint32 RoundOffset(double v);
 
 // The radius of a ring of n items: IconItv / sin(pi / n) bounded by MinR, then MaxR, under
 // AutoR; MinR otherwise.
-float RingRadius(int n);
+float RingRadius(const RingSettings& ring, int n);
 
-// The layout of a freshly read group: item i at RingRadius(n) and i * 6.283186 / n + 4.7123895,
-// so item 0 stands at the top.
-void LayOutGroup(KRGroupItem& group);
+// The layout of a freshly read group around the ring's centre: item i at RingRadius(n) and
+// i * 6.283186 / n + 4.7123895, so item 0 stands at the top.
+void LayOutGroup(KRGroupItem& group, const RingSettings& ring);
 
-// After the radius settings changed: every group gets its new radius, angles (and with them
-// the selected item at the top) stay.
-void RelayoutGroups(const GroupList& groups);
+// After the ring settings changed: every group gets its new centre and radius, angles (and with
+// them the selected item at the top) stay.
+void RelayoutGroups(const GroupList& groups, const RingSettings& ring);

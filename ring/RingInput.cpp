@@ -1,10 +1,10 @@
 #include "ring/RingInput.h"
 
-#include "app/Settings.h"
 #include "platform/KeyMap.h"
 #include "ring/JumpKeys.h"
 #include "ring/RingInputTarget.h"
 #include "ring/ShortKeys.h"
+#include "settings/Settings.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -39,8 +39,8 @@ int ButtonMask(Qt::MouseButtons buttons) {
 
 } // namespace
 
-RingInput::RingInput(RingState& state, RingInputTarget& target)
-    : m_state(state), m_target(target) {}
+RingInput::RingInput(RingState& state, RingInputTarget& target, const Settings& settings)
+    : m_state(state), m_target(target), m_settings(settings) {}
 
 KRGroupItemPtr RingInput::CurrentGroupPtr() const {
     return m_state.Groups.value(m_state.CurrentGroup);
@@ -62,35 +62,35 @@ void RingInput::KeyDown(int keyCode, int shift) {
     if (m_state.boolBusy || keyCode == 0)
         return;
     bool handled;
-    if (Settings::ShortKeyPriority)
+    if (m_settings.keys.ShortKeyPriority)
         handled = ShortKeyProc(keyCode, shift) || JumpKeyProc(keyCode, shift);
     else
         handled = JumpKeyProc(keyCode, shift) || ShortKeyProc(keyCode, shift);
-    if (!handled && Settings::boolAccessKey)
+    if (!handled && m_settings.keys.boolAccessKey)
         AccessKeyProc(keyCode, shift);
 }
 
 bool RingInput::ShortKeyProc(int keyCode, int shift) {
-    switch (MatchShortKey(keyCode, shift)) {
-    case Settings::ActionLaunch:
+    switch (MatchShortKey(m_settings.keys, keyCode, shift)) {
+    case ActionLaunch:
         LaunchSelected(false);
         return true;
-    case Settings::ActionOpenFolder:
+    case ActionOpenFolder:
         LaunchSelected(true);
         return true;
-    case Settings::ActionHide:
+    case ActionHide:
         m_target.HideCommand();
         return true;
-    case Settings::ActionSlideLeft:
+    case ActionSlideLeft:
         m_target.SlideItems(1);
         return true;
-    case Settings::ActionSlideRight:
+    case ActionSlideRight:
         m_target.SlideItems(-1);
         return true;
-    case Settings::ActionRollUp:
+    case ActionRollUp:
         RollUp();
         return true;
-    case Settings::ActionRollDown:
+    case ActionRollDown:
         RollDown();
         return true;
     default:
@@ -100,8 +100,8 @@ bool RingInput::ShortKeyProc(int keyCode, int shift) {
 
 void RingInput::LaunchSelected(bool folder) {
     const qint16 remembered = m_state.CurrentGroup;
-    if (Settings::boolSEExe)
-        m_target.PlaySound(Settings::SEExe);
+    if (m_settings.sounds.boolSEExe)
+        m_target.PlaySound(m_settings.sounds.SEExe);
     m_target.WindowHide();
     // Looked up after the hide: a command served during its animation may have reloaded Groups.
     if (const KRGroupItemPtr g = m_state.Groups.value(remembered)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ring/RingAnimations.h"
+#include "settings/Settings.h"
 
 #include <QPointF>
 #include <QString>
@@ -20,7 +21,7 @@ class RingInput {
 public:
     enum Button { ButtonLeft = 1, ButtonRight = 2, ButtonMiddle = 4 };
 
-    RingInput(RingState& state, RingInputTarget& target);
+    RingInput(RingState& state, RingInputTarget& target, const Settings& settings);
 
     // The key-down handler; the key in stored form (virtual-key code, 1 Shift 2 Ctrl 4 Alt).
     // A press without a code (0) is nobody's key.
@@ -69,6 +70,7 @@ private:
 
     RingState& m_state;
     RingInputTarget& m_target;
+    const Settings& m_settings;
     qint16 m_mouseX = 0;
     qint16 m_mouseY = 0;
     qint16 m_dragX = 0;

@@ -1,14 +1,9 @@
 #include "ring/RingScene.h"
 
-#include "app/Settings.h"
 #include "ring/RingGeometry.h"
 #include "ring/RingPainter.h"
 
 RingScene::RingScene() = default;
-
-QPoint RingScene::Centre() {
-    return {Settings::CenterX, Settings::CenterY};
-}
 
 void RingScene::ResizeBackBuffer(QSize size) {
     m_back = QImage(size, QImage::Format_RGB32);

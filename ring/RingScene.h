@@ -19,8 +19,9 @@ class RingScene {
 public:
     RingScene();
 
-    // The ring centre, in window coordinates.
-    static QPoint Centre();
+    // The ring centre, in window coordinates (CenterX, CenterY).
+    QPoint Centre() const { return m_centre; }
+    void SetCentre(QPoint centre) { m_centre = centre; }
 
     QImage& BackBuffer() { return m_back; }
     const QImage& BackBuffer() const { return m_back; }
@@ -73,6 +74,7 @@ private:
     RingPictures m_pictures;
     CaptionMessage m_message;
     ShapeComposer m_composer;
+    QPoint m_centre;
 
     // The last frame's rectangles, clipped to the buffer, and the buffer they were painted in.
     std::vector<QRect> m_frameRects;

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "settings/Settings.h"
+
 // What the window procedure and the tray icon need from the ring window. FrmMain implements
 // it; the calls arrive on the UI thread, also while an animation runs the event loop.
 class RingWindowTarget {
 public:
     virtual ~RingWindowTarget() = default;
+
+    // The settings the ring runs with.
+    virtual const Settings& settings() const = 0;
 
     // The ring is hidden (the module-level flag, not the window's visibility).
     virtual bool boolHide() const = 0;

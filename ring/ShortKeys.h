@@ -1,7 +1,9 @@
 #pragma once
 
-// The short-key action a key press is bound to (Settings::ShortKeyAction), or -1 when none is.
+#include "settings/Settings.h"
+
+// The short-key action a key press is bound to (ShortKeyAction) in keys, or -1 when none is.
 // Slots are tried in order and within a slot the actions in order, so a key bound twice acts
 // as the entry of the lower slot, and within the same slot as the lower action. Empty entries
 // (code 0) never match.
-int MatchShortKey(int keyCode, int shift);
+int MatchShortKey(const KeySettings& keys, int keyCode, int shift);

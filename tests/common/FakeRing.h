@@ -10,6 +10,7 @@ class FakeRing : public QWidget, public RingWindowTarget {
 public:
     FakeRing() { setWindowTitle(QStringLiteral("fake ring")); }
 
+    const Settings& settings() const override { return value; }
     bool boolHide() const override { return m_hidden; }
     bool Visible() const override { return isVisible(); }
     void WindowHide() override { ++windowHides; }
@@ -26,6 +27,7 @@ public:
         wheels.clear();
     }
 
+    Settings value; // what settings() gives
     int windowHides = 0;
     int dblClicks = 0;
     int showCommands = 0;

@@ -1,7 +1,6 @@
 // The ring window's load handler, first-run dialogue, options re-apply and teardown, with the
 // services it calls (editors, options, hot key, window procedure, tray) recorded.
 #include "TestSupport.h"
-#include "app/Settings.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
 #include "ring/FrmMain.h"
@@ -41,6 +40,7 @@ private Q_SLOTS:
     void firstRunOkOpensGroupEditorThenLoads();
     void refusedHotKeyAtStartEndsProgram();
     void optionsReapplyWhileHidden();
+    void optionsMoveTheCentre();
     void menusCarryTheirCaptions();
 
 private:
@@ -48,20 +48,21 @@ private:
     QStringList m_calls;
     qint32 m_hotKeyAnswer = 1;
     std::function<bool(GroupList&, qint16&)> m_editor;
-    std::function<void()> m_optionsOk; // what the options dialog stores
+    std::function<void(Settings&)> m_optionsOk; // what the options dialog changes
+    Settings m_settings;
     std::unique_ptr<ScopedProgramFolder> m_folder;
     std::unique_ptr<MsgBoxRecorder> m_boxes;
 };
 
 void TestFrmMainLoad::init() {
-    Settings::ResetSettingsVariables();
-    Settings::CenterX = 400;
-    Settings::CenterY = 300;
-    Settings::MinR = 50;
-    Settings::MaxR = 200;
-    Settings::Smooth = 2;
-    Settings::HotKeyCode = 32;
-    Settings::HotKeyShift = 1;
+    m_settings = Settings();
+    m_settings.ring.CenterX = 400;
+    m_settings.ring.CenterY = 300;
+    m_settings.ring.MinR = 50;
+    m_settings.ring.MaxR = 200;
+    m_settings.ring.Smooth = 2;
+    m_settings.keys.HotKeyCode = 32;
+    m_settings.keys.HotKeyShift = 1;
     m_calls.clear();
     m_hotKeyAnswer = 1;
     m_editor = nullptr;
@@ -76,10 +77,13 @@ void TestFrmMainLoad::init() {
                        .arg(current);
         return m_editor ? m_editor(groups, current) : false;
     };
-    f.openOptions = [this](FrmMain&) {
+    f.openOptions = [this](FrmMain& ring) {
         m_calls << "options";
-        if (m_optionsOk)
-            m_optionsOk();
+        if (m_optionsOk) {
+            Settings changed = ring.settings();
+            m_optionsOk(changed);
+            ring.applySettings(changed);
+        }
         return true;
     };
     f.setHotKey = [this](QWidget*, const QString& name, qint32 shift, qint32 code) {
@@ -103,7 +107,7 @@ void TestFrmMainLoad::cleanup() {
 void TestFrmMainLoad::loadWithItemsStaysHiddenAndRegistersEverything() {
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
     {
-        FrmMain ring;
+        FrmMain ring(m_settings);
         ring.Load();
         QVERIFY(!ring.Unloaded());
         QVERIFY(ring.boolHide());
@@ -119,9 +123,9 @@ void TestFrmMainLoad::loadWithItemsStaysHiddenAndRegistersEverything() {
 }
 
 void TestFrmMainLoad::firstRunCancelEndsWithoutTrayHotKeyOrHook() {
-    Settings::boolDeskTopClick = true;
+    m_settings.behaviour.boolDeskTopClick = true;
     m_boxes->queueAnswers({IDCANCEL});
-    QPointer<FrmMain> ring = new FrmMain;
+    QPointer<FrmMain> ring = new FrmMain(m_settings);
     ring->Load();
     QVERIFY(ring->Unloaded());
     QCOMPARE(m_boxes->boxes().size(), 1);
@@ -147,7 +151,7 @@ void TestFrmMainLoad::firstRunOkOpensGroupEditorThenLoads() {
         groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
         return SaveItems(groups).ok();
     };
-    FrmMain* ring = new FrmMain;
+    FrmMain* ring = new FrmMain(m_settings);
     ring->Load();
     QCOMPARE(m_calls.value(0), QStringLiteral("editor 1 New Group0 0"));
     QCOMPARE(ring->Unloaded(), !editorWrites);
@@ -166,7 +170,7 @@ void TestFrmMainLoad::firstRunOkOpensGroupEditorThenLoads() {
 void TestFrmMainLoad::refusedHotKeyAtStartEndsProgram() {
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
     m_hotKeyAnswer = 0;
-    QPointer<FrmMain> ring = new FrmMain;
+    QPointer<FrmMain> ring = new FrmMain(m_settings);
     ring->Load();
     QVERIFY(ring->Unloaded());
     QCOMPARE(m_boxes->boxes().size(), 1);
@@ -179,11 +183,11 @@ void TestFrmMainLoad::refusedHotKeyAtStartEndsProgram() {
 
 void TestFrmMainLoad::optionsReapplyWhileHidden() {
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
-    FrmMain ring;
+    FrmMain ring(m_settings);
     ring.Load();
     m_calls.clear();
     const float before = ring.Groups()[0]->R();
-    m_optionsOk = [] { Settings::MinR = 120; };
+    m_optionsOk = [](Settings& s) { s.ring.MinR = 120; };
     m_hotKeyAnswer = 0;
     ring.OptionCommand();
     QCOMPARE(m_calls, QStringList({"options", "release", "set KRLHOTKEY 1 32"}));
@@ -192,23 +196,43 @@ void TestFrmMainLoad::optionsReapplyWhileHidden() {
              QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"));
     QVERIFY(ring.Groups()[0]->R() != before);
     QCOMPARE(ring.Groups()[0]->R(), 120.0f);
+    QCOMPARE(ring.settings().ring.MinR, 120);
     QVERIFY(ring.boolHide());
     QVERIFY(!ring.isVisible());
 
     // No key stored: released, nothing registered, nothing said.
     m_calls.clear();
     m_boxes->clear();
-    Settings::HotKeyCode = 0;
+    m_optionsOk = [](Settings& s) { s.keys.HotKeyCode = 0; };
     ring.OptionCommand();
     QCOMPARE(m_calls, QStringList({"options", "release"}));
     QVERIFY(m_boxes->boxes().isEmpty());
 
     // The desktop hook switched on: without an X display it fails and says so.
-    m_optionsOk = [] { Settings::boolDeskTopClick = true; };
+    m_optionsOk = [](Settings& s) { s.behaviour.boolDeskTopClick = true; };
     ring.OptionCommand();
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text,
              QStringLiteral("フックに失敗しました。再起動してください。"));
+}
+
+void TestFrmMainLoad::optionsMoveTheCentre() {
+    QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
+    FrmMain ring(m_settings);
+    ring.Load();
+    const KRShortcutItemPtr item = ring.Groups()[0]->Item(0);
+    QVERIFY(item->hRgn());
+    const QRegion icon = *item->hRgn();
+    const QRegion cursor = ring.State().rgnCursor;
+    m_optionsOk = [](Settings& s) {
+        s.ring.CenterX = 250;
+        s.ring.CenterY = 200;
+    };
+    ring.OptionCommand();
+    // Icon and cursor regions (the default picture) follow the centre: 150 left, 100 up.
+    QCOMPARE(ring.Scene().Centre(), QPoint(250, 200));
+    QCOMPARE(*ring.Groups()[0]->Item(0)->hRgn(), icon.translated(-150, -100));
+    QCOMPARE(ring.State().rgnCursor, cursor.translated(-150, -100));
 }
 
 void TestFrmMainLoad::menusCarryTheirCaptions() {

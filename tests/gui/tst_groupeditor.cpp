@@ -217,7 +217,8 @@ void TestGroupEditor::cancelLeavesFileAndReloadRestores() {
     QVERIFY(!EditGroupsFromRing(ring, 0, nullptr));
     QCOMPARE(ring[0]->Caption(), "改名"); // the ring's own objects were edited ...
     QCOMPARE(ReadAll(m_folder->file("items.xml")), before);
-    QVERIFY(ReloadAfterEdit(ring, nullptr)); // ... and the reload brings back the file's state
+    QVERIFY(ReloadAfterEdit(ring, RingSettings(),
+                            nullptr)); // ... and the reload brings back the file's state
     QCOMPARE(ring.size(), 1);
     QCOMPARE(ring[0]->Caption(), "ツール");
     QCOMPARE(ring[0]->ItemNum(), 1);
@@ -471,7 +472,7 @@ void TestGroupEditor::helpWithoutManual() {
 void TestGroupEditor::firstRun() {
     GroupList ring;
     m_boxes->queueAnswers({IDCANCEL});
-    QVERIFY(!FirstRunFromRing(ring, 0, nullptr));
+    QVERIFY(!FirstRunFromRing(ring, 0, RingSettings(), nullptr));
     QCOMPARE(m_boxes->boxes()[0].text, FirstRunMessage());
     QCOMPARE(m_boxes->boxes()[0].style, MB_OKCANCEL | MB_ICONINFORMATION);
     QCOMPARE(m_boxes->boxes()[0].title, "ERROR");
@@ -484,7 +485,7 @@ void TestGroupEditor::firstRun() {
         QVERIFY(DropOn(d, d, FileDrag({app}).get()));
         QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);
     });
-    QVERIFY(FirstRunFromRing(ring, 0, nullptr));
+    QVERIFY(FirstRunFromRing(ring, 0, RingSettings(), nullptr));
     QCOMPARE(ring.size(), 1);
     QCOMPARE(ring[0]->Caption(), "New Group0");
     QCOMPARE(ring[0]->Item(0)->Path(), app);

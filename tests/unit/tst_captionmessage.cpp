@@ -1,3 +1,4 @@
+#include "TestSettings.h"
 #include "platform/FontAvailability.h"
 #include "ring/CaptionMessage.h"
 
@@ -78,33 +79,35 @@ void TestCaptionMessage::initMsgRanges() {
 
     CaptionMessage m;
     QVERIFY(!m.boolMsg());
-    m.InitMsg(true, "%ITEM_CAPTION%", 5, -1, 0x0000FF, "DejaVu Sans", 9);
+    m.InitMsg(MessageOn("%ITEM_CAPTION%", 5, -1, 0x0000FF, "DejaVu Sans", 9));
     QVERIFY(m.boolMsg());
     QCOMPARE(m.MsgPos(), qint16(0));
     QCOMPARE(m.MsgAlign(), qint16(1));
     QCOMPARE(m.TextColor(), QColor(255, 0, 0)); // 0x00BBGGRR
     QCOMPARE(m.Font().pointSize(), 9);
     QCOMPARE(m.DecodeMsg(Sample()), "Editor");
-    m.InitMsg(true, "x", 2, 2, 0, "DejaVu Sans", 12);
+    m.InitMsg(MessageOn("x", 2, 2, 0, "DejaVu Sans", 12));
     QCOMPARE(m.MsgPos(), qint16(2));
     QCOMPARE(m.MsgAlign(), qint16(2));
 }
 
 void TestCaptionMessage::initMsgRefusals() {
     CaptionMessage m;
-    m.InitMsg(true, "a", 1, 0, 0xFFFFFF, "DejaVu Sans", 10);
+    m.InitMsg(MessageOn("a", 1, 0, 0xFFFFFF, "DejaVu Sans", 10));
     QVERIFY(m.boolMsg());
     // An empty template is stored and leaves the state alone, on or off.
-    m.InitMsg(true, "", 0, 2, 0, "NoSuchFamilyKurolo", 0);
+    m.InitMsg(MessageOn("", 0, 2, 0, "NoSuchFamilyKurolo", 0));
     QVERIFY(m.boolMsg());
     QCOMPARE(m.MsgStyle(), QString());
     QCOMPARE(m.MsgPos(), qint16(1));
     QCOMPARE(m.DecodeMsg(Sample()), QString());
     // Disabled: off, nothing else read.
-    m.InitMsg(false, "b", 2, 2, 0, "DejaVu Sans", 10);
+    MessageSettings off = MessageOn("b", 2, 2, 0, "DejaVu Sans", 10);
+    off.boolMsg = false;
+    m.InitMsg(off);
     QVERIFY(!m.boolMsg());
     QCOMPARE(m.MsgStyle(), QString());
-    m.InitMsg(true, "", 0, 0, 0, "DejaVu Sans", 10);
+    m.InitMsg(MessageOn("", 0, 0, 0, "DejaVu Sans", 10));
     QVERIFY(!m.boolMsg());
 
     struct Case {
@@ -115,9 +118,9 @@ void TestCaptionMessage::initMsgRefusals() {
     for (const Case c : {Case{0xFFFFFF, "NoSuchFamilyKurolo", 9}, Case{0x1000000, "DejaVu Sans", 9},
                          Case{-1, "DejaVu Sans", 9}, Case{0, "DejaVu Sans", 0}, Case{0, "", 9}}) {
         CaptionMessage r;
-        r.InitMsg(true, "a", 0, 0, 0, "DejaVu Sans", 9);
+        r.InitMsg(MessageOn("a", 0, 0, 0, "DejaVu Sans", 9));
         QVERIFY(r.boolMsg());
-        r.InitMsg(true, "a", 0, 0, c.color, c.font, c.size);
+        r.InitMsg(MessageOn("a", 0, 0, c.color, c.font, c.size));
         QVERIFY2(!r.boolMsg(), c.font);
         // What was refused keeps its earlier value.
         QVERIFY(r.Font().family() == "DejaVu Sans" || QString(c.font) == "DejaVu Sans");

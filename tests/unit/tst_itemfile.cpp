@@ -1,7 +1,7 @@
 #include "FakeItemIcons.h"
 #include "TestSupport.h"
 
-#include "app/Settings.h"
+#include "TestSettings.h"
 #include "model/ItemFile.h"
 #include "platform/CodePage.h"
 #include "ring/RingGeometry.h"
@@ -165,16 +165,13 @@ private Q_SLOTS:
     void saveWriteFailure();
     void truncatedFiles();
     void hostileText();
+
+private:
+    RingSettings m_ring;
 };
 
 void TestItemFile::init() {
-    Settings::ResetSettingsVariables();
-    Settings::CenterX = 400;
-    Settings::CenterY = 300;
-    Settings::AutoR = true;
-    Settings::IconItv = 25;
-    Settings::MinR = 50;
-    Settings::MaxR = 200;
+    m_ring = RingAt({400, 300}).ring;
 }
 
 void TestItemFile::savedBytes() {
@@ -191,7 +188,7 @@ void TestItemFile::roundTrip() {
     const GroupList saved = Sample();
     QVERIFY(SaveItems(saved).ok());
     GroupList loaded;
-    QVERIFY(LoadItems(ItemFilePath(), loaded));
+    QVERIFY(LoadItems(ItemFilePath(), loaded, m_ring));
     QCOMPARE(Dump(loaded), Dump(saved));
     // And once more: what was loaded saves to the same bytes.
     QVERIFY(SaveItems(loaded).ok());
@@ -257,22 +254,23 @@ void TestItemFile::load() {
     QFETCH(bool, ok);
     QFETCH(QString, dump);
     GroupList groups;
-    QCOMPARE(LoadItemsFromText(text, groups), ok);
+    QCOMPARE(LoadItemsFromText(text, groups, m_ring), ok);
     QCOMPARE(Dump(groups), dump);
     // The same through a file.
     QTemporaryDir dir;
     QVERIFY(WriteAll(dir.filePath("items.xml"), text.toUtf8()));
     GroupList fromFile;
-    QCOMPARE(LoadItems(dir.filePath("items.xml"), fromFile), ok);
+    QCOMPARE(LoadItems(dir.filePath("items.xml"), fromFile, m_ring), ok);
     QCOMPARE(Dump(fromFile), dump);
 }
 
 void TestItemFile::loadAppendsAndLaysOut() {
     GroupList groups{std::make_shared<KRGroupItem>()};
-    Settings::AutoR = false;
-    Settings::MinR = 100;
-    QVERIFY(LoadItemsFromText(
-        G("One", "") + G("Four", I("a", "p") + I("b", "p") + I("c", "p") + I("d", "p")), groups));
+    m_ring.AutoR = false;
+    m_ring.MinR = 100;
+    QVERIFY(LoadItemsFromText(G("One", "") +
+                                  G("Four", I("a", "p") + I("b", "p") + I("c", "p") + I("d", "p")),
+                              groups, m_ring));
     QCOMPARE(groups.size(), 3);
     const KRShortcutItemPtr single = groups[1]->Item(0);
     QCOMPARE(single->R(), 100.0f);
@@ -297,7 +295,7 @@ void TestItemFile::loadsIcons() {
                    I("file", folder.file("gone"), F("IconPath", iconFile) + F("IconIndex", "4")) +
                    I("missing", folder.file("gone")) +
                    I("gone icon", target, F("IconPath", "/no"))),
-        groups));
+        groups, m_ring));
     const KRGroupItemPtr g = groups[0];
     QCOMPARE(g->Item(0)->hIcon(), icons.icon("shell", target));
     QCOMPARE(g->Item(1)->hIcon(), icons.icon("file", iconFile, 4));
@@ -328,7 +326,7 @@ void TestItemFile::readFailures() {
     for (const QString& path : {dir.filePath("missing"), empty, dir.path(), fifo, big, QString()}) {
         QVERIFY2(!ReadTextFile(path), qPrintable(path));
         GroupList groups;
-        QVERIFY(!LoadItems(path, groups));
+        QVERIFY(!LoadItems(path, groups, m_ring));
         QVERIFY(groups.isEmpty());
     }
     const QString ten = dir.filePath("ten");
@@ -339,7 +337,7 @@ void TestItemFile::readFailures() {
 
 void TestItemFile::cp932File() {
     GroupList groups;
-    QVERIFY(LoadItems(FixturesFolder() + "/itemfile/cp932.xml", groups));
+    QVERIFY(LoadItems(FixturesFolder() + "/itemfile/cp932.xml", groups, m_ring));
     QCOMPARE(groups.size(), 1);
     QCOMPARE(groups[0]->Caption(), QString("ツール①"));
     QCOMPARE(groups[0]->Comment(), QString("よく使う～ソフト"));
@@ -355,7 +353,7 @@ void TestItemFile::cp932File() {
     QVERIFY(SaveItems(groups, dir.filePath("items.xml")).ok());
     QVERIFY(ReadAll(dir.filePath("items.xml")).contains(QString("髙橋さんの表").toUtf8()));
     GroupList again;
-    QVERIFY(LoadItems(dir.filePath("items.xml"), again));
+    QVERIFY(LoadItems(dir.filePath("items.xml"), again, m_ring));
     QCOMPARE(Dump(again), Dump(groups));
 }
 
@@ -419,7 +417,7 @@ void TestItemFile::saveRefuses() {
     QCOMPARE(r.error, error);
     if (error == SaveError::None) {
         GroupList back;
-        QVERIFY(LoadItems(ItemFilePath(), back));
+        QVERIFY(LoadItems(ItemFilePath(), back, m_ring));
         QCOMPARE(Dump(back), Dump(groups));
         return;
     }
@@ -466,7 +464,7 @@ void TestItemFile::truncatedFiles() {
     const QStringList whole = Dump(sample).split(" || ");
     for (qsizetype n = 0; n <= bytes.size(); ++n) {
         GroupList groups;
-        const bool ok = LoadItemsFromText(platform::DecodeText(bytes.left(n)), groups);
+        const bool ok = LoadItemsFromText(platform::DecodeText(bytes.left(n)), groups, m_ring);
         QVERIFY(groups.size() <= whole.size());
         QCOMPARE(ok, !groups.isEmpty());
         // Cutting inside a multi-byte character turns the text into CP932: compare ASCII groups.
@@ -477,12 +475,12 @@ void TestItemFile::truncatedFiles() {
 
 void TestItemFile::hostileText() {
     GroupList groups;
-    QVERIFY(!LoadItemsFromText(QString("<GroupItem>").repeated(200000), groups));
+    QVERIFY(!LoadItemsFromText(QString("<GroupItem>").repeated(200000), groups, m_ring));
     QVERIFY(!LoadItemsFromText(QString("<GroupItem><Caption>").repeated(100000) + "</GroupItem>",
-                               groups));
+                               groups, m_ring));
     QVERIFY(LoadItemsFromText(G("T", QString("<ShortcutItem>").repeated(100000) +
                                          "<Caption>a</Caption><Path>p</Path>" + "</ShortcutItem>"),
-                              groups));
+                              groups, m_ring));
     QCOMPARE(groups.size(), 1);
     QCOMPARE(groups[0]->ItemNum(), 1);
     // Binary bytes read as CP932 load nothing and harm nothing.
@@ -490,7 +488,7 @@ void TestItemFile::hostileText() {
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = char((i * 7919) & 0xff);
     GroupList none;
-    QVERIFY(!LoadItemsFromText(platform::DecodeText(noise), none));
+    QVERIFY(!LoadItemsFromText(platform::DecodeText(noise), none, m_ring));
 }
 
 QTEST_MAIN(TestItemFile)

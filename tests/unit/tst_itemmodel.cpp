@@ -1,7 +1,6 @@
 #include "FakeItemIcons.h"
 #include "TestSupport.h"
 
-#include "app/Settings.h"
 #include "model/KRGroupItem.h"
 
 #include <QDir>
@@ -45,7 +44,6 @@ public:
 class TestItemModel : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init();
     void newGroupAndItem();
     void itemIndexOutOfRange();
     void addInsertsAndRefuses();
@@ -59,12 +57,6 @@ private Q_SLOTS:
     void regionConvertedOncePerIcon();
     void existence();
 };
-
-void TestItemModel::init() {
-    Settings::ResetSettingsVariables();
-    Settings::CenterX = 500;
-    Settings::CenterY = 400;
-}
 
 void TestItemModel::newGroupAndItem() {
     KRGroupItem g;
@@ -230,6 +222,7 @@ void TestItemModel::iconChoice() {
     FakeItemIcons icons;
 
     KRShortcutItem item;
+    item.SetCentre({500, 400});
     item.SetPath(target);
     QCOMPARE(item.hIcon(), icons.icon("shell", target));
     QVERIFY(!item.hIcon().isNull());

@@ -1,8 +1,8 @@
 // The jump-key rules between items and groups, with the boxes answered as a person would.
 #include "TestSupport.h"
-#include "app/IniFile.h"
 #include "editors/JumpKeyCheck.h"
 #include "platform/MessageBox.h"
+#include "settings/IniFile.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
+#include "TestSettings.h"
 #include "TestSupport.h"
-#include "app/Settings.h"
 #include "ring/RingAnimationHost.h"
 #include "ring/RingAnimations.h"
 #include "ring/RingFramePlan.h"
@@ -68,6 +68,7 @@ private:
     QRegion ExpectedRestShape(const KRGroupItem& g, bool withMessage);
 
     std::unique_ptr<ScopedProgramFolder> m_folder;
+    Settings m_settings;
     RingState m_state;
     std::unique_ptr<RingScene> m_scenePtr;
     RingScene& Scene() { return *m_scenePtr; }
@@ -76,32 +77,27 @@ private:
 };
 
 void TestRingAnimations::init() {
-    Settings::ResetSettingsVariables();
-    Settings::CenterX = 600;
-    Settings::CenterY = 400;
-    Settings::AutoR = true;
-    Settings::MinR = 50;
-    Settings::MaxR = 200;
-    Settings::IconItv = 25;
-    Settings::Smooth = 10;
-    Settings::RoteTime = 500.0f;
-    Settings::RoteRad = 1.0f;
-    Settings::boolSEHor = true;
-    Settings::SEHor = "hor.wav";
-    Settings::boolSEUp = true;
-    Settings::SEUp = "up.wav";
-    Settings::boolSEDown = true;
-    Settings::SEDown = "down.wav";
+    m_settings = RingAt({600, 400});
+    m_settings.ring.Smooth = 10;
+    m_settings.ring.RoteTime = 500.0f;
+    m_settings.ring.RoteRad = 1.0f;
+    m_settings.sounds.boolSEHor = true;
+    m_settings.sounds.SEHor = "hor.wav";
+    m_settings.sounds.boolSEUp = true;
+    m_settings.sounds.SEUp = "up.wav";
+    m_settings.sounds.boolSEDown = true;
+    m_settings.sounds.SEDown = "down.wav";
     m_folder = std::make_unique<ScopedProgramFolder>();
     m_scenePtr = std::make_unique<RingScene>();
+    Scene().SetCentre({600, 400});
     m_state = RingState();
     m_state.Groups = {MakeGroup("A", 8), MakeGroup("B", 3), MakeGroup("C", 1)};
-    m_state.rgnCursor = Scene().Pictures().CursorRegion(RingScene::Centre());
+    m_state.rgnCursor = Scene().Pictures().CursorRegion(Scene().Centre());
     m_state.boolHide = false;
     Scene().ResizeBackBuffer(QSize(1920, 1080));
     m_host = FakeHost();
     m_host.state = &m_state;
-    m_anim = std::make_unique<RingAnimations>(m_state, Scene(), m_host);
+    m_anim = std::make_unique<RingAnimations>(m_state, Scene(), m_host, m_settings);
 }
 
 void TestRingAnimations::cleanup() {
@@ -120,7 +116,7 @@ KRGroupItemPtr TestRingAnimations::MakeGroup(const QString& caption, int items) 
         else
             group->Add(item);
     }
-    LayOutGroup(*group);
+    LayOutGroup(*group, m_settings.ring);
     return group;
 }
 
@@ -148,7 +144,7 @@ QRegion TestRingAnimations::ExpectedRestShape(const KRGroupItem& g, bool withMes
     for (int i = 0; i < g.ItemNum(); ++i)
         if (g.Item(i)->hRgn())
             all += *g.Item(i)->hRgn();
-    all += Scene().Pictures().CursorRegion(RingScene::Centre()).translated(0, -RoundOffset(g.R()));
+    all += Scene().Pictures().CursorRegion(Scene().Centre()).translated(0, -RoundOffset(g.R()));
     if (withMessage)
         all +=
             MessageRegion(Scene().FrameFor(g, Scene().DecodeMsg(g)), Scene().Pictures().rgnTiles());
@@ -156,8 +152,8 @@ QRegion TestRingAnimations::ExpectedRestShape(const KRGroupItem& g, bool withMes
 }
 
 void TestRingAnimations::showArrivesFromOutside() {
-    Scene().Message().InitMsg(true, "[%GROUP_CAPTION%]%RETURN%%ITEM_CAPTION%", 0, 1, 0xFFFFFF,
-                              "DejaVu Sans", 9);
+    Scene().Message().InitMsg(
+        MessageOn("[%GROUP_CAPTION%]%RETURN%%ITEM_CAPTION%", 0, 1, 0xFFFFFF, "DejaVu Sans", 9));
     const KRGroupItemPtr g = m_state.Groups[0];
     const Pose rest = PoseOf(*g);
     QList<float> radii;
@@ -275,7 +271,7 @@ void TestRingAnimations::inwardLeavingShrinksByTenPixels() {
     QCOMPARE(m_state.Groups[1]->R(), 50.0f);
     for (qint16 smooth = 16; smooth <= 19; ++smooth) {
         init();
-        Settings::Smooth = smooth;
+        m_settings.ring.Smooth = smooth;
         m_state.CurrentGroup = 1;
         QList<float> radii;
         m_host.onShape = [&] {
@@ -303,7 +299,7 @@ void TestRingAnimations::slide() {
     QFETCH(int, group);
     QFETCH(int, steps);
     QFETCH(int, index);
-    Scene().Message().InitMsg(true, "%ITEM_CAPTION%", 2, 1, 0xFFFFFF, "DejaVu Sans", 9);
+    Scene().Message().InitMsg(MessageOn("%ITEM_CAPTION%", 2, 1, 0xFFFFFF, "DejaVu Sans", 9));
     m_state.CurrentGroup = qint16(group);
     const KRGroupItemPtr g = m_state.Groups[group];
     m_state.rgnCursor.translate(0, -RoundOffset(g->R()));
@@ -358,7 +354,7 @@ void TestRingAnimations::slideHiddenAndReturnToFirst() {
     m_anim->SlideItemsHidden(0);
     QVERIFY(m_host.log.isEmpty());
 
-    Scene().Message().InitMsg(true, "%ITEM_CAPTION%", 0, 1, 0xFFFFFF, "DejaVu Sans", 9);
+    Scene().Message().InitMsg(MessageOn("%ITEM_CAPTION%", 0, 1, 0xFFFFFF, "DejaVu Sans", 9));
     m_state.CursorR = qint16(RoundOffset(m_state.Groups[0]->R()));
     m_state.rgnCursor.translate(0, -m_state.CursorR);
     m_anim->SlideItemsHidden(3);
@@ -377,7 +373,7 @@ void TestRingAnimations::slideHiddenAndReturnToFirst() {
     m_state.boolHide = true;
     m_anim->ReturnToFirst();
     QCOMPARE(m_state.CurrentGroup, qint16(1));
-    Settings::DefaultPos = 1;
+    m_settings.behaviour.DefaultPos = 1;
     const Pose other = PoseOf(*m_state.Groups[1]);
     m_anim->ReturnToFirst();
     QCOMPARE(m_state.CurrentGroup, qint16(0));

@@ -1,5 +1,5 @@
+#include "TestSettings.h"
 #include "TestSupport.h"
-#include "app/Settings.h"
 #include "ring/MessageFrame.h"
 #include "ring/RingAnimationHost.h"
 #include "ring/RingAnimations.h"
@@ -42,7 +42,7 @@ private:
             group = m_state.Groups.value(m_state.CurrentGroup);
 
         QImage expected = m_scene.PicDsk().copy();
-        const QPoint centre = RingScene::Centre();
+        const QPoint centre = m_scene.Centre();
         RingPainter::DrawGroupIcon(expected, *group, centre, nullptr, 0);
         if (full) {
             RingPainter::DrawCursor(expected, m_scene.Pictures().PicCur(), centre, m_state.CursorR);
@@ -79,7 +79,7 @@ private Q_SLOTS:
     void framesEqualFullRepaint();
 };
 
-static KRGroupItemPtr MakeGroup(const QString& caption, int items) {
+static KRGroupItemPtr MakeGroup(const QString& caption, int items, const RingSettings& ring) {
     auto group = std::make_shared<KRGroupItem>();
     group->SetCaption(caption);
     for (int i = 0; i < items; ++i) {
@@ -91,24 +91,19 @@ static KRGroupItemPtr MakeGroup(const QString& caption, int items) {
         else
             group->Add(item);
     }
-    LayOutGroup(*group);
+    LayOutGroup(*group, ring);
     return group;
 }
 
 void TestRingFrames::framesEqualFullRepaint() {
-    Settings::ResetSettingsVariables();
-    Settings::CenterX = 420;
-    Settings::CenterY = 300;
-    Settings::AutoR = true;
-    Settings::MinR = 50;
-    Settings::MaxR = 200;
-    Settings::IconItv = 25;
-    Settings::Smooth = 20;
-    Settings::RoteTime = 100.0f;
-    Settings::RoteRad = 2.1f;
+    Settings settings = RingAt({420, 300});
+    settings.ring.Smooth = 20;
+    settings.ring.RoteTime = 100.0f;
+    settings.ring.RoteRad = 2.1f;
     ScopedProgramFolder folder;
 
     RingScene scene;
+    scene.SetCentre({420, 300});
     // A message frame whose mask is grey, not white, in the centre tile: there the frame mixes
     // with what lies below it, so a message painted over the last frame's shows.
     QImage msg = RingPictures::DefaultMessagePicture();
@@ -118,8 +113,8 @@ void TestRingFrames::framesEqualFullRepaint() {
     QVERIFY(msg.save(folder.file("msg.bmp")));
     QVERIFY(scene.Pictures().LoadMessagePicture(folder.file("msg.bmp")));
     scene.Pictures().BuildMessageTiles();
-    scene.Message().InitMsg(true, "[%GROUP_CAPTION%]%RETURN%%ITEM_CAPTION%", 0, 1, 0xFFFFFF,
-                            "DejaVu Sans", 9);
+    scene.Message().InitMsg(
+        MessageOn("[%GROUP_CAPTION%]%RETURN%%ITEM_CAPTION%", 0, 1, 0xFFFFFF, "DejaVu Sans", 9));
 
     // A desktop of noise: a pixel restored from the wrong place shows.
     QImage desk(840, 600, QImage::Format_RGB32);
@@ -131,11 +126,12 @@ void TestRingFrames::framesEqualFullRepaint() {
     scene.ResizeBackBuffer(desk.size());
 
     RingState state;
-    state.Groups = {MakeGroup("A", 12), MakeGroup("B", 30), MakeGroup("C", 1)};
-    state.rgnCursor = scene.Pictures().CursorRegion(RingScene::Centre());
+    state.Groups = {MakeGroup("A", 12, settings.ring), MakeGroup("B", 30, settings.ring),
+                    MakeGroup("C", 1, settings.ring)};
+    state.rgnCursor = scene.Pictures().CursorRegion(scene.Centre());
     state.boolHide = false;
     FrameChecker checker(state, scene);
-    RingAnimations animations(state, scene, checker);
+    RingAnimations animations(state, scene, checker, settings);
 
     animations.ChangeGroup(0, true, true, true); // show
     animations.SlideItems(1);

@@ -1,7 +1,7 @@
 #include "FakeItemIcons.h"
+#include "TestSettings.h"
 #include "TestSupport.h"
 
-#include "app/Settings.h"
 #include "model/KRGroupItem.h"
 #include "ring/RingGeometry.h"
 
@@ -11,7 +11,7 @@
 namespace {
 
 // A group of n items that each have an icon (and so a region).
-KRGroupItemPtr IconGroup(int n, const QString& path) {
+KRGroupItemPtr IconGroup(int n, const QString& path, const RingSettings& ring) {
     auto g = std::make_shared<KRGroupItem>();
     for (int i = 0; i < n; ++i) {
         auto item = std::make_shared<KRShortcutItem>();
@@ -21,14 +21,14 @@ KRGroupItemPtr IconGroup(int n, const QString& path) {
         else
             g->Add(item);
     }
-    LayOutGroup(*g);
+    LayOutGroup(*g, ring);
     return g;
 }
 
 // Where an item's region must be: its icon's opaque square with the icon centred on the item.
-QRegion RegionAt(const KRShortcutItem& item) {
-    return QRegion(FakeItemIcons::kOpaque.translated(Settings::CenterX + item.X() - 16,
-                                                     Settings::CenterY + item.Y() - 16));
+QRegion RegionAt(const KRShortcutItem& item, QPoint centre) {
+    return QRegion(
+        FakeItemIcons::kOpaque.translated(centre.x() + item.X() - 16, centre.y() + item.Y() - 16));
 }
 
 } // namespace
@@ -51,18 +51,17 @@ private Q_SLOTS:
     void relayoutKeepsSelectedItemOnTop();
 
 private:
+    QRegion RegionAt(const KRShortcutItem& item) const { return ::RegionAt(item, Centre()); }
+    KRGroupItemPtr IconGroup(int n) const { return ::IconGroup(n, m_file, m_ring); }
+    QPoint Centre() const { return {m_ring.CenterX, m_ring.CenterY}; }
+
     QTemporaryDir m_dir;
     QString m_file;
+    RingSettings m_ring;
 };
 
 void TestRingGeometry::init() {
-    Settings::ResetSettingsVariables();
-    Settings::CenterX = 640;
-    Settings::CenterY = 360;
-    Settings::AutoR = true;
-    Settings::IconItv = 25;
-    Settings::MinR = 50;
-    Settings::MaxR = 200;
+    m_ring = RingAt({640, 360}).ring;
     m_file = m_dir.filePath("f");
     QVERIFY(WriteAll(m_file, "x"));
 }
@@ -155,21 +154,21 @@ void TestRingGeometry::ringRadius() {
     QFETCH(bool, autoR);
     QFETCH(int, n);
     QFETCH(float, r);
-    Settings::AutoR = autoR;
+    m_ring.AutoR = autoR;
     if (!autoR)
-        Settings::MaxR = Settings::IconItv = 0; // as the settings reader leaves them
-    QCOMPARE(RingRadius(n), r);
+        m_ring.MaxR = m_ring.IconItv = 0; // as the settings reader leaves them
+    QCOMPARE(RingRadius(m_ring, n), r);
     if (autoR && n == 8)
-        QVERIFY(qAbs(RingRadius(8) - 65.33f) < 0.01f);
+        QVERIFY(qAbs(RingRadius(m_ring, 8) - 65.33f) < 0.01f);
     if (autoR && n == 12)
-        QVERIFY(qAbs(RingRadius(12) - 96.59f) < 0.01f);
+        QVERIFY(qAbs(RingRadius(m_ring, 12) - 96.59f) < 0.01f);
 }
 
 void TestRingGeometry::fourItemLayout() {
-    Settings::AutoR = false;
-    Settings::MinR = 100;
+    m_ring.AutoR = false;
+    m_ring.MinR = 100;
     FakeItemIcons icons;
-    const KRGroupItemPtr g = IconGroup(4, m_file);
+    const KRGroupItemPtr g = IconGroup(4);
     const QList<QPoint> offsets{{0, -100}, {100, 0}, {0, 100}, {-100, 0}};
     const QList<float> angles{4.7123895f, 0.000002f, 1.571f, 3.142f};
     for (int i = 0; i < 4; ++i) {
@@ -188,6 +187,8 @@ void TestRingGeometry::regionMovesWithItem() {
     FakeItemIcons icons;
     KRShortcutItem item;
     item.SetPath(m_file);
+    QCOMPARE(*item.hRgn(), ::RegionAt(item, QPoint())); // a new item stands around (0, 0)
+    item.SetCentre(Centre());
     QCOMPARE(*item.hRgn(), RegionAt(item));
     const QList<std::pair<LocationArg, LocationArg>> moves{{120.0f, 0.3f},
                                                            {Unchanged, 4.0f},
@@ -209,7 +210,7 @@ void TestRingGeometry::regionMovesWithItem() {
 
 void TestRingGeometry::groupRadiusAndMoveIcon() {
     FakeItemIcons icons;
-    const KRGroupItemPtr g = IconGroup(3, m_file);
+    const KRGroupItemPtr g = IconGroup(3);
     QList<float> angles;
     for (int i = 0; i < 3; ++i)
         angles << g->Item(i)->Sita();
@@ -232,7 +233,7 @@ void TestRingGeometry::groupRadiusAndMoveIcon() {
 
 void TestRingGeometry::relayoutKeepsSelectedItemOnTop() {
     FakeItemIcons icons;
-    GroupList groups{IconGroup(5, m_file), IconGroup(12, m_file)};
+    GroupList groups{IconGroup(5), IconGroup(12)};
     // Turn the first ring by two items, as two slides do.
     for (int step = 0; step < 2; ++step)
         groups[0]->MoveIcon(Unchanged, float(-6.283186 / 5));
@@ -240,14 +241,17 @@ void TestRingGeometry::relayoutKeepsSelectedItemOnTop() {
     QCOMPARE(groups[0]->SelectedItem()->X(), 0);
     QCOMPARE(groups[0]->SelectedItem()->Y(), -50);
 
-    Settings::MinR = 90;
-    Settings::MaxR = 150;
-    RelayoutGroups(groups);
+    // New radii and a new centre: the regions follow both.
+    m_ring.MinR = 90;
+    m_ring.MaxR = 150;
+    m_ring.CenterX = 300;
+    m_ring.CenterY = 500;
+    RelayoutGroups(groups, m_ring);
     QCOMPARE(groups[0]->R(), 90.0f);
     QCOMPARE(groups[0]->SelectedItem()->X(), 0);
     QCOMPARE(groups[0]->SelectedItem()->Y(), -90);
-    QCOMPARE(groups[1]->R(), RingRadius(12));
-    QCOMPARE(groups[1]->Item(0)->Y(), -qRound(RingRadius(12)));
+    QCOMPARE(groups[1]->R(), RingRadius(m_ring, 12));
+    QCOMPARE(groups[1]->Item(0)->Y(), -qRound(RingRadius(m_ring, 12)));
     for (const KRGroupItemPtr& g : groups)
         for (int i = 0; i < g->ItemNum(); ++i)
             QCOMPARE(*g->Item(i)->hRgn(), RegionAt(*g->Item(i)));

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "TestSettings.h"
 #include "platform/KeyMap.h"
 #include "ring/JumpKeys.h"
 #include "ring/RingFramePlan.h"
@@ -102,17 +102,9 @@ QStringList Items(int n) {
     return captions;
 }
 
-void Bind(int action, int slot, int code, int shift) {
-    Settings::ShortKeyCode[action][slot] = code;
-    Settings::ShortKeyShift[action][slot] = shift;
-}
-
-// The default short keys: Enter, Ctrl+Enter, Esc, Left, Right, Up, Down.
-void BindDefaults() {
-    const int codes[] = {13, 13, 27, 37, 39, 38, 40};
-    const int shifts[] = {0, 2, 0, 0, 0, 0, 0};
-    for (int a = 0; a < Settings::kShortKeyActions; ++a)
-        Bind(a, 0, codes[a], shifts[a]);
+void Bind(KeySettings& keys, int action, int slot, int code, int shift) {
+    keys.ShortKeyCode[action][slot] = code;
+    keys.ShortKeyShift[action][slot] = shift;
 }
 
 } // namespace
@@ -149,17 +141,18 @@ private Q_SLOTS:
     void qtEvents();
 
 private:
+    Settings m_settings;
     RingState m_state;
     std::unique_ptr<FakeTarget> m_target;
     std::unique_ptr<RingInput> m_input;
 };
 
 void TestRingInput::init() {
-    Settings::ResetSettingsVariables();
+    m_settings = Settings();
     m_state = RingState();
     m_state.boolHide = false;
     m_target = std::make_unique<FakeTarget>(m_state);
-    m_input = std::make_unique<RingInput>(m_state, *m_target);
+    m_input = std::make_unique<RingInput>(m_state, *m_target, m_settings);
 }
 
 void TestRingInput::shortKeyMatchOrder_data() {
@@ -185,8 +178,8 @@ void TestRingInput::shortKeyMatchOrder() {
     QFETCH(int, shift);
     QFETCH(int, action);
     for (const QList<int>& b : bindings)
-        Bind(b[0], b[1], b[2], b[3]);
-    QCOMPARE(MatchShortKey(code, shift), action);
+        Bind(m_settings.keys, b[0], b[1], b[2], b[3]);
+    QCOMPARE(MatchShortKey(m_settings.keys, code, shift), action);
 }
 
 void TestRingInput::shortKeyActions_data() {
@@ -212,9 +205,9 @@ void TestRingInput::shortKeyActions() {
     QFETCH(int, shift);
     QFETCH(bool, sound);
     QFETCH(QStringList, log);
-    BindDefaults();
-    Settings::boolSEExe = sound;
-    Settings::SEExe = QStringLiteral("exe.wav");
+    SetDefaultShortKeys(m_settings.keys);
+    m_settings.sounds.boolSEExe = sound;
+    m_settings.sounds.SEExe = QStringLiteral("exe.wav");
     m_state.Groups = {MakeGroup(Items(3)), MakeGroup(Items(5)), MakeGroup(Items(2))};
     m_state.CurrentGroup = 1;
     m_state.Groups[1]->SetItemIndex(2);
@@ -226,7 +219,7 @@ void TestRingInput::shortKeyActions() {
 void TestRingInput::shortKeyLaunchAfterGroupsReloaded() {
     // A command served during the hide animation replaced the groups: the remembered group
     // is looked up afresh and a missing one launches nothing.
-    BindDefaults();
+    SetDefaultShortKeys(m_settings.keys);
     m_state.Groups = {MakeGroup(Items(3)), MakeGroup(Items(3))};
     m_state.CurrentGroup = 1;
     m_target->duringHide = [this] { m_state.Groups = {MakeGroup({QStringLiteral("new")})}; };
@@ -259,10 +252,10 @@ void TestRingInput::dispatchOrder() {
     QFETCH(int, groupKey);
     QFETCH(int, code);
     QFETCH(QStringList, log);
-    Settings::ShortKeyPriority = priority;
-    Settings::boolAccessKey = accessKeys;
-    Bind(Settings::ActionSlideLeft, 0, 66, 0);
-    Bind(Settings::ActionSlideRight, 1, 67, 0);
+    m_settings.keys.ShortKeyPriority = priority;
+    m_settings.keys.boolAccessKey = accessKeys;
+    Bind(m_settings.keys, ActionSlideLeft, 0, 66, 0);
+    Bind(m_settings.keys, ActionSlideRight, 1, 67, 0);
     m_state.Groups = {MakeGroup({"a", "Bee", "Dog", "b", "e", "f", "g"}, {groupKey, 0},
                                 {{0, 0}, {0, 0}, {0, 0}, {66, 0}}),
                       MakeGroup(Items(1), {groupKey, 0})};
@@ -333,7 +326,7 @@ void TestRingInput::accessKeyChar() {
 }
 
 void TestRingInput::accessKeysStepThroughAndWrap() {
-    Settings::boolAccessKey = true;
+    m_settings.keys.boolAccessKey = true;
     m_state.Groups = {MakeGroup({"apple", "Bee", "Cat", "Avocado", "dog", "ant", "x"})};
     m_state.Groups[0]->SetItemIndex(4);
     QList<int> visited;
@@ -513,8 +506,8 @@ void TestRingInput::wheelRollWithRightButtonOpensNoPopup() {
 }
 
 void TestRingInput::busyDropsKeysDragsAndWheel() {
-    BindDefaults();
-    Settings::boolAccessKey = true;
+    SetDefaultShortKeys(m_settings.keys);
+    m_settings.keys.boolAccessKey = true;
     m_state.Groups = {MakeGroup({"one", "two", "Apple"}, {0, 0}, {{0, 0}, {74, 0}}),
                       MakeGroup(Items(2), {75, 0})};
     m_input->MouseDown(RingInput::ButtonLeft, 0, 100.f, 100.f);
@@ -542,7 +535,7 @@ void TestRingInput::buttonsAndDoubleClickServedWhileBusy() {
 }
 
 void TestRingInput::qtEvents() {
-    BindDefaults();
+    SetDefaultShortKeys(m_settings.keys);
     // An item whose jump key is unset: a key without a code must not find it.
     m_state.Groups = {MakeGroup(Items(4)), MakeGroup(Items(2))};
     m_state.Groups[0]->SetItemIndex(1);

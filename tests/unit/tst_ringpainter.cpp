@@ -1,5 +1,5 @@
+#include "TestSettings.h"
 #include "TestSupport.h"
-#include "app/Settings.h"
 #include "ring/MessageFrame.h"
 #include "ring/RingGeometry.h"
 #include "ring/RingPainter.h"
@@ -23,19 +23,16 @@ private Q_SLOTS:
 private:
     KRGroupItemPtr MakeGroup(int items);
     std::unique_ptr<ScopedProgramFolder> m_folder;
+    RingSettings m_ring;
 };
 
 static constexpr QRgb kBack = 0xFF404040;
 static constexpr QRgb kDesk = 0xFF2060A0;
 
 void TestRingPainter::init() {
-    Settings::ResetSettingsVariables();
-    Settings::CenterX = 200;
-    Settings::CenterY = 160;
-    Settings::AutoR = false;
-    Settings::MinR = 60;
-    Settings::MaxR = 200;
-    Settings::IconItv = 25;
+    m_ring = RingAt({200, 160}).ring;
+    m_ring.AutoR = false;
+    m_ring.MinR = 60;
     m_folder = std::make_unique<ScopedProgramFolder>();
 }
 
@@ -49,7 +46,7 @@ KRGroupItemPtr TestRingPainter::MakeGroup(int items) {
         else
             group->Add(item);
     }
-    LayOutGroup(*group);
+    LayOutGroup(*group, m_ring);
     return group;
 }
 
@@ -88,6 +85,7 @@ void TestRingPainter::iconsOverSnapshot() {
     QImage desk(400, 320, QImage::Format_RGB32);
     desk.fill(kDesk);
     RingScene scene;
+    scene.SetCentre({200, 160});
     scene.ResizeBackBuffer(QSize(400, 320));
     scene.BackBuffer().fill(kBack);
     scene.SetPicDsk(desk);
@@ -125,6 +123,7 @@ void TestRingPainter::iconsOverSnapshot() {
 void TestRingPainter::cursorAndMessageFrame() {
     const KRGroupItemPtr group = MakeGroup(4);
     RingScene scene;
+    scene.SetCentre({200, 160});
     scene.ResizeBackBuffer(QSize(400, 320));
     scene.BackBuffer().fill(kBack);
     scene.PaintCursor(60);
@@ -136,7 +135,7 @@ void TestRingPainter::cursorAndMessageFrame() {
     QCOMPARE(back.pixel(200, 100), kBack);
     QCOMPARE(back.pixel(174, 75), kBack);
 
-    scene.Message().InitMsg(true, "x", 1, 1, 0xFFFFFF, "DejaVu Sans", 9);
+    scene.Message().InitMsg(MessageOn("x", 1, 1, 0xFFFFFF, "DejaVu Sans", 9));
     QVERIFY(scene.Message().boolMsg());
     const MessageFrame f = scene.FrameFor(*group, QString());
     scene.PaintMessage(*group, QString());
@@ -165,9 +164,11 @@ void TestRingPainter::messageText() {
     QFETCH(int, align);
     const KRGroupItemPtr group = MakeGroup(3);
     RingScene scene;
+    scene.SetCentre({200, 160});
     scene.ResizeBackBuffer(QSize(400, 320));
     scene.BackBuffer().fill(kBack);
-    scene.Message().InitMsg(true, "%ITEM_CAPTION%", 1, qint16(align), 0x00FFFF, "DejaVu Sans", 12);
+    scene.Message().InitMsg(
+        MessageOn("%ITEM_CAPTION%", 1, qint16(align), 0x00FFFF, "DejaVu Sans", 12));
     QVERIFY(scene.Message().boolMsg());
     scene.PaintMessage(*group, text);
     const MessageFrame f = scene.FrameFor(*group, text);

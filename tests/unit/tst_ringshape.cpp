@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-#include "app/Settings.h"
 #include "ring/MessageFrame.h"
 #include "ring/RingPainter.h"
 #include "ring/RingPictures.h"

@@ -1,70 +1,21 @@
 #include "TestSupport.h"
-#include "app/IniFile.h"
 #include "app/Main.h"
-#include "app/Settings.h"
-#include "app/SettingsFile.h"
 #include "platform/MessageBox.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsKeys.h"
 
 #include <QApplication>
 #include <QStringEncoder>
 #include <QtTest>
 
-using namespace Settings;
-
 namespace {
 
 const QSize kScreen(1000, 800);
 
-// The first-start file as the table of defaults gives it, key by key.
+// The first-start file, byte for byte, as the table of defaults gives it.
 QByteArray DefaultsFile() {
-    QList<QPair<QByteArray, QByteArray>> keys = {
-        {"CenterX", "0"},
-        {"CenterY", "0"},
-        {"AutoR", "-1"},
-        {"MaxR", "200"},
-        {"MinR", "50"},
-        {"IconItv", "25"},
-        {"Smooth", "35"},
-        {"RoteRad", "2.1"},
-        {"RoteTime", "500"},
-        {"boolMsg", "-1"},
-        {"MsgPos", "0"},
-        {"MsgStyle", "[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%"},
-        {"MsgAlign", "1"},
-        {"MsgColor", "16777215"},
-        {"MsgFont", "ＭＳ Ｐゴシック"},
-        {"MsgFontSize", "9"},
-        {"HotKeyCode", "32"},
-        {"HotKeyShift", "1"},
-    };
-    const int codes[] = {13, 13, 27, 37, 39, 38, 40};
-    const int shifts[] = {0, 2, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 7; ++i) {
-        keys.append({"ShortKeyNum" + QByteArray::number(i), "1"});
-        keys.append({"ShortKeyCode" + QByteArray::number(i) + "0", QByteArray::number(codes[i])});
-        keys.append({"ShortKeyShift" + QByteArray::number(i) + "0", QByteArray::number(shifts[i])});
-    }
-    keys += QList<QPair<QByteArray, QByteArray>>{
-        {"ShortKeyPriority", "-1"},
-        {"boolAccessKey", "-1"},
-        {"boolSEHor", "-1"},
-        {"SEHor", "hor.wav"},
-        {"boolSEUp", "-1"},
-        {"SEUp", "up.wav"},
-        {"boolSEDown", "-1"},
-        {"SEDown", "down.wav"},
-        {"boolSEExe", "-1"},
-        {"SEExe", "hor.wav"},
-        {"DefaultPos", "0"},
-        {"HotKeyAction", "0"},
-        {"boolDeskTopClick", "0"},
-        {"boolMouseCentering", "0"},
-        {"boolMouseCenteringMouseOnly", "0"},
-    };
-    QByteArray out = "[GENERAL]\r\n";
-    for (const auto& kv : keys)
-        out += kv.first + '=' + kv.second + "\r\n";
-    return out;
+    return ReadAll(FixturesFolder() + QStringLiteral("/settings/krl-defaults.ini"));
 }
 
 QByteArray Ini(std::initializer_list<const char*> lines, const char* eol = "\r\n") {
@@ -74,45 +25,9 @@ QByteArray Ini(std::initializer_list<const char*> lines, const char* eol = "\r\n
     return out;
 }
 
-QString Text(bool b) {
-    return b ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-// A loaded value by its key name, as text, for table rows.
-QString Loaded(const QString& name, const MsgSettings& m) {
-    if (name.startsWith("ShortKeyCode") || name.startsWith("ShortKeyShift")) {
-        const int i = name.at(name.size() - 2).digitValue();
-        const int j = name.at(name.size() - 1).digitValue();
-        return QString::number(name.startsWith("ShortKeyCode") ? ShortKeyCode[i][j]
-                                                               : ShortKeyShift[i][j]);
-    }
-    const QHash<QString, QString> v = {
-        {"CenterX", QString::number(CenterX)},
-        {"CenterY", QString::number(CenterY)},
-        {"AutoR", Text(AutoR)},
-        {"MaxR", QString::number(MaxR)},
-        {"MinR", QString::number(MinR)},
-        {"IconItv", QString::number(IconItv)},
-        {"Smooth", QString::number(Smooth)},
-        {"RoteRad", QString::number(RoteRad)},
-        {"RoteTime", QString::number(RoteTime)},
-        {"boolMsg", Text(m.boolMsg)},
-        {"MsgPos", QString::number(m.MsgPos)},
-        {"MsgStyle", m.MsgStyle},
-        {"MsgAlign", QString::number(m.MsgAlign)},
-        {"MsgColor", QString::number(m.MsgColor)},
-        {"MsgFont", m.MsgFont},
-        {"MsgFontSize", QString::number(m.MsgFontSize)},
-        {"HotKeyCode", QString::number(HotKeyCode)},
-        {"HotKeyShift", QString::number(HotKeyShift)},
-        {"ShortKeyPriority", Text(ShortKeyPriority)},
-        {"DefaultPos", QString::number(DefaultPos)},
-        {"HotKeyAction", QString::number(HotKeyAction)},
-        {"boolDeskTopClick", Text(boolDeskTopClick)},
-        {"boolSEHor", Text(boolSEHor)},
-        {"SEHor", SEHor},
-    };
-    return v.value(name, QStringLiteral("<unknown name %1>").arg(name));
+// A loaded value by its key name, as the saver writes it.
+QString Loaded(const QString& name, const Settings& s) {
+    return SettingText(s, name).value_or(QStringLiteral("<unknown name %1>").arg(name));
 }
 
 } // namespace
@@ -120,7 +35,6 @@ QString Loaded(const QString& name, const MsgSettings& m) {
 class TestSettingsFile : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { ResetSettingsVariables(); }
     void firstStartWritesDefaultsAndLoadsThem();
     void loadValidation_data();
     void loadValidation();
@@ -128,6 +42,7 @@ private Q_SLOTS:
     void soundFileRule();
     void saveOrderIntoNewFile();
     void saveAfterLoadReplacesInPlace();
+    void everyKeyRoundTrips();
 };
 
 void TestSettingsFile::firstStartWritesDefaultsAndLoadsThem() {
@@ -144,39 +59,46 @@ void TestSettingsFile::firstStartWritesDefaultsAndLoadsThem() {
     QVERIFY(!started.mainWindow->isVisible());
     QCOMPARE(ReadAll(folder.file("krl.ini")), DefaultsFile());
 
-    QCOMPARE(CenterX, 682);
-    QCOMPARE(CenterY, 384);
-    QVERIFY(AutoR);
-    QCOMPARE(MaxR, 200);
-    QCOMPARE(MinR, 50);
-    QCOMPARE(IconItv, 25);
-    QCOMPARE(Smooth, qint16(35));
-    QCOMPARE(RoteRad, 2.1f);
-    QCOMPARE(RoteTime, 500.0f);
-    QVERIFY(started.msg.boolMsg);
-    QCOMPARE(started.msg.MsgStyle, QString("[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%"));
-    QCOMPARE(started.msg.MsgAlign, qint16(1));
-    QCOMPARE(started.msg.MsgColor, 16777215);
-    QCOMPARE(started.msg.MsgFont, QString("ＭＳ Ｐゴシック"));
-    QCOMPARE(started.msg.MsgFontSize, qint16(9));
-    QCOMPARE(HotKeyCode, 32);
-    QCOMPARE(HotKeyShift, 1);
+    // The ring window runs with what was read.
+    const Settings& s = started.mainWindow->settings();
+    const RingSettings& ring = s.ring;
+    QCOMPARE(ring.CenterX, 682);
+    QCOMPARE(ring.CenterY, 384);
+    QVERIFY(ring.AutoR);
+    QCOMPARE(ring.MaxR, 200);
+    QCOMPARE(ring.MinR, 50);
+    QCOMPARE(ring.IconItv, 25);
+    QCOMPARE(ring.Smooth, qint16(35));
+    QCOMPARE(ring.RoteRad, 2.1f);
+    QCOMPARE(ring.RoteTime, 500.0f);
+    const MessageSettings& msg = s.message;
+    QVERIFY(msg.boolMsg);
+    QCOMPARE(msg.MsgStyle, QString("[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%"));
+    QCOMPARE(msg.MsgAlign, qint16(1));
+    QCOMPARE(msg.MsgColor, 16777215);
+    QCOMPARE(msg.MsgFont, QString("ＭＳ Ｐゴシック"));
+    QCOMPARE(msg.MsgFontSize, qint16(9));
+    QCOMPARE(started.mainWindow->Scene().Message().MsgStyle(), msg.MsgStyle);
+    QCOMPARE(started.mainWindow->Scene().Centre(), QPoint(682, 384));
+    const KeySettings& keys = s.keys;
+    QCOMPARE(keys.HotKeyCode, 32);
+    QCOMPARE(keys.HotKeyShift, 1);
     const int codes[] = {13, 13, 27, 37, 39, 38, 40};
     for (int i = 0; i < kShortKeyActions; ++i) {
-        QCOMPARE(ShortKeyCode[i][0], codes[i]);
-        QCOMPARE(ShortKeyCode[i][1], 0);
+        QCOMPARE(keys.ShortKeyCode[i][0], codes[i]);
+        QCOMPARE(keys.ShortKeyCode[i][1], 0);
     }
-    QCOMPARE(ShortKeyShift[ActionOpenFolder][0], 2);
-    QVERIFY(ShortKeyPriority && boolAccessKey);
-    QVERIFY(boolSEHor && boolSEUp && boolSEExe);
-    QVERIFY(!boolSEDown);
-    QCOMPARE(SEHor, folder.file("hor.wav"));
-    QCOMPARE(SEDown, QString("down.wav"));
+    QCOMPARE(keys.ShortKeyShift[ActionOpenFolder][0], 2);
+    QVERIFY(keys.ShortKeyPriority && keys.boolAccessKey);
+    const SoundSettings& sounds = s.sounds;
+    QVERIFY(sounds.boolSEHor && sounds.boolSEUp && sounds.boolSEExe);
+    QVERIFY(!sounds.boolSEDown);
+    QCOMPARE(sounds.SEHor, folder.file("hor.wav"));
+    QCOMPARE(sounds.SEDown, QString("down.wav"));
     QVERIFY(QApplication::font().styleStrategy() & QFont::PreferAntialias);
     delete started.mainWindow.data();
 
     // A second start finds the file and leaves it as it is.
-    ResetSettingsVariables();
     StartUpResult again = StartUp(kScreen);
     QCOMPARE(ReadAll(folder.file("krl.ini")), DefaultsFile());
     delete again.mainWindow.data();
@@ -186,21 +108,20 @@ void TestSettingsFile::loadValidation_data() {
     QTest::addColumn<QByteArray>("file"); // null: no settings file
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("no file: the fallbacks") << QByteArray()
-                                            << QStringList{"CenterX=500",
-                                                           "CenterY=400",
-                                                           "MinR=50",
-                                                           "AutoR=false",
-                                                           "MaxR=0",
-                                                           "IconItv=0",
-                                                           "Smooth=25",
-                                                           "RoteTime=500",
-                                                           "RoteRad=0",
-                                                           "boolMsg=false",
-                                                           "HotKeyCode=0",
-                                                           "ShortKeyCode00=0",
-                                                           "ShortKeyPriority=false",
-                                                           "boolSEHor=false"};
+    QTest::newRow("no file: the fallbacks") << QByteArray() << QStringList{"CenterX=500",
+                                                                           "CenterY=400",
+                                                                           "MinR=50",
+                                                                           "AutoR=0",
+                                                                           "MaxR=0",
+                                                                           "IconItv=0",
+                                                                           "Smooth=25",
+                                                                           "RoteTime=500",
+                                                                           "RoteRad=0",
+                                                                           "boolMsg=0",
+                                                                           "HotKeyCode=0",
+                                                                           "ShortKeyCode00=0",
+                                                                           "ShortKeyPriority=0",
+                                                                           "boolSEHor=0"};
     QTest::newRow("centre kept inside the screen")
         << Ini({"CenterX=999", "CenterY=1"}) << QStringList{"CenterX=999", "CenterY=1"};
     QTest::newRow("centre at the edge or outside")
@@ -210,11 +131,11 @@ void TestSettingsFile::loadValidation_data() {
     QTest::newRow("centre not a number")
         << Ini({"CenterX=12px", "CenterY=1e2"}) << QStringList{"CenterX=500", "CenterY=100"};
     QTest::newRow("AutoR missing: MaxR and IconItv not read")
-        << Ini({"MaxR=250", "IconItv=30"}) << QStringList{"AutoR=false", "MaxR=0", "IconItv=0"};
+        << Ini({"MaxR=250", "IconItv=30"}) << QStringList{"AutoR=0", "MaxR=0", "IconItv=0"};
     QTest::newRow("AutoR word in any case") << Ini({"AutoR=tRUE", "MaxR=250", "IconItv=30"})
-                                            << QStringList{"AutoR=true", "MaxR=250", "IconItv=30"};
-    QTest::newRow("AutoR number") << Ini({"AutoR=2"}) << QStringList{"AutoR=true", "MaxR=200"};
-    QTest::newRow("AutoR other text") << Ini({"AutoR=yes"}) << QStringList{"AutoR=false"};
+                                            << QStringList{"AutoR=-1", "MaxR=250", "IconItv=30"};
+    QTest::newRow("AutoR number") << Ini({"AutoR=2"}) << QStringList{"AutoR=-1", "MaxR=200"};
+    QTest::newRow("AutoR other text") << Ini({"AutoR=yes"}) << QStringList{"AutoR=0"};
     QTest::newRow("MaxR below MinR") << Ini({"MinR=100", "AutoR=-1", "MaxR=99", "IconItv=9"})
                                      << QStringList{"MinR=100", "MaxR=200", "IconItv=25"};
     QTest::newRow("MaxR equal to MinR, limits kept")
@@ -231,11 +152,11 @@ void TestSettingsFile::loadValidation_data() {
         << Ini({"RoteRad=abc", "RoteTime=1500"}) << QStringList{"RoteRad=0", "RoteTime=1500"};
     QTest::newRow("boolMsg off: message keys unread")
         << Ini({"boolMsg=0", "MsgPos=2", "MsgStyle=x", "MsgFontSize=12"})
-        << QStringList{"boolMsg=false", "MsgPos=0", "MsgStyle=", "MsgFontSize=0"};
+        << QStringList{"boolMsg=0", "MsgPos=0", "MsgStyle=", "MsgFontSize=0"};
     QTest::newRow("boolMsg on: read without checks")
         << Ini({"boolMsg=True", "MsgPos=7", "MsgStyle=%ITEM_CAPTION%", "MsgAlign=40000",
                 "MsgColor=255", "MsgFont=IPAGothic", "MsgFontSize=12"})
-        << QStringList{"boolMsg=true", "MsgPos=7",          "MsgStyle=%ITEM_CAPTION%", "MsgAlign=0",
+        << QStringList{"boolMsg=-1",   "MsgPos=7",          "MsgStyle=%ITEM_CAPTION%", "MsgAlign=0",
                        "MsgColor=255", "MsgFont=IPAGothic", "MsgFontSize=12"};
     QTest::newRow("ShortKeyNum beyond 5: no keys")
         << Ini({"ShortKeyNum2=6", "ShortKeyCode20=27"}) << QStringList{"ShortKeyCode20=0"};
@@ -245,7 +166,7 @@ void TestSettingsFile::loadValidation_data() {
                        "ShortKeyCode22=0"};
     QTest::newRow("choices out of range")
         << Ini({"DefaultPos=2", "HotKeyAction=3", "boolDeskTopClick=5"})
-        << QStringList{"DefaultPos=0", "HotKeyAction=0", "boolDeskTopClick=true"};
+        << QStringList{"DefaultPos=0", "HotKeyAction=0", "boolDeskTopClick=-1"};
     QTest::newRow("choices at their limits")
         << Ini({"DefaultPos=1", "HotKeyAction=2"}) << QStringList{"DefaultPos=1", "HotKeyAction=2"};
     QTest::newRow("text cut to 255 bytes")
@@ -258,7 +179,7 @@ void TestSettingsFile::loadValidation_data() {
                                 << QStringList{"MsgFont=ＭＳ ゴシック"};
     QTest::newRow("LF-only file") << Ini({"centerx=300", "HOTKEYCODE=65", "AutoR=-1", "MaxR=120"},
                                          "\n")
-                                  << QStringList{"CenterX=300", "HotKeyCode=65", "AutoR=true",
+                                  << QStringList{"CenterX=300", "HotKeyCode=65", "AutoR=-1",
                                                  "MaxR=120"};
 }
 
@@ -268,10 +189,10 @@ void TestSettingsFile::loadValidation() {
     ScopedProgramFolder folder(false);
     if (!file.isNull())
         QVERIFY(WriteAll(SettingsPath(), file));
-    const MsgSettings msg = LoadSettings(kScreen);
+    const Settings loaded = LoadSettings(kScreen);
     for (const QString& check : expected) {
         const QString name = check.section('=', 0, 0);
-        QCOMPARE(name + '=' + Loaded(name, msg), check);
+        QCOMPARE(name + '=' + Loaded(name, loaded), check);
     }
     QCOMPARE(ReadAll(SettingsPath()), file); // loading never writes
 }
@@ -318,35 +239,45 @@ void TestSettingsFile::soundFileRule() {
         QVERIFY(WriteAll(expand(f), "RIFF"));
     QVERIFY(WriteAll(SettingsPath(), "[GENERAL]\r\nboolSEHor=" + flag.toUtf8() +
                                          "\r\nSEHor=" + expand(name).toUtf8() + "\r\n"));
-    (void)LoadSettings(kScreen);
-    QCOMPARE(boolSEHor, expectedFlag);
-    QCOMPARE(SEHor, expand(expectedName));
+    const Settings loaded = LoadSettings(kScreen);
+    QCOMPARE(loaded.sounds.boolSEHor, expectedFlag);
+    QCOMPARE(loaded.sounds.SEHor, expand(expectedName));
 }
 
 void TestSettingsFile::saveOrderIntoNewFile() {
     ScopedProgramFolder folder(false);
-    AutoR = true;
-    MaxR = 180;
-    MinR = 60;
-    IconItv = 30;
-    Smooth = 40;
-    RoteRad = 0.1f;
-    RoteTime = 1250.0f;
-    HotKeyCode = 65;
-    HotKeyShift = 6;
-    ShortKeyCode[0][0] = 13;
-    ShortKeyCode[0][1] = 32;
-    ShortKeyShift[0][1] = 1;
-    ShortKeyCode[2][0] = 0;  // action 2: no keys
-    ShortKeyCode[2][1] = 27; // beyond the first 0: not written
-    ShortKeyPriority = true;
-    boolSEHor = true;
-    SEHor = "/snd/hor.wav";
-    SEUp = "up.wav";
-    DefaultPos = 1;
-    HotKeyAction = 2;
-    boolMouseCentering = true;
-    SaveSettings(true, 2, 0, "%ITEM_CAPTION%", 255, "IPAゴシック", 12, 300, 200);
+    Settings s;
+    s.ring = {.CenterX = 300,
+              .CenterY = 200,
+              .AutoR = true,
+              .MaxR = 180,
+              .MinR = 60,
+              .IconItv = 30,
+              .Smooth = 40,
+              .RoteRad = 0.1f,
+              .RoteTime = 1250.0f};
+    s.message = {.boolMsg = true,
+                 .MsgPos = 2,
+                 .MsgStyle = "%ITEM_CAPTION%",
+                 .MsgAlign = 0,
+                 .MsgColor = 255,
+                 .MsgFont = "IPAゴシック",
+                 .MsgFontSize = 12};
+    s.keys.HotKeyCode = 65;
+    s.keys.HotKeyShift = 6;
+    s.keys.ShortKeyCode[0][0] = 13;
+    s.keys.ShortKeyCode[0][1] = 32;
+    s.keys.ShortKeyShift[0][1] = 1;
+    s.keys.ShortKeyCode[2][0] = 0;  // action 2: no keys
+    s.keys.ShortKeyCode[2][1] = 27; // beyond the first 0: not written
+    s.keys.ShortKeyPriority = true;
+    s.sounds.boolSEHor = true;
+    s.sounds.SEHor = "/snd/hor.wav";
+    s.sounds.SEUp = "up.wav";
+    s.behaviour.DefaultPos = 1;
+    s.behaviour.HotKeyAction = 2;
+    s.behaviour.boolMouseCentering = true;
+    SaveSettings(s);
 
     const QByteArray expected = Ini({"CenterX=300",
                                      "CenterY=200",
@@ -399,12 +330,11 @@ void TestSettingsFile::saveAfterLoadReplacesInPlace() {
     ScopedProgramFolder folder(false);
     QVERIFY(WriteAll(folder.file("hor.wav"), "RIFF"));
     WriteDefaultSettings();
-    const MsgSettings msg = LoadSettings(kScreen);
-    RoteRad = 1.25f;
-    ShortKeyCode[ActionLaunch][1] = 32;   // a second launch key
-    ShortKeyCode[ActionSlideLeft][0] = 0; // slide left loses its key
-    SaveSettings(msg.boolMsg, msg.MsgPos, msg.MsgAlign, msg.MsgStyle, msg.MsgColor, msg.MsgFont,
-                 msg.MsgFontSize, CenterX, CenterY);
+    Settings s = LoadSettings(kScreen);
+    s.ring.RoteRad = 1.25f;
+    s.keys.ShortKeyCode[ActionLaunch][1] = 32;   // a second launch key
+    s.keys.ShortKeyCode[ActionSlideLeft][0] = 0; // slide left loses its key
+    SaveSettings(s);
 
     QByteArray expected = DefaultsFile();
     auto replace = [&](const QByteArray& from, const QByteArray& to) {
@@ -422,6 +352,60 @@ void TestSettingsFile::saveAfterLoadReplacesInPlace() {
     replace("boolSEDown=-1", "boolSEDown=0");
     expected += "ShortKeyCode01=32\r\nShortKeyShift01=0\r\n"; // new keys at the end
     QCOMPARE(ReadAll(SettingsPath()), expected);
+}
+
+void TestSettingsFile::everyKeyRoundTrips() {
+    // Every member a value of its own that the checks keep: a row that reads or writes the
+    // wrong member shows as a difference.
+    ScopedProgramFolder folder(false);
+    Settings s;
+    s.ring = {.CenterX = 310,
+              .CenterY = 220,
+              .AutoR = true,
+              .MaxR = 180,
+              .MinR = 60,
+              .IconItv = 30,
+              .Smooth = 40,
+              .RoteRad = 0.5f,
+              .RoteTime = 1250.0f};
+    s.message = {.boolMsg = true,
+                 .MsgPos = 2,
+                 .MsgStyle = "%ITEM_CAPTION%",
+                 .MsgAlign = 0,
+                 .MsgColor = 255,
+                 .MsgFont = "IPAゴシック",
+                 .MsgFontSize = 12};
+    s.keys.HotKeyCode = 65;
+    s.keys.HotKeyShift = 6;
+    for (int a = 0; a < kShortKeyActions; ++a)
+        for (int j = 0; j < kShortKeySlots; ++j) {
+            s.keys.ShortKeyCode[a][j] = 100 + 10 * a + j;
+            s.keys.ShortKeyShift[a][j] = (a + j) % 8;
+        }
+    s.keys.ShortKeyPriority = true;
+    s.keys.boolAccessKey = false;
+    const QStringList names{"h.wav", "u.wav", "d.wav", "e.wav"};
+    for (const QString& n : names)
+        QVERIFY(WriteAll(folder.file(n), "RIFF"));
+    s.sounds = {.boolSEHor = true,
+                .SEHor = folder.file(names[0]),
+                .boolSEUp = false,
+                .SEUp = folder.file(names[1]),
+                .boolSEDown = true,
+                .SEDown = folder.file(names[2]),
+                .boolSEExe = false,
+                .SEExe = folder.file(names[3])};
+    s.behaviour = {.DefaultPos = 1,
+                   .HotKeyAction = 2,
+                   .boolDeskTopClick = true,
+                   .boolMouseCentering = false,
+                   .boolMouseCenteringMouseOnly = true};
+    SaveSettings(s);
+    const Settings back = LoadSettings(kScreen);
+    for (const SettingKey& key : SettingKeys())
+        if (key.read != ReadRule::ShortKeyBlock)
+            QCOMPARE(SettingText(back, key), SettingText(s, key));
+    QVERIFY(back == s);
 }
 
 QTEST_MAIN(TestSettingsFile)

@@ -2,6 +2,7 @@
 // and items.xml, the first-run message, the group editor fed by a file dragged from another
 // program, the ring on the hot key and the launch of the dropped file. And the user who
 // declines: the program ends and leaves no item file, tray icon or hot key behind.
+#include "TestSettings.h"
 #include "TestSupport.h"
 #include "XTestClient.h"
 #include "editors/FrmEditGroup.h"
@@ -240,7 +241,7 @@ void TestFirstRun::newUserAddsDroppedItemAndLaunchesIt() {
     QVERIFY(Xdotool(QStringLiteral("mousemove %1 click 1").arg(Where(ok))));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_folder->file(QStringLiteral("items.xml"))), 20000);
     GroupList written;
-    QVERIFY(LoadItems(m_folder->file(QStringLiteral("items.xml")), written));
+    QVERIFY(LoadItems(m_folder->file(QStringLiteral("items.xml")), written, RingSettings()));
     QCOMPARE(written.size(), 1);
     QCOMPARE(written[0]->Caption(), QStringLiteral("New Group0"));
     QCOMPARE(written[0]->ItemNum(), 1);

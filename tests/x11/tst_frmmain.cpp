@@ -1,7 +1,7 @@
 // The ring window against a real X server (Xvfb + openbox): its shape as the server holds it,
 // what the screen shows at rest, clicks through the shape, activation and the hot-key action.
+#include "TestSettings.h"
 #include "TestSupport.h"
-#include "app/Settings.h"
 #include "ring/FrmMain.h"
 #include "ring/FrmMainSeams.h"
 #include "ring/MdlHotKey.h"
@@ -230,6 +230,14 @@ private:
     }
     xcb_window_t win() const { return xcb_window_t(m_ring->winId()); }
 
+    // Changes the running ring's settings, as the options dialog's OK does.
+    template <class Change> void changeSettings(Change change) {
+        Settings s = m_ring->settings();
+        change(s);
+        m_ring->applySettings(s);
+    }
+
+    Settings m_settings;
     std::unique_ptr<ScopedProgramFolder> m_folder;
     std::unique_ptr<MsgBoxRecorder> m_boxes;
     std::unique_ptr<FrmMain> m_ring;
@@ -245,18 +253,10 @@ void TestFrmMain::initTestCase() {
 }
 
 void TestFrmMain::init() {
-    using namespace Settings;
-    ResetSettingsVariables();
-    CenterX = 960;
-    CenterY = 540;
-    AutoR = true;
-    MaxR = 200;
-    MinR = 50;
-    IconItv = 25;
-    Smooth = 6;
-    RoteTime = 30.0f;
-    RoteRad = 2.1f;
-    HotKeyAction = 0;
+    m_settings = RingAt({960, 540});
+    m_settings.ring.Smooth = 6;
+    m_settings.ring.RoteTime = 30.0f;
+    m_settings.ring.RoteRad = 2.1f;
 
     m_folder = std::make_unique<ScopedProgramFolder>();
     m_boxes = std::make_unique<MsgBoxRecorder>();
@@ -269,11 +269,11 @@ void TestFrmMain::init() {
                          "\r\n</Kurolo>\r\n";
     QVERIFY(WriteAll(m_folder->file("items.xml"), text.toUtf8()));
 
-    m_ring = std::make_unique<FrmMain>();
+    m_ring = std::make_unique<FrmMain>(m_settings);
     m_ring->Load();
     QVERIFY(!m_ring->Unloaded());
     QCOMPARE(m_ring->Groups().size(), 2);
-    m_ring->InitMsg(true, "%ITEM_CAPTION%", 0, 1, 0xFFFFFF, QStringLiteral("IPAPGothic"), 9);
+    m_ring->InitMsg(MessageOn("%ITEM_CAPTION%", 0, 1, 0xFFFFFF, QStringLiteral("IPAPGothic"), 9));
     QVERIFY(m_ring->Scene().Message().boolMsg());
     QVERIFY(m_ring->boolHide());
 }
@@ -406,7 +406,7 @@ void TestFrmMain::hotKeyWhileShownRunsHotKeyAction() {
     QFETCH(int, action);
     QFETCH(bool, hidden);
     QFETCH(bool, launched);
-    Settings::HotKeyAction = qint16(action);
+    changeSettings([&](Settings& s) { s.behaviour.HotKeyAction = qint16(action); });
     show();
     QVERIFY(!m_ring->boolHide());
     show();
@@ -480,7 +480,7 @@ void TestFrmMain::desktopDoubleClickMessageShowsRing() {
     m_x.sendHotKeyMessage(win(), quint32(MdlHotKey::HotKeyIdentifier()) + 1, 0);
     QTest::qWait(200);
     QVERIFY(m_ring->boolHide());
-    Settings::boolMouseCentering = true;
+    changeSettings([](Settings& s) { s.behaviour.boolMouseCentering = true; });
     m_x.sendHotKeyMessage(win(), quint32(MdlHotKey::HotKeyIdentifier()), 0);
     QTRY_VERIFY(!m_ring->boolHide());
     QTRY_COMPARE(m_x.boundingShape(win()), m_ring->State().rgnWindow);

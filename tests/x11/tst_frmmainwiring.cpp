@@ -1,9 +1,9 @@
 // The ring window with its own parts in place, under openbox with a tray host: the tray icon it
 // owns and its menu, the wheel and the middle button through the window procedure, and the
 // late report of the last hide's loss of activation.
+#include "TestSettings.h"
 #include "TestSupport.h"
 #include "XTestClient.h"
-#include "app/Settings.h"
 #include "model/ItemFile.h"
 #include "ring/FrmMain.h"
 #include "ring/StatusIcon.h"
@@ -52,22 +52,15 @@ void TestFrmMainWiring::initTestCase() {
     QVERIFY(m_x->ok());
     QTRY_VERIFY(QSystemTrayIcon::isSystemTrayAvailable());
     m_folder = std::make_unique<ScopedProgramFolder>();
-    Settings::ResetSettingsVariables();
-    Settings::CenterX = 960;
-    Settings::CenterY = 540;
-    Settings::AutoR = true;
-    Settings::MinR = 60;
-    Settings::MaxR = 200;
-    Settings::IconItv = 40;
-    Settings::Smooth = 10;
-    Settings::RoteTime = 50;
-    Settings::RoteRad = 1.0f;
-    const int codes[] = {13, 13, 27, 37, 39, 38, 40};
-    for (int a = 0; a < Settings::kShortKeyActions; ++a)
-        Settings::ShortKeyCode[a][0] = codes[a];
-    Settings::ShortKeyShift[1][0] = 2;
-    Settings::HotKeyCode = 32; // Alt+Space
-    Settings::HotKeyShift = 1;
+    Settings settings = RingAt({960, 540});
+    settings.ring.MinR = 60;
+    settings.ring.IconItv = 40;
+    settings.ring.Smooth = 10;
+    settings.ring.RoteTime = 50;
+    settings.ring.RoteRad = 1.0f;
+    SetDefaultShortKeys(settings.keys);
+    settings.keys.HotKeyCode = 32; // Alt+Space
+    settings.keys.HotKeyShift = 1;
 
     // One group of four recorders, each telling its index.
     const QString recorder = FixturesFolder() + QStringLiteral("/launch/record.sh");
@@ -86,7 +79,7 @@ void TestFrmMainWiring::initTestCase() {
     }
     QVERIFY(SaveItems({group}, m_folder->file(QStringLiteral("items.xml"))).ok());
 
-    m_window = new FrmMain;
+    m_window = new FrmMain(settings);
     m_window->Load();
     QVERIFY(!m_window->Unloaded());
 }
@@ -192,7 +185,7 @@ void TestFrmMainWiring::trayDoubleClickShowsRing() {
 void TestFrmMainWiring::wheelAndMiddleButtonReachNavigation() {
     ShowRing();
     QCOMPARE(Group(0)->ItemIndex(), qint16(0));
-    const QPoint onRing = m_window->mapToGlobal(QPoint(Settings::CenterX, Settings::CenterY));
+    const QPoint onRing = m_window->mapToGlobal(m_window->Scene().Centre());
     const KRShortcutItemPtr top = Group(0)->SelectedItem();
     const QPoint onItem = onRing + QPoint(top->X(), top->Y());
     // Wheel down slides right: the last item comes to the top.
@@ -214,8 +207,10 @@ void TestFrmMainWiring::wheelAndMiddleButtonReachNavigation() {
 
 void TestFrmMainWiring::lateDeactivationOfLastHideLeavesNewShow() {
     // A show long enough for the hide's late report to arrive in the middle of it.
-    const float roteTime = Settings::RoteTime;
-    Settings::RoteTime = 400;
+    const Settings before = m_window->settings();
+    Settings slower = before;
+    slower.ring.RoteTime = 400;
+    m_window->applySettings(slower);
     for (int round = 0; round < 3; ++round) {
         ShowRing();
         m_window->HideCommand();
@@ -227,7 +222,7 @@ void TestFrmMainWiring::lateDeactivationOfLastHideLeavesNewShow() {
         QTRY_VERIFY(HasFocus());
         m_window->HideCommand();
     }
-    Settings::RoteTime = roteTime;
+    m_window->applySettings(before);
 }
 
 void TestFrmMainWiring::realDeactivationStillHides() {

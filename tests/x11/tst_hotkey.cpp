@@ -4,7 +4,6 @@
 #include "FakeRing.h"
 #include "TestSupport.h"
 #include "XTestClient.h"
-#include "app/Settings.h"
 #include "platform/DeskHook.h"
 #include "platform/HotKey.h"
 #include "ring/MdlHotKey.h"
@@ -75,7 +74,6 @@ void TestHotKey::initTestCase() {
 }
 
 void TestHotKey::init() {
-    Settings::ResetSettingsVariables();
     m_ring = std::make_unique<FakeRing>();
     m_ring->setGeometry(300, 250, 400, 300);
     m_ring->winId();
@@ -121,8 +119,8 @@ void TestHotKey::keyPressReachesTheRing_data() {
 void TestHotKey::keyPressReachesTheRing() {
     QFETCH(QString, locks);
     // Centering only for the mouse: a real key press (non-zero lParam) does not move it.
-    Settings::boolMouseCentering = true;
-    Settings::boolMouseCenteringMouseOnly = true;
+    m_ring->value.behaviour.boolMouseCentering = true;
+    m_ring->value.behaviour.boolMouseCenteringMouseOnly = true;
     QVERIFY(MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), platform::kModAlt,
                                  kVkSpace) != 0);
     QCOMPARE(MdlHotKey::HotKeyAtom(), quint32(m_x->atom("KRLHOTKEY", true)));
@@ -278,8 +276,8 @@ void TestHotKey::hookMessage() {
     QFETCH(QString, identifier);
     QFETCH(quint32, lParam);
     QFETCH(QList<bool>, expected);
-    Settings::boolMouseCentering = centering;
-    Settings::boolMouseCenteringMouseOnly = mouseOnly;
+    m_ring->value.behaviour.boolMouseCentering = centering;
+    m_ring->value.behaviour.boolMouseCenteringMouseOnly = mouseOnly;
     if (hotKeySet)
         QVERIFY(MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), platform::kModAlt,
                                      kVkSpace) != 0);
@@ -300,8 +298,8 @@ void TestHotKey::hookMessage() {
 }
 
 void TestHotKey::desktopDoubleClickAndKeyFollowMouseOnly() {
-    Settings::boolMouseCentering = true;
-    Settings::boolMouseCenteringMouseOnly = true;
+    m_ring->value.behaviour.boolMouseCentering = true;
+    m_ring->value.behaviour.boolMouseCenteringMouseOnly = true;
     QVERIFY(MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), platform::kModAlt,
                                  kVkSpace) != 0);
     MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);

@@ -3,9 +3,9 @@
 // hot key that another client holds at start-up.
 #include "TestSupport.h"
 #include "XTestClient.h"
-#include "app/IniFile.h"
-#include "app/SettingsFile.h"
 #include "model/ItemFile.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The editors opened from the ring's menus: the ring steps aside while they are open, then
 // lets every group go, reloads items.xml and, when it was shown, shows the first group again.
 #include "../gui/EditorTestSupport.h"
+#include "TestSettings.h"
 #include "TestSupport.h"
-#include "app/Settings.h"
 #include "editors/FrmEditGroup.h"
 #include "editors/FrmEditItem.h"
 #include "model/ItemFile.h"
@@ -88,21 +88,14 @@ private:
 };
 
 void TestRingEditing::init() {
-    using namespace Settings;
-    ResetSettingsVariables();
-    CenterX = 960;
-    CenterY = 540;
-    AutoR = true;
-    MaxR = 200;
-    MinR = 50;
-    IconItv = 25;
-    Smooth = 4;
-    RoteTime = 20.0f;
-    RoteRad = 2.1f;
+    Settings settings = RingAt({960, 540});
+    settings.ring.Smooth = 4;
+    settings.ring.RoteTime = 20.0f;
+    settings.ring.RoteRad = 2.1f;
     m_folder = std::make_unique<ScopedProgramFolder>();
     m_boxes = std::make_unique<MsgBoxRecorder>();
     QVERIFY(SaveItems({Group("Tools", {"one", "two", "three"}), Group("Docs", {"readme"})}).ok());
-    m_ring = std::make_unique<FrmMain>();
+    m_ring = std::make_unique<FrmMain>(settings);
     m_ring->Load();
     QVERIFY(!m_ring->Unloaded());
     QCOMPARE(Captions(m_ring->Groups()), QStringList({"Tools", "Docs"}));
@@ -157,7 +150,7 @@ void TestRingEditing::groupEditorOkWhileHidden() {
     QVERIFY(allReleased(old));
     QCOMPARE(Captions(m_ring->Groups()), QStringList({"道具", "Docs"}));
     GroupList file;
-    QVERIFY(LoadItems(itemsFile(), file));
+    QVERIFY(LoadItems(itemsFile(), file, RingSettings()));
     QCOMPARE(Captions(file), QStringList({"道具", "Docs"}));
     QVERIFY(m_ring->boolHide());
     QVERIFY(!m_ring->isVisible());
@@ -191,7 +184,7 @@ void TestRingEditing::itemEditorOnItemAtCursor() {
     if (!ok)
         QCOMPARE(ReadAll(itemsFile()), canonical);
     GroupList file;
-    QVERIFY(LoadItems(itemsFile(), file));
+    QVERIFY(LoadItems(itemsFile(), file, RingSettings()));
     QCOMPARE(file.value(0)->Item(1)->Caption(), m_ring->Groups().value(0)->Item(1)->Caption());
     QVERIFY(!m_ring->boolHide());
     QCOMPARE(m_ring->CurrentGroup(), qint16(0));

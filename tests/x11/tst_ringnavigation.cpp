@@ -1,8 +1,8 @@
 // The ring under a real window manager, driven by real X input: arrow keys turn and roll it, a
 // jump key launches a program, the right button opens the popup with the item's caption, Esc
 // hides.
+#include "TestSettings.h"
 #include "TestSupport.h"
-#include "app/Settings.h"
 #include "model/ItemFile.h"
 #include "ring/FrmMain.h"
 #include "ring/FrmMainInput.h"
@@ -64,22 +64,13 @@ private:
 
 void TestRingNavigation::initTestCase() {
     m_folder = std::make_unique<ScopedProgramFolder>();
-    Settings::ResetSettingsVariables();
-    Settings::CenterX = 960;
-    Settings::CenterY = 540;
-    Settings::AutoR = true;
-    Settings::MinR = 60;
-    Settings::MaxR = 200;
-    Settings::IconItv = 40;
-    Settings::Smooth = 10;
-    Settings::RoteTime = 50;
-    Settings::RoteRad = 1.0f;
-    const int codes[] = {13, 13, 27, 37, 39, 38, 40};
-    const int shifts[] = {0, 2, 0, 0, 0, 0, 0};
-    for (int a = 0; a < Settings::kShortKeyActions; ++a) {
-        Settings::ShortKeyCode[a][0] = codes[a];
-        Settings::ShortKeyShift[a][0] = shifts[a];
-    }
+    Settings settings = RingAt({960, 540});
+    settings.ring.MinR = 60;
+    settings.ring.IconItv = 40;
+    settings.ring.Smooth = 10;
+    settings.ring.RoteTime = 50;
+    settings.ring.RoteRad = 1.0f;
+    SetDefaultShortKeys(settings.keys);
 
     // Two groups; the first item of the second starts the recorder by its jump key J.
     const QString recorder = FixturesFolder() + QStringLiteral("/launch/record.sh");
@@ -102,7 +93,7 @@ void TestRingNavigation::initTestCase() {
     }
     QVERIFY(SaveItems(groups, m_folder->file(QStringLiteral("items.xml"))).ok());
 
-    m_window = std::make_unique<FrmMain>();
+    m_window = std::make_unique<FrmMain>(settings);
     m_window->Load();
     QVERIFY(!m_window->Unloaded());
     QCOMPARE(m_window->Groups().size(), 2);
@@ -175,8 +166,8 @@ void TestRingNavigation::rightButtonOpensPopupWithCaption() {
     QCOMPARE(m_window->CurrentGroup(), qint16(1));
     const KRShortcutItemPtr selected = Group(1)->SelectedItem();
     QVERIFY(selected);
-    const QPoint onItem = m_window->mapToGlobal(
-        QPoint(Settings::CenterX + selected->X(), Settings::CenterY + selected->Y()));
+    const QPoint onItem =
+        m_window->mapToGlobal(m_window->Scene().Centre() + QPoint(selected->X(), selected->Y()));
 
     // The menu runs its own loop; it is read and closed from inside it.
     QStringList captions;

@@ -1,4 +1,4 @@
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 #include "platform/PrivateProfile.h"
 #include "platform/ProgramFolder.h"

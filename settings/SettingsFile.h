@@ -1,21 +1,11 @@
 #pragma once
 
+#include "settings/Settings.h"
+
 #include <QSize>
 #include <QString>
 
 #include <optional>
-
-// The seven caption-message settings. Start-up reads them into a local value and hands them to
-// the ring window; they are not kept anywhere else.
-struct MsgSettings {
-    bool boolMsg = false;
-    qint16 MsgPos = 0;
-    QString MsgStyle;
-    qint16 MsgAlign = 0;
-    qint32 MsgColor = 0;
-    QString MsgFont;
-    qint16 MsgFontSize = 0;
-};
 
 // Section of krl.ini that holds every setting.
 inline const QString kSettingsSection = QStringLiteral("GENERAL");
@@ -23,15 +13,14 @@ inline const QString kSettingsSection = QStringLiteral("GENERAL");
 // Writes the defaults of a first start into the settings file, in their fixed order.
 void WriteDefaultSettings();
 
-// Reads every setting into the settings variables, checking each as the program always has
-// (including its oddities: a missing RoteRad gives 0, a missing Smooth 25). screenPixels is the
-// primary screen's size, the limit of the ring centre. Returns the caption-message settings.
-MsgSettings LoadSettings(const QSize& screenPixels);
+// Reads every setting, checking each as the program always has (including its oddities: a
+// missing RoteRad gives 0, a missing Smooth 25). screenPixels is the primary screen's size, the
+// limit of the ring centre.
+Settings LoadSettings(const QSize& screenPixels);
 
-// Writes every setting back; the caption-message values and the centre come from the caller.
-void SaveSettings(bool boolMsg, qint16 MsgPos, qint16 MsgAlign, const QString& MsgStyle,
-                  qint32 MsgColor, const QString& MsgFont, qint16 MsgFontSize, qint32 CenterX,
-                  qint32 CenterY);
+// Writes every setting back, in the saver's order. Short-key entries beyond a row's first empty
+// code are not written.
+void SaveSettings(const Settings& settings);
 
 // The primary screen's size in device-independent pixels (the window coordinates); empty
 // without a screen.

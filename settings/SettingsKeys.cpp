@@ -1,0 +1,180 @@
+#include "settings/SettingsKeys.h"
+
+#include "platform/ProgramFolder.h"
+#include "settings/SettingsFile.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// A row's member, as a function the table can hold.
+#define KUROLO_MEMBER(T, path) SettingMemberOf<T>([](Settings& s) -> T& { return s.path; })
+
+template <class T> void Bound(T& value, T low, T high, T fallback) {
+    if (value < low || value > high)
+        value = fallback;
+}
+
+// The centre stays strictly inside the screen, else it is the screen's middle (in twips
+// W \ 15 is the width in pixels and W \ 30 half of it).
+void CheckCentre(qint32& centre, qint32 extent) {
+    if (!(centre > 0 && centre < extent))
+        centre = extent / 2;
+}
+
+void CheckMinR(Settings& s, QSize) {
+    Bound(s.ring.MinR, 50, 300, 50);
+}
+
+// A sound name as read stays when it names a file; else the program folder is tried, and the
+// full path kept when that names a file; else the sound is switched off (in memory only).
+void ResolveSoundFile(bool& flag, QString& name) {
+    if (!name.isEmpty() && QFileInfo(name).isFile())
+        return;
+    const QString joined = platform::ProgramFile(name);
+    if (!name.isEmpty() && QFileInfo(joined).isFile()) {
+        name = joined;
+        return;
+    }
+    flag = false;
+}
+
+bool UnderAutoR(const Settings& s) {
+    return s.ring.AutoR;
+}
+bool UnderBoolMsg(const Settings& s) {
+    return s.message.boolMsg;
+}
+
+using R = ReadRule;
+
+const SettingKey kKeys[] = {
+    {"CenterX", "0", R::TextWhole, KUROLO_MEMBER(qint32, ring.CenterX), nullptr,
+     [](Settings& s, QSize screen) { CheckCentre(s.ring.CenterX, screen.width()); }},
+    {"CenterY", "0", R::TextWhole, KUROLO_MEMBER(qint32, ring.CenterY), nullptr,
+     [](Settings& s, QSize screen) { CheckCentre(s.ring.CenterY, screen.height()); }},
+    {"AutoR", "-1", R::TextTruth, KUROLO_MEMBER(bool, ring.AutoR)},
+    // Checked against MinR as MinR's own check leaves it.
+    {"MaxR", "200", R::Whole, KUROLO_MEMBER(qint32, ring.MaxR), UnderAutoR,
+     [](Settings& s, QSize screen) {
+         CheckMinR(s, screen);
+         Bound(s.ring.MaxR, s.ring.MinR, 300, 200);
+     }},
+    {"MinR", "50", R::Whole, KUROLO_MEMBER(qint32, ring.MinR), nullptr, CheckMinR},
+    {"IconItv", "25", R::Whole, KUROLO_MEMBER(qint32, ring.IconItv), UnderAutoR,
+     [](Settings& s, QSize) { Bound(s.ring.IconItv, 10, 100, 25); }},
+    {"Smooth", "35", R::Whole16, KUROLO_MEMBER(qint16, ring.Smooth), nullptr,
+     [](Settings& s, QSize) { Bound<qint16>(s.ring.Smooth, 10, 100, 25); }},
+    {"RoteRad", "2.1", R::Decimal, KUROLO_MEMBER(float, ring.RoteRad), nullptr,
+     [](Settings& s, QSize) { Bound(s.ring.RoteRad, 0.0f, 5.0f, 2.1f); }},
+    {"RoteTime", "500", R::WholeSingle, KUROLO_MEMBER(float, ring.RoteTime), nullptr,
+     [](Settings& s, QSize) { Bound(s.ring.RoteTime, 50.0f, 1500.0f, 500.0f); }},
+
+    // The message keys are read without checks, and only while the message is on.
+    {"boolMsg", "-1", R::TextTruth, KUROLO_MEMBER(bool, message.boolMsg)},
+    {"MsgPos", "0", R::Whole16, KUROLO_MEMBER(qint16, message.MsgPos), UnderBoolMsg},
+    {"MsgStyle", "[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%", R::Text,
+     KUROLO_MEMBER(QString, message.MsgStyle), UnderBoolMsg},
+    {"MsgAlign", "1", R::Whole16, KUROLO_MEMBER(qint16, message.MsgAlign), UnderBoolMsg},
+    {"MsgColor", "16777215", R::Whole, KUROLO_MEMBER(qint32, message.MsgColor), UnderBoolMsg},
+    {"MsgFont", "ＭＳ Ｐゴシック", R::Text, KUROLO_MEMBER(QString, message.MsgFont), UnderBoolMsg},
+    {"MsgFontSize", "9", R::Whole16, KUROLO_MEMBER(qint16, message.MsgFontSize), UnderBoolMsg},
+
+    {"HotKeyCode", "32", R::Whole, KUROLO_MEMBER(qint32, keys.HotKeyCode)},
+    {"HotKeyShift", "1", R::Whole, KUROLO_MEMBER(qint32, keys.HotKeyShift)},
+    {"ShortKey", nullptr, R::ShortKeyBlock, std::monostate()},
+    {"ShortKeyPriority", "-1", R::Truth, KUROLO_MEMBER(bool, keys.ShortKeyPriority)},
+    {"boolAccessKey", "-1", R::Truth, KUROLO_MEMBER(bool, keys.boolAccessKey)},
+
+    {"boolSEHor", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.boolSEHor)},
+    {"SEHor", "hor.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEHor), nullptr,
+     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.boolSEHor, s.sounds.SEHor); }},
+    {"boolSEUp", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.boolSEUp)},
+    {"SEUp", "up.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEUp), nullptr,
+     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.boolSEUp, s.sounds.SEUp); }},
+    {"boolSEDown", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.boolSEDown)},
+    {"SEDown", "down.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEDown), nullptr,
+     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.boolSEDown, s.sounds.SEDown); }},
+    {"boolSEExe", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.boolSEExe)},
+    {"SEExe", "hor.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEExe), nullptr,
+     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.boolSEExe, s.sounds.SEExe); }},
+
+    {"DefaultPos", "0", R::Whole16, KUROLO_MEMBER(qint16, behaviour.DefaultPos), nullptr,
+     [](Settings& s, QSize) { Bound<qint16>(s.behaviour.DefaultPos, 0, 1, 0); }},
+    {"HotKeyAction", "0", R::Whole16, KUROLO_MEMBER(qint16, behaviour.HotKeyAction), nullptr,
+     [](Settings& s, QSize) { Bound<qint16>(s.behaviour.HotKeyAction, 0, 2, 0); }},
+    {"boolDeskTopClick", "0", R::Truth, KUROLO_MEMBER(bool, behaviour.boolDeskTopClick)},
+    {"boolMouseCentering", "0", R::Truth, KUROLO_MEMBER(bool, behaviour.boolMouseCentering)},
+    {"boolMouseCenteringMouseOnly", "0", R::Truth,
+     KUROLO_MEMBER(bool, behaviour.boolMouseCenteringMouseOnly)},
+};
+
+#undef KUROLO_MEMBER
+
+QString WholeText(qint32 v) {
+    return QString::number(v);
+}
+
+} // namespace
+
+std::span<const SettingKey> SettingKeys() {
+    return kKeys;
+}
+
+QString ShortKeyNumName(int action) {
+    return QStringLiteral("ShortKeyNum%1").arg(action);
+}
+QString ShortKeyCodeName(int action, int slot) {
+    return QStringLiteral("ShortKeyCode%1%2").arg(action).arg(slot);
+}
+QString ShortKeyShiftName(int action, int slot) {
+    return QStringLiteral("ShortKeyShift%1%2").arg(action).arg(slot);
+}
+
+int ShortKeyCount(const KeySettings& keys, int action) {
+    int n = 0;
+    while (n < kShortKeySlots && keys.ShortKeyCode[action][n] != 0)
+        ++n;
+    return n;
+}
+
+QString SettingText(const Settings& settings, const SettingKey& key) {
+    // The accessors hand out a writable member; here it is only read.
+    Settings& s = const_cast<Settings&>(settings);
+    return std::visit(
+        [&s](auto member) -> QString {
+            using M = decltype(member);
+            if constexpr (std::is_same_v<M, std::monostate>)
+                return QString();
+            else {
+                const auto& v = member(s);
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, bool>)
+                    return v ? QStringLiteral("-1") : QStringLiteral("0");
+                else if constexpr (std::is_same_v<T, float>)
+                    return SettingsText::SingleText(v);
+                else if constexpr (std::is_same_v<T, QString>)
+                    return v;
+                else
+                    return WholeText(v);
+            }
+        },
+        key.member);
+}
+
+std::optional<QString> SettingText(const Settings& settings, const QString& name) {
+    for (const SettingKey& key : SettingKeys())
+        if (key.read != ReadRule::ShortKeyBlock && name == QLatin1String(key.name))
+            return SettingText(settings, key);
+    for (int a = 0; a < kShortKeyActions; ++a) {
+        if (name == ShortKeyNumName(a))
+            return WholeText(ShortKeyCount(settings.keys, a));
+        for (int j = 0; j < kShortKeySlots; ++j) {
+            if (name == ShortKeyCodeName(a, j))
+                return WholeText(settings.keys.ShortKeyCode[a][j]);
+            if (name == ShortKeyShiftName(a, j))
+                return WholeText(settings.keys.ShortKeyShift[a][j]);
+        }
+    }
+    return std::nullopt;
+}
