@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/RingDialogs.h"
 #include "platform/FontAliases.h"
 #include "platform/SingleInstance.h"
 #include "settings/IniFile.h"
@@ -24,6 +25,7 @@ StartUpResult StartUp(const QSize& screenPixels) {
     StartUpResult result;
     if (!QFileInfo::exists(SettingsPath()))
         WriteDefaultSettings();
+    InstallRingDialogs();
     const Settings settings = LoadSettings(screenPixels);
     EnableFontSmoothing();
 

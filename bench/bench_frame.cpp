@@ -2,8 +2,8 @@
 // compose the window shape (icons, cursor, message), restore the erase square from the
 // snapshot, draw the icons, the cursor and the message. Run with the offscreen platform:
 //   QT_QPA_PLATFORM=offscreen bench_frame --benchmark_repetitions=20
+#include "model/RingGeometry.h"
 #include "ring/RingFramePlan.h"
-#include "ring/RingGeometry.h"
 #include "ring/RingScene.h"
 #include "settings/Settings.h"
 

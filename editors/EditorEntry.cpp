@@ -6,6 +6,7 @@
 #include "editors/SaveMessages.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
+#include "ring/FrmMain.h"
 
 using namespace platform;
 
@@ -41,12 +42,6 @@ bool ReloadAfterEdit(GroupList& groups, const RingSettings& ring, QWidget* paren
     groups.clear();
     MsgBox(QStringLiteral("ショートカットが不正です"), MB_OK, kDefaultMsgBoxTitle, parent);
     return false;
-}
-
-QString FirstRunMessage() {
-    return QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。"
-                          "\r\n設定方法が分からない場合、doc\\index.htmlファイルを見てください。"
-                          "\r\n\r\nOKの場合設定ウインドウを開き、キャンセルの場合終了します。");
 }
 
 bool FirstRunFromRing(GroupList& groups, int currentGroup, const RingSettings& ring,

@@ -36,6 +36,3 @@ bool ReloadAfterEdit(GroupList& groups, const RingSettings& ring, QWidget* paren
 // ends), true when groups now hold the file's groups.
 bool FirstRunFromRing(GroupList& groups, int currentGroup, const RingSettings& ring,
                       QWidget* parent);
-
-// The first-run message, word for word.
-QString FirstRunMessage();

@@ -1,6 +1,5 @@
 #include "launch/ShortcutExport.h"
 
-#include "editors/CommonDialogs.h"
 #include "launch/ShellLinkWriter.h"
 #include "platform/MessageBox.h"
 
@@ -99,19 +98,23 @@ QList<ExportGroup> SnapshotGroups(const GroupList& groups) {
     return out;
 }
 
-QString ExportShortcuts(const GroupList& groups, const std::function<QDateTime()>& clock) {
-    return ExportShortcuts(SnapshotGroups(groups), clock);
+QString ExportShortcuts(const GroupList& groups, const FolderChooser& chooseFolder,
+                        const std::function<QDateTime()>& clock) {
+    return ExportShortcuts(SnapshotGroups(groups), chooseFolder, clock);
 }
 
-QString ExportShortcuts(const QList<ExportGroup>& groups, const std::function<QDateTime()>& clock) {
+QString ExportShortcuts(const QList<ExportGroup>& groups, const FolderChooser& chooseFolder,
+                        const std::function<QDateTime()>& clock) {
     using namespace platform;
     if (MsgBox(
             QStringLiteral("現在登録されているアイテムをショートカットファイル\n(LNKファイル)に変"
                            "換して書き出します。\nよろしいですか？"),
             MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
         return QString();
-    const QString chosen = editors::BrowseForFolder(
-        QStringLiteral("ショートカットを書き出す先のフォルダを選択してください。"));
+    const QString chosen = chooseFolder
+                               ? chooseFolder(QStringLiteral(
+                                     "ショートカットを書き出す先のフォルダを選択してください。"))
+                               : QString();
     if (chosen.isEmpty())
         return QString();
 

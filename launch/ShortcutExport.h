@@ -29,12 +29,16 @@ struct ExportGroup {
 };
 QList<ExportGroup> SnapshotGroups(const GroupList& groups);
 
-// "ショートカットのエクスポート...": asks, lets the user pick a folder, and writes one shortcut per
-// item into <folder>/KRL<yyyyMMddHHmmss>/<group>/<item>.lnk. A folder or file that cannot be
-// made is reported and ends the command. Returns the export folder, "" when nothing was done
-// or it failed. clock gives the time stamp (tests); by default the local time.
-QString ExportShortcuts(const GroupList& groups, const std::function<QDateTime()>& clock = {});
-QString ExportShortcuts(const QList<ExportGroup>& groups,
+// The folder chooser the export asks with: the prompt in, the chosen folder out ("" = cancel).
+using FolderChooser = std::function<QString(const QString& prompt)>;
+
+// "ショートカットのエクスポート...": asks, lets the user pick a folder with chooseFolder, and
+// writes one shortcut per item into <folder>/KRL<yyyyMMddHHmmss>/<group>/<item>.lnk. A folder or
+// file that cannot be made is reported and ends the command. Returns the export folder, "" when
+// nothing was done or it failed. clock gives the time stamp (tests); by default the local time.
+QString ExportShortcuts(const GroupList& groups, const FolderChooser& chooseFolder,
+                        const std::function<QDateTime()>& clock = {});
+QString ExportShortcuts(const QList<ExportGroup>& groups, const FolderChooser& chooseFolder,
                         const std::function<QDateTime()>& clock = {});
 
 } // namespace launch

@@ -1,7 +1,7 @@
 #include "model/ItemIcons.h"
 
+#include "model/RegionConversion.h"
 #include "platform/IconSource.h"
-#include "ring/RegionConversion.h"
 
 #include <QHash>
 

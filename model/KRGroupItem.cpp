@@ -1,7 +1,7 @@
 #include "model/KRGroupItem.h"
 
 #include "model/ItemFileFormat.h"
-#include "ring/RingGeometry.h"
+#include "model/RingGeometry.h"
 
 using namespace itemfile;
 

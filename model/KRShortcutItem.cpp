@@ -1,10 +1,9 @@
 #include "model/KRShortcutItem.h"
 
-#include "launch/Launcher.h"
 #include "model/ItemFileFormat.h"
 #include "model/ItemIcons.h"
+#include "model/RingGeometry.h"
 #include "platform/ProgramFolder.h"
-#include "ring/RingGeometry.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -68,14 +67,6 @@ bool KRShortcutItem::IconExist() const {
     if (m_iconPath.isEmpty())
         return FileExist();
     return QFileInfo(m_iconPath).isFile();
-}
-
-int KRShortcutItem::FileOpen() {
-    return launch::FileOpen(m_path, m_parameter, m_dirPath, m_showCmd);
-}
-
-int KRShortcutItem::FolderOpen() {
-    return launch::FolderOpen(m_dirPath);
 }
 
 void KRShortcutItem::SetLocation(LocationArg r, LocationArg sita) {

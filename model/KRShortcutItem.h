@@ -62,9 +62,6 @@ public:
     bool FileExist() const override;
     // FileExist() when IconPath is empty, else whether a file IconPath exists.
     bool IconExist() const;
-    int FileOpen() override;
-    // Opens the working folder; returns the shell result.
-    int FolderOpen();
 
     // Polar position around the ring centre. A negative radius is stored as 0; the angle is
     // brought into 0 ... 6.283184. Non-finite values count as Unchanged. The region moves along.

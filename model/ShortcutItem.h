@@ -22,9 +22,6 @@ public:
 
     // True when the path names an existing file or folder.
     virtual bool FileExist() const = 0;
-    // Starts the item; returns the shell result (> 32 is success, a failure box was shown
-    // otherwise).
-    virtual int FileOpen() = 0;
 };
 
 using ShortcutItemPtr = std::shared_ptr<ShortcutItem>;

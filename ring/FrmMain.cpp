@@ -1,8 +1,8 @@
 #include "ring/FrmMain.h"
 
-#include "editors/EditorEntry.h"
 #include "launch/Launcher.h"
 #include "model/ItemFile.h"
+#include "model/RingGeometry.h"
 #include "platform/DeskHook.h"
 #include "platform/Log.h"
 #include "platform/MemoryTrim.h"
@@ -13,7 +13,6 @@
 #include "ring/FrmMainInput.h"
 #include "ring/FrmMainMenus.h"
 #include "ring/FrmMainSeams.h"
-#include "ring/RingGeometry.h"
 #include "ring/RingWindowX11.h"
 
 #include <QAction>
@@ -69,6 +68,12 @@ void FrmMain::InitMsg(const MessageSettings& message) {
 void FrmMain::applySettings(const Settings& settings) {
     m_settings = settings;
     m_scene.SetCentre(QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY));
+}
+
+QString FirstRunMessage() {
+    return QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。"
+                          "\r\n設定方法が分からない場合、doc\\index.htmlファイルを見てください。"
+                          "\r\n\r\nOKの場合設定ウインドウを開き、キャンセルの場合終了します。");
 }
 
 // ---- load and unload ----

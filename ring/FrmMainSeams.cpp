@@ -1,6 +1,5 @@
 #include "ring/FrmMainSeams.h"
 
-#include "editors/EditorEntry.h"
 #include "platform/Log.h"
 #include "ring/FrmMain.h"
 #include "ring/MdlHotKey.h"
@@ -9,24 +8,44 @@
 namespace FrmMainSeams {
 namespace {
 
-// The hot key and the window procedure are MdlHotKey's, the editors EditorEntry's, the tray icon
-// StatusIcon's. Until their owners' code is part of the program, the options dialog and the
-// about box open nothing.
+// The dialogs installed by start-up.
+Functions& Dialogs() {
+    static Functions dialogs;
+    return dialogs;
+}
+
+// The hot key and the window procedure are MdlHotKey's, the tray icon StatusIcon's. A dialog
+// nobody installed opens nothing.
 Functions Defaults() {
     Functions f;
-    // The editors do not reload: the ring's commands release the groups and reload after them.
-    // No parent: the ring window is invisible while they are open.
-    f.openGroupEditor = [](GroupList& groups, qint16& currentGroup) {
-        return EditGroupsFromRing(groups, currentGroup, nullptr);
+    f.openGroupEditor = [](GroupList&, qint16&) {
+        qCWarning(lcRing) << "no group editor in this build";
+        return false;
     };
-    f.openItemEditor = [](GroupList& groups, qint16 currentGroup, int index) {
-        return EditItemFromRing(groups, currentGroup, index, nullptr);
+    f.openItemEditor = [](GroupList&, qint16, int) {
+        qCWarning(lcRing) << "no item editor in this build";
+        return false;
     };
     f.openOptions = [](FrmMain&) {
         qCWarning(lcRing) << "no options dialog in this build";
         return false;
     };
     f.openAbout = [](FrmMain&) { qCWarning(lcRing) << "no about box in this build"; };
+    f.chooseFolder = [](const QString&) {
+        qCWarning(lcRing) << "no folder chooser in this build";
+        return QString();
+    };
+    const Functions& d = Dialogs();
+    if (d.openGroupEditor)
+        f.openGroupEditor = d.openGroupEditor;
+    if (d.openItemEditor)
+        f.openItemEditor = d.openItemEditor;
+    if (d.openOptions)
+        f.openOptions = d.openOptions;
+    if (d.openAbout)
+        f.openAbout = d.openAbout;
+    if (d.chooseFolder)
+        f.chooseFolder = d.chooseFolder;
     f.setHotKey = [](QWidget* window, const QString& name, qint32 shift, qint32 code) {
         return MdlHotKey::SetHotKey(window, name, shift, code);
     };
@@ -60,6 +79,16 @@ const Functions& Current() {
     return Table();
 }
 
+void SetDialogs(const Functions& dialogs) {
+    Functions& d = Dialogs();
+    Take(d.openGroupEditor, dialogs.openGroupEditor, d.openGroupEditor);
+    Take(d.openItemEditor, dialogs.openItemEditor, d.openItemEditor);
+    Take(d.openOptions, dialogs.openOptions, d.openOptions);
+    Take(d.openAbout, dialogs.openAbout, d.openAbout);
+    Take(d.chooseFolder, dialogs.chooseFolder, d.chooseFolder);
+    Table() = Defaults();
+}
+
 void SetForTesting(const Functions& r) {
     const Functions d = Defaults();
     Functions& t = Table();
@@ -67,6 +96,7 @@ void SetForTesting(const Functions& r) {
     Take(t.openItemEditor, r.openItemEditor, d.openItemEditor);
     Take(t.openOptions, r.openOptions, d.openOptions);
     Take(t.openAbout, r.openAbout, d.openAbout);
+    Take(t.chooseFolder, r.chooseFolder, d.chooseFolder);
     Take(t.setHotKey, r.setHotKey, d.setHotKey);
     Take(t.releaseHotKey, r.releaseHotKey, d.releaseHotKey);
     Take(t.subclassWindow, r.subclassWindow, d.subclassWindow);

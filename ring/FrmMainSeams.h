@@ -10,9 +10,10 @@ class FrmMain;
 class QWidget;
 
 // What the ring window opens or registers through other parts of the program that are not
-// part of it: the editors, the options dialog, the about box, the hot key with the window
-// procedure and the tray icon. Each call goes to its owner's code where that exists; tests
-// (and parts still to come) put their own function in place.
+// part of it: the editors, the options dialog, the about box, the folder chooser, the hot key
+// with the window procedure and the tray icon. The ring's own parts are the defaults; the
+// dialogs live above the ring, so start-up installs them with SetDialogs. Tests put their own
+// functions in place.
 namespace FrmMainSeams {
 
 struct Functions {
@@ -26,6 +27,8 @@ struct Functions {
     std::function<bool(FrmMain& window)> openOptions;
     // The about box, modal.
     std::function<void(FrmMain& window)> openAbout;
+    // The folder chooser with that prompt; "" when cancelled.
+    std::function<QString(const QString& prompt)> chooseFolder;
 
     // The hot key under the atom of the name; nonzero when the system accepted it.
     std::function<qint32(QWidget* window, const QString& name, qint32 shift, qint32 code)>
@@ -41,6 +44,9 @@ struct Functions {
 
 // The functions in use: the owners' code, with each function a test set replacing it.
 const Functions& Current();
+// Makes the dialogs that are set in dialogs (editors, options, about box, folder chooser) the
+// defaults from now on, and every function its default again.
+void SetDialogs(const Functions& dialogs);
 // Replaces the functions that are set in replacement; an empty Functions restores the defaults.
 void SetForTesting(const Functions& replacement);
 

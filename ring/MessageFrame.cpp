@@ -1,6 +1,6 @@
 #include "ring/MessageFrame.h"
 
-#include "ring/RingGeometry.h"
+#include "model/RingGeometry.h"
 #include "ring/ShapeComposer.h"
 
 #include <QFontMetrics>

@@ -1,9 +1,9 @@
 #include "ring/RingAnimations.h"
 
+#include "model/RingGeometry.h"
 #include "platform/Log.h"
 #include "ring/RingAnimationHost.h"
 #include "ring/RingFramePlan.h"
-#include "ring/RingGeometry.h"
 #include "ring/RingScene.h"
 #include "settings/Settings.h"
 

@@ -1,6 +1,6 @@
 #include "ring/RingFramePlan.h"
 
-#include "ring/RingGeometry.h"
+#include "model/RingGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ring/RingPictures.h"
 
-#include "ring/RegionConversion.h"
+#include "model/RegionConversion.h"
 
 #include <QPainter>
 #include <cmath>

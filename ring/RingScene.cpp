@@ -1,6 +1,6 @@
 #include "ring/RingScene.h"
 
-#include "ring/RingGeometry.h"
+#include "model/RingGeometry.h"
 #include "ring/RingPainter.h"
 
 RingScene::RingScene() = default;

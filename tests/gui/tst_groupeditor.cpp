@@ -11,6 +11,7 @@
 #include "launch/Launcher.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
+#include "ring/FrmMain.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,8 +3,8 @@
 
 #include "TestSettings.h"
 #include "model/ItemFile.h"
+#include "model/RingGeometry.h"
 #include "platform/CodePage.h"
-#include "ring/RingGeometry.h"
 
 #include <QDir>
 #include <QtTest>

@@ -36,7 +36,6 @@ public:
     void SetDirPath(const QString&) override {}
     void SetParameter(const QString&) override {}
     bool FileExist() const override { return false; }
-    int FileOpen() override { return 0; }
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "ring/RegionConversion.h"
+#include "model/RegionConversion.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

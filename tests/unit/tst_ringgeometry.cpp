@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 
 #include "model/KRGroupItem.h"
-#include "ring/RingGeometry.h"
+#include "model/RingGeometry.h"
 
 #include <QtTest>
 #include <limits>

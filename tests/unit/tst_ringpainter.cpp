@@ -1,7 +1,7 @@
 #include "TestSettings.h"
 #include "TestSupport.h"
+#include "model/RingGeometry.h"
 #include "ring/MessageFrame.h"
-#include "ring/RingGeometry.h"
 #include "ring/RingPainter.h"
 #include "ring/RingScene.h"
 

@@ -420,13 +420,13 @@ void TestShellOpen::folderOpenIgnoresParameters() {
     const QString rec = record(QStringLiteral("folderopen"));
     qputenv("KUROLO_RECORD", rec.toLocal8Bit());
     MsgBoxRecorder boxes;
-    QVERIFY(item.FolderOpen() > 32);
+    QVERIFY(launch::FolderOpen(item.DirPath()) > 32);
     const Record r = waitFor(rec);
     QCOMPARE(r.args, QStringList{m_work.path()}); // the folder itself, to the folder viewer
     QCOMPARE(boxes.boxes().size(), 0);
 
     item.SetDirPath(m_dir.filePath(QStringLiteral("gone")));
-    QVERIFY(item.FolderOpen() <= 32);
+    QVERIFY(launch::FolderOpen(item.DirPath()) <= 32);
     QCOMPARE(boxes.boxes().size(), 1);
     QCOMPARE(boxes.boxes()[0].text, QString("指定されたパスが見つかりません"));
 }

@@ -1,6 +1,5 @@
 // Shortcut files read back with lnkinfo, the export of every item and the start-at-login entry.
 #include "TestSupport.h"
-#include "editors/CommonDialogs.h"
 #include "launch/ShellLinkWriter.h"
 #include "launch/ShortcutExport.h"
 #include "launch/StartupRegistration.h"
@@ -78,7 +77,6 @@ class TestShortcutExport : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
     void linkFieldsReadBack_data();
     void linkFieldsReadBack();
     void linkOfExistingTargetAndLimits();
@@ -98,6 +96,14 @@ private:
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_chooserTitle;
     QString m_chooserAnswer;
+
+    // Stands in for the folder chooser: notes the prompt, gives m_chooserAnswer.
+    FolderChooser chooser() {
+        return [this](const QString& title) {
+            m_chooserTitle = title;
+            return m_chooserAnswer;
+        };
+    }
 };
 
 void TestShortcutExport::init() {
@@ -106,14 +112,6 @@ void TestShortcutExport::init() {
     QVERIFY(m_tmp->isValid());
     m_chooserTitle.clear();
     m_chooserAnswer = m_tmp->path();
-    editors::SetFolderChooserHandler([this](const QString& title) {
-        m_chooserTitle = title;
-        return m_chooserAnswer;
-    });
-}
-
-void TestShortcutExport::cleanup() {
-    editors::SetFolderChooserHandler({});
 }
 
 void TestShortcutExport::linkFieldsReadBack_data() {
@@ -253,7 +251,7 @@ void TestShortcutExport::exportWritesEveryItem() {
         return int(IDOK);
     });
 
-    const QString folder = ExportShortcuts(groups, fixedTime);
+    const QString folder = ExportShortcuts(groups, chooser(), fixedTime);
     platform::SetMsgBoxHandler({});
     QCOMPARE(folder, m_tmp->filePath(QStringLiteral("KRL20040203090507")));
     QCOMPARE(m_chooserTitle, QString("ショートカットを書き出す先のフォルダを選択してください。"));
@@ -303,7 +301,7 @@ void TestShortcutExport::exportFromTheModel() {
     groups << g2;
 
     MsgBoxRecorder boxes;
-    const QString folder = ExportShortcuts(groups, fixedTime);
+    const QString folder = ExportShortcuts(groups, chooser(), fixedTime);
     QVERIFY(!folder.isEmpty());
     QCOMPARE(QDir(folder + QStringLiteral("/blank")).entryList(QDir::Files | QDir::Hidden).size(),
              0);
@@ -320,14 +318,14 @@ void TestShortcutExport::declinedOrCancelledWritesNothing() {
     {
         MsgBoxRecorder boxes;
         boxes.queueAnswers({IDCANCEL});
-        QCOMPARE(ExportShortcuts(groups, fixedTime), QString());
+        QCOMPARE(ExportShortcuts(groups, chooser(), fixedTime), QString());
         QCOMPARE(boxes.boxes().size(), 1);
         QVERIFY(m_chooserTitle.isEmpty()); // the chooser never opened
     }
     {
         MsgBoxRecorder boxes;
         m_chooserAnswer.clear();
-        QCOMPARE(ExportShortcuts(groups, fixedTime), QString());
+        QCOMPARE(ExportShortcuts(groups, chooser(), fixedTime), QString());
         QCOMPARE(boxes.boxes().size(), 1);
     }
     QCOMPARE(QDir(m_tmp->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
@@ -361,7 +359,7 @@ void TestShortcutExport::failuresAreReportedAndStop() {
     QFETCH(QString, failedName);
     if (exportTwice) {
         MsgBoxRecorder first;
-        QVERIFY(!ExportShortcuts(groups, fixedTime).isEmpty());
+        QVERIFY(!ExportShortcuts(groups, chooser(), fixedTime).isEmpty());
     }
     QList<MsgBoxRecorder::Box> shown;
     bool pointerBack = false;
@@ -370,7 +368,7 @@ void TestShortcutExport::failuresAreReportedAndStop() {
         pointerBack = QGuiApplication::overrideCursor() == nullptr;
         return int(IDOK);
     });
-    const QString result = ExportShortcuts(groups, fixedTime);
+    const QString result = ExportShortcuts(groups, chooser(), fixedTime);
     platform::SetMsgBoxHandler({});
     QCOMPARE(result, QString());
     QCOMPARE(shown.size(), 2); // the question, then the failure; no completion message
@@ -444,7 +442,8 @@ void TestShortcutExport::startupFolderProblems() {
     boxes.clear();
     QVERIFY(!RegisterStartup());
     QCOMPARE(boxes.boxes().size(), 2);
-    QCOMPARE(boxes.boxes()[1].text, "フォルダを作成できませんでした。\n" + notAFolder + "/autostart");
+    QCOMPARE(boxes.boxes()[1].text,
+             "フォルダを作成できませんでした。\n" + notAFolder + "/autostart");
 
     qputenv("XDG_CONFIG_HOME", "");
     QCOMPARE(GetStartupFolder(), QString::fromLocal8Bit(home) + "/.config/autostart");

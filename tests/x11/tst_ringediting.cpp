@@ -3,6 +3,7 @@
 #include "../gui/EditorTestSupport.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
+#include "app/RingDialogs.h"
 #include "editors/FrmEditGroup.h"
 #include "editors/FrmEditItem.h"
 #include "model/ItemFile.h"
@@ -88,6 +89,7 @@ private:
 };
 
 void TestRingEditing::init() {
+    InstallRingDialogs(); // the real editors, as start-up hands them to the ring
     Settings settings = RingAt({960, 540});
     settings.ring.Smooth = 4;
     settings.ring.RoteTime = 20.0f;

@@ -1,4 +1,4 @@
-#include "ring/RingGeometry.h"
+#include "model/RingGeometry.h"
 
 #include "settings/Settings.h"
 
