@@ -331,8 +331,9 @@ BENCHMARK(BM_HotKeyToFirstFrameOnScreen)
     ->Unit(benchmark::kMillisecond);
 
 // Per show: from the press until the ring has rested a while, the CPU of the program and of
-// the X server; the animation from the first shape to the last against frames x delay at the
-// default pace (RoteTime 500, Smooth 35: 27 arriving frames of 14 ms).
+// the X server; the time from the press to the last shape of the show (the ring at rest)
+// against frames x delay at the default pace (RoteTime 500, Smooth 35: 27 arriving frames of
+// 14 ms); the shapes that reached the server (frames whose visible shape changed).
 void BM_ShowCost(benchmark::State& state) {
     const int items = int(state.range(0));
     if (!StartProgram(items)) {
@@ -361,7 +362,7 @@ void BM_ShowCost(benchmark::State& state) {
             state.SkipWithError("the ring did not show");
             return;
         }
-        animation += times.last() - times.first();
+        animation += times.last();
         shapes += double(times.size());
         ++shows;
         state.SetIterationTime(times.last() / 1e3);
@@ -373,7 +374,7 @@ void BM_ShowCost(benchmark::State& state) {
     }
     state.counters["cpu_ms"] = cpu / shows;
     state.counters["xserver_cpu_ms"] = serverCpu / shows;
-    state.counters["animation_ms"] = animation / shows;
+    state.counters["press_to_rest_ms"] = animation / shows;
     // The defaults the program was started with.
     constexpr qint16 smooth = 35;
     constexpr float roteTime = 500.0f;

@@ -1,9 +1,9 @@
 #include "TestSettings.h"
 #include "TestSupport.h"
+#include "model/RingGeometry.h"
 #include "ring/MessageFrame.h"
 #include "ring/RingAnimationHost.h"
 #include "ring/RingAnimations.h"
-#include "ring/RingGeometry.h"
 #include "ring/RingPainter.h"
 #include "ring/RingScene.h"
 
