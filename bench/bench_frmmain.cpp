@@ -61,7 +61,9 @@ class ProbedRing : public FrmMain {
 public:
     explicit ProbedRing(const Settings& settings) : FrmMain(settings) {}
     void Refresh() override {
+        const qint64 before = m_timer.nsecsElapsed();
         FrmMain::Refresh();
+        m_refreshNs += m_timer.nsecsElapsed() - before;
         if (m_firstFrame >= 0 || boolHide())
             return;
         // The frame counts once the window is exposed and painted and the server has it.
@@ -84,9 +86,12 @@ public:
     qint64 FirstShapeNs() const { return m_firstShape; }
     qint64 ElapsedNs() const { return m_timer.nsecsElapsed(); }
     int Paints() const { return m_paints; }
+    // Time spent putting frames on the screen, waits for the server included.
+    qint64 RefreshNs() const { return m_refreshNs; }
     void StartCounting() {
         m_firstShape = -1;
         m_paints = 0;
+        m_refreshNs = 0;
         m_timer.start();
         m_firstFrame = 0; // no wait for the first frame
     }
@@ -103,6 +108,7 @@ private:
     qint64 m_firstFrame = -1;
     qint64 m_firstShape = -1;
     int m_paints = 0;
+    qint64 m_refreshNs = 0;
     bool m_painted = false;
 };
 
@@ -154,7 +160,7 @@ void BM_PacedShow(benchmark::State& state) {
         state.SkipWithError("no KUROLO_XVFB_PID: run through tests/x11/xsession.sh");
         return;
     }
-    double cpu = 0, serverCpu = 0, animation = 0, paints = 0;
+    double cpu = 0, serverCpu = 0, animation = 0, paints = 0, refresh = 0;
     int shows = 0;
     for (auto _ : state) {
         QThread::msleep(100);
@@ -174,6 +180,7 @@ void BM_PacedShow(benchmark::State& state) {
         serverCpu += double(ProcessCpuNs(server) - server0) / 1e6;
         animation += double(end - ring.FirstShapeNs()) / 1e6;
         paints += ring.Paints();
+        refresh += double(ring.RefreshNs()) / 1e6;
         ++shows;
         state.SetIterationTime(double(end) / 1e9);
         ring.HideCommand();
@@ -188,6 +195,7 @@ void BM_PacedShow(benchmark::State& state) {
     state.counters["planned_ms"] = double(frames * delay);
     state.counters["frames_planned"] = frames;
     state.counters["paints"] = paints / shows;
+    state.counters["refresh_ms"] = refresh / shows;
 }
 BENCHMARK(BM_PacedShow)
     ->Arg(12)
