@@ -6,6 +6,7 @@
 #include "editors/SaveMessages.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
+#include "ring/FirstRunDialogue.h"
 #include "ring/FrmMain.h"
 
 using namespace platform;
@@ -45,18 +46,8 @@ bool ReloadAfterEdit(GroupList& groups, const RingSettings& ring, QWidget* paren
 }
 
 bool FirstRunFromRing(GroupList& groups, int currentGroup, const RingSettings& ring,
-                      QWidget* parent) {
-    if (MsgBox(FirstRunMessage(), MB_OKCANCEL | MB_ICONINFORMATION, QStringLiteral("ERROR"),
-               parent) != IDOK)
-        return false;
-    groups.clear();
-    auto first = std::make_shared<KRGroupItem>();
-    first->SetCaption(QStringLiteral("New Group0"));
-    groups.append(first);
-    EditGroupsFromRing(groups, currentGroup, parent);
-    groups.clear();
-    if (LoadItems(ItemFilePath(), groups, ring))
-        return true;
-    groups.clear();
-    return false;
+                      QWidget* parent, const LoadResult& why) {
+    return FirstRunDialogue(
+        groups, why, ring, [&](GroupList& g) { EditGroupsFromRing(g, currentGroup, parent); },
+        parent);
 }

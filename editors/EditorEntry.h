@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ItemLoadResult.h"
 #include "model/KRGroupItem.h"
 
 class QWidget;
@@ -29,10 +30,7 @@ bool EditItemFromRing(const GroupList& groups, int currentGroup, int itemIndex, 
 // (OK only), leaves groups empty and returns false: the ring then closes and the program ends.
 bool ReloadAfterEdit(GroupList& groups, const RingSettings& ring, QWidget* parent);
 
-// The first-run dialogue, for a start whose LoadItems failed: the first-run message (OK and
-// Cancel); Cancel returns false at once (the ring unloads before tray, hot key or hook exist).
-// OK opens the group editor on one new group "New Group0" and loads items.xml again into
-// groups (emptied first); false when that load fails too (no further message; the program
-// ends), true when groups now hold the file's groups.
+// The first-run dialogue (FirstRunDialogue) for a start whose LoadItems failed with why, with
+// the group editor of the ring.
 bool FirstRunFromRing(GroupList& groups, int currentGroup, const RingSettings& ring,
-                      QWidget* parent);
+                      QWidget* parent, const LoadResult& why = LoadResult(LoadError::Missing));

@@ -1,7 +1,10 @@
 #include "platform/MessageBox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace platform {
 namespace {
@@ -20,7 +23,8 @@ struct ButtonSpec {
 QList<ButtonSpec> buttonsFor(int style) {
     switch (style & 0xF) {
     case MB_OKCANCEL:
-        return {{IDOK, "OK", QMessageBox::AcceptRole}, {IDCANCEL, "キャンセル", QMessageBox::RejectRole}};
+        return {{IDOK, "OK", QMessageBox::AcceptRole},
+                {IDCANCEL, "キャンセル", QMessageBox::RejectRole}};
     case MB_ABORTRETRYIGNORE:
         return {{IDABORT, "中止", QMessageBox::RejectRole},
                 {IDRETRY, "再試行", QMessageBox::AcceptRole},
@@ -41,17 +45,24 @@ QList<ButtonSpec> buttonsFor(int style) {
 
 QMessageBox::Icon iconFor(int style) {
     switch (style & 0xF0) {
-    case MB_ICONSTOP: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case MB_ICONSTOP:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
 } // namespace
 
-void SetMsgBoxHandler(MsgBoxHandler h) { handler() = std::move(h); }
+void SetMsgBoxHandler(MsgBoxHandler h) {
+    handler() = std::move(h);
+}
 
 int MsgBox(const QString& text, int style, const QString& title, QWidget* parent) {
     if (handler())
@@ -73,6 +84,15 @@ int MsgBox(const QString& text, int style, const QString& title, QWidget* parent
             box.setEscapeButton(buttons[i]);
             escapeAnswer = IDCANCEL;
         }
+    // Ctrl+C copies the box as Windows boxes do, so a message can be passed on as it was.
+    QShortcut copy(QKeySequence::Copy, &box);
+    QObject::connect(&copy, &QShortcut::activated, &box, [&] {
+        const QString line = QStringLiteral("---------------------------\n");
+        QString all = line + title + u'\n' + line + text + u'\n' + line;
+        for (const QPushButton* button : buttons)
+            all += button->text() + QStringLiteral("   ");
+        QGuiApplication::clipboard()->setText(all + u'\n' + line);
+    });
     box.exec();
     for (int i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i])
