@@ -441,22 +441,27 @@ void FrmMain::ApplyShape(const QRegion& shape) {
     if (m_state.boolHide || m_unloaded)
         return;
     RingWindowX11::SetShape(this, shape);
-    m_dirty = shape.boundingRect();
 }
 
 void FrmMain::Refresh() {
-    if (m_state.boolHide || !isVisible() || m_dirty.isEmpty())
+    // Only where the frame painted: where the last one was and this one is not lies outside
+    // the shape, and the screen shows what is below the window there. One rectangle: the
+    // server copies only what the shape lets through, and every further rectangle would cost
+    // it a pass over the shape's thousands.
+    const QRegion painted = m_scene.Painted();
+    if (m_state.boolHide || !isVisible() || painted.isEmpty())
         return;
-    repaint(m_dirty);
+    repaint(painted.boundingRect());
 }
 
 void FrmMain::paintEvent(QPaintEvent* event) {
     const QImage& back = m_scene.BackBuffer();
     if (back.size() != size())
         return;
-    // Outside the shape nothing shows: an expose of the whole window costs only the ring.
+    // Outside what the last frame painted nothing shows: an expose of the whole window costs
+    // only the ring.
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : event->region() & m_dirty)
+    for (const QRect& r : event->region() & m_scene.Painted())
         p.drawImage(r.topLeft(), back, r);
 }
