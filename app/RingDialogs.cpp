@@ -18,6 +18,9 @@ void InstallRingDialogs() {
         return EditItemFromRing(groups, currentGroup, index, nullptr);
     };
     f.openOptions = [](FrmMain& window) { return options::OpenOptionsFromRing(window); };
+    f.openKeyboardOptions = [](FrmMain& window) {
+        return options::OpenOptionsFromRing(window, options::kKeyboardPage);
+    };
     f.openAbout = [](FrmMain& window) { options::OpenAboutFromRing(window); };
     f.chooseFolder = [](const QString& prompt) { return editors::BrowseForFolder(prompt); };
     f.hotKeyName = [](qint32 shift, qint32 code) {

@@ -5,6 +5,7 @@
 #include "ring/CaptionMessage.h"
 #include "ring/FrmMain.h"
 #include "settings/SettingsFile.h"
+#include "ui_FrmOptn.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -43,12 +44,13 @@ void CommitOptions(const FrmOptn& dialog, const std::function<void(const Setting
     SaveSettings(saved);
 }
 
-bool OpenOptionsFromRing(FrmMain& window) {
+bool OpenOptionsFromRing(FrmMain& window, int page) {
     Settings initial = window.settings();
     initial.message = MessageFromRing(window.Scene().Message());
     // No parent: the ring window is invisible while the dialog is open.
     FrmOptn dialog(initial, &window.Scene().Pictures());
     Centre(dialog);
+    dialog.Form().TSOptn->setCurrentIndex(page);
     dialog.exec();
     if (!dialog.Confirmed())
         return false;

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 using platform::MsgBox;
 
@@ -115,10 +116,21 @@ void FrmMain::Load() {
         // program goes on without a hot key (the tray, the desktop double-click and
         // "kurolo --show" still summon the ring) and says which key and what to do.
         if (seams.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
-                            m_settings.keys.HotKeyCode) == 0)
-            MsgBox(RefusedHotKeyText(
-                       seams.hotKeyName(m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode)),
-                   platform::MB_OK);
+                            m_settings.keys.HotKeyCode) == 0) {
+            const QString text = RefusedHotKeyText(
+                seams.hotKeyName(m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode));
+            // Where the build has the options dialog, the box offers it on the keyboard page,
+            // once start-up has handed the window everything the dialog shows.
+            if (!seams.openKeyboardOptions)
+                MsgBox(text, platform::MB_OK);
+            else if (MsgBox(text + QStringLiteral(
+                                       "\r\n\r\n今すぐオプションの「キーボード」を開きますか？"),
+                            platform::MB_YESNO) == platform::IDYES)
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_unloaded)
+                        KeyboardOptionCommand();
+                });
+        }
     }
     // 9, 10
     m_state.boolHide = true;

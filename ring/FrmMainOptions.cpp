@@ -13,11 +13,20 @@
 using platform::MsgBox;
 
 void FrmMain::OptionCommand() {
+    RunOptions(FrmMainSeams::Current().openOptions);
+}
+
+void FrmMain::KeyboardOptionCommand() {
+    RunOptions(FrmMainSeams::Current().openKeyboardOptions);
+}
+
+void FrmMain::RunOptions(const std::function<bool(FrmMain&)>& open) {
     const FrmMainSeams::Functions& seams = FrmMainSeams::Current();
     const bool deskTopClick = m_settings.behaviour.boolDeskTopClick;
     const QPoint centre = m_scene.Centre();
     setVisible(false);
-    seams.openOptions(*this);
+    if (open)
+        open(*this);
     if (m_unloaded)
         return;
     // 3: a zero key code is no hot key: nothing to register and nothing to report.

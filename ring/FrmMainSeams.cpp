@@ -45,6 +45,7 @@ Functions Defaults() {
         f.openItemEditor = d.openItemEditor;
     if (d.openOptions)
         f.openOptions = d.openOptions;
+    f.openKeyboardOptions = d.openKeyboardOptions;
     if (d.openAbout)
         f.openAbout = d.openAbout;
     if (d.chooseFolder)
@@ -87,6 +88,7 @@ void SetDialogs(const Functions& dialogs) {
     Take(d.openGroupEditor, dialogs.openGroupEditor, d.openGroupEditor);
     Take(d.openItemEditor, dialogs.openItemEditor, d.openItemEditor);
     Take(d.openOptions, dialogs.openOptions, d.openOptions);
+    Take(d.openKeyboardOptions, dialogs.openKeyboardOptions, d.openKeyboardOptions);
     Take(d.openAbout, dialogs.openAbout, d.openAbout);
     Take(d.chooseFolder, dialogs.chooseFolder, d.chooseFolder);
     Take(d.hotKeyName, dialogs.hotKeyName, d.hotKeyName);
@@ -99,6 +101,7 @@ void SetForTesting(const Functions& r) {
     Take(t.openGroupEditor, r.openGroupEditor, d.openGroupEditor);
     Take(t.openItemEditor, r.openItemEditor, d.openItemEditor);
     Take(t.openOptions, r.openOptions, d.openOptions);
+    Take(t.openKeyboardOptions, r.openKeyboardOptions, d.openKeyboardOptions);
     Take(t.openAbout, r.openAbout, d.openAbout);
     Take(t.chooseFolder, r.chooseFolder, d.chooseFolder);
     Take(t.hotKeyName, r.hotKeyName, d.hotKeyName);

@@ -25,6 +25,8 @@ struct Functions {
     // The options dialog, modal; true on OK (it has then stored and written the settings and
     // handed the message settings to the window).
     std::function<bool(FrmMain& window)> openOptions;
+    // The same on its keyboard page; empty where the build has no options dialog.
+    std::function<bool(FrmMain& window)> openKeyboardOptions;
     // The about box, modal.
     std::function<void(FrmMain& window)> openAbout;
     // The folder chooser with that prompt; "" when cancelled.

@@ -98,6 +98,10 @@ void TestFrmMainLoad::init() {
         return m_hotKeyAnswer;
     };
     f.releaseHotKey = [this](QWidget*) { m_calls << "release"; };
+    f.openKeyboardOptions = [this](FrmMain&) {
+        m_calls << "keyboard options";
+        return false;
+    };
     f.subclassWindow = [this](FrmMain&) { m_calls << "subclass"; };
     f.unsubclassWindow = [this](FrmMain&) { m_calls << "unsubclass"; };
     f.createTrayIcon = [this](FrmMain&) { m_calls << "tray"; };
@@ -248,20 +252,26 @@ void TestFrmMainLoad::refusedHotKeyAtStartKeepsRunning_data() {
     QTest::addColumn<int>("shift");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("key");
-    QTest::newRow("Alt+Space") << 1 << 32 << QStringLiteral("（Alt + Space）");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Alt+Space, no") << 1 << 32 << QStringLiteral("（Alt + Space）") << int(IDNO);
     // Hot-key form 2 Ctrl | 4 Shift, named in key-event order.
-    QTest::newRow("Ctrl+Shift+F5") << 6 << 116 << QStringLiteral("（Shift + Ctrl + F5）");
+    QTest::newRow("Ctrl+Shift+F5, yes")
+        << 6 << 116 << QStringLiteral("（Shift + Ctrl + F5）") << int(IDYES);
 }
 
-// The window manager often holds the key: the program goes on without it and says so.
+// The window manager often holds the key: the program goes on without it, says so and offers
+// the options dialog on its keyboard page.
 void TestFrmMainLoad::refusedHotKeyAtStartKeepsRunning() {
     QFETCH(int, shift);
     QFETCH(int, code);
     QFETCH(QString, key);
+    QFETCH(int, answer);
     m_settings.keys.HotKeyShift = shift;
     m_settings.keys.HotKeyCode = code;
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
     m_hotKeyAnswer = 0;
+    m_boxes->queueAnswers({answer});
+    const QString set = QStringLiteral("set KRLHOTKEY %1 %2").arg(shift).arg(code);
     {
         FrmMain ring(m_settings);
         ring.Load();
@@ -271,12 +281,19 @@ void TestFrmMainLoad::refusedHotKeyAtStartKeepsRunning() {
         QCOMPARE(m_boxes->boxes()[0].text,
                  QStringLiteral("ホットキー%1の設定に失敗しました。他のプログラムが使っている可能性"
                                 "があります。オプションの「キーボード」で別のキーを設定してくだ"
-                                "さい。")
+                                "さい。\r\n\r\n今すぐオプションの「キーボード」を開きますか？")
                      .arg(key));
-        QCOMPARE(m_boxes->boxes()[0].style, int(MB_OK));
-        QCOMPARE(m_calls,
-                 QStringList({"tray", QStringLiteral("set KRLHOTKEY %1 %2").arg(shift).arg(code),
-                              "subclass"}));
+        QCOMPARE(m_boxes->boxes()[0].style, int(MB_YESNO));
+        QCOMPARE(m_calls, QStringList({"tray", set, "subclass"}));
+        // The dialog opens from the event loop, once start-up is done with the window.
+        QTest::qWait(50);
+        if (answer == IDYES) {
+            QCOMPARE(m_calls,
+                     QStringList({"tray", set, "subclass", "keyboard options", "release", set}));
+            QCOMPARE(m_boxes->boxes().size(), 2); // still refused: the options command says so
+        } else {
+            QCOMPARE(m_calls.size(), 3);
+        }
         m_calls.clear();
     }
     // The atom stays held after a refusal, so it is released at the end like a granted key.
