@@ -20,7 +20,8 @@ struct ButtonSpec {
 QList<ButtonSpec> buttonsFor(int style) {
     switch (style & 0xF) {
     case MB_OKCANCEL:
-        return {{IDOK, "OK", QMessageBox::AcceptRole}, {IDCANCEL, "キャンセル", QMessageBox::RejectRole}};
+        return {{IDOK, "OK", QMessageBox::AcceptRole},
+                {IDCANCEL, "キャンセル", QMessageBox::RejectRole}};
     case MB_ABORTRETRYIGNORE:
         return {{IDABORT, "中止", QMessageBox::RejectRole},
                 {IDRETRY, "再試行", QMessageBox::AcceptRole},
@@ -41,17 +42,24 @@ QList<ButtonSpec> buttonsFor(int style) {
 
 QMessageBox::Icon iconFor(int style) {
     switch (style & 0xF0) {
-    case MB_ICONSTOP: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case MB_ICONSTOP:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
 } // namespace
 
-void SetMsgBoxHandler(MsgBoxHandler h) { handler() = std::move(h); }
+void SetMsgBoxHandler(MsgBoxHandler h) {
+    handler() = std::move(h);
+}
 
 int MsgBox(const QString& text, int style, const QString& title, QWidget* parent) {
     if (handler())

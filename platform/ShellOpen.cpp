@@ -121,7 +121,7 @@ int spawnProgram(const QString& program, const QString& argv0, const QString& pa
 }
 
 int openFile(const QString& file, const QString& parameters, const QString& directory,
-         WindowShowWatcher* watcher) {
+             WindowShowWatcher* watcher) {
     if (file.isEmpty())
         return kShellFileNotFound;
     if (!directory.isEmpty()) {

@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 
 // A private program folder for one test: the program looks up krl.ini, items.xml and its
-// files there. With copyProgramFiles the shipped files (notfound.ico, sounds, manual) are copied in.
+// files there. With copyProgramFiles the shipped files (notfound.ico, sounds, manual) are copied
+// in.
 class ScopedProgramFolder {
 public:
     explicit ScopedProgramFolder(bool copyProgramFiles = true);
