@@ -222,7 +222,7 @@ void FrmMain::HotKeyProc(bool& MouseMove) {
             break;
         case 2:
             if (const KRGroupItemPtr g = m_state.Groups.value(m_state.CurrentGroup)) {
-                MenuItem(QStringLiteral("mnuExeItem"))->setData(QString::number(g->ItemIndex()));
+                SetExeItemTag(g->ItemIndex());
                 LaunchCommand();
             }
             break;
@@ -294,9 +294,7 @@ void FrmMain::RunRemembered(bool folder) {
             if (const KRShortcutItemPtr item = g->SelectedItem())
                 launch::FolderOpen(item->DirPath());
         } else {
-            bool ok = false;
-            const int index = MenuItem(QStringLiteral("mnuExeItem"))->data().toString().toInt(&ok);
-            if (const KRShortcutItemPtr item = ok ? g->Item(index) : nullptr)
+            if (const KRShortcutItemPtr item = m_exeItemTag >= 0 ? g->Item(m_exeItemTag) : nullptr)
                 launch::FileOpen(item->Path(), item->Parameter(), item->DirPath(), item->ShowCmd());
         }
     }
@@ -333,11 +331,10 @@ void FrmMain::EditGroupCommand() {
 
 void FrmMain::EditItemCommand() {
     setVisible(false);
-    bool ok = false;
-    const int index = MenuItem(QStringLiteral("mnuExeItem"))->data().toString().toInt(&ok);
     const KRGroupItemPtr g = m_state.Groups.value(m_state.CurrentGroup);
     FrmMainSeams::Current().openItemEditor(m_state.Groups, m_state.CurrentGroup,
-                                           ok ? index : (g ? g->ItemIndex() : 0));
+                                           m_exeItemTag >= 0 ? m_exeItemTag
+                                                             : (g ? g->ItemIndex() : 0));
     ReloadAfterEdit(m_state.boolHide);
 }
 

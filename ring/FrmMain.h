@@ -85,6 +85,10 @@ public:
     RingAnimations& Animations() { return m_animations; }
     QMenu* mnuPop() const { return m_mnuPop; }
     QMenu* mnuTray() const { return m_mnuTray; }
+    // The Tag of mnuExeItem: the index of the item the launch and edit commands act on; -1
+    // until an input handler or the hot-key action sets it.
+    qint16 ExeItemTag() const { return m_exeItemTag; }
+    void SetExeItemTag(qint16 index) { m_exeItemTag = index; }
     // A menu item by its name (mnuExeItem, mnuShow, ...); null for an unknown name.
     QAction* MenuItem(const QString& name) const;
     // The window's place on the screen: the work area it was fitted to.
@@ -126,6 +130,7 @@ private:
     StatusIcon* m_tray = nullptr;
     QRect m_workArea;
     QRect m_dirty; // the part of the window the last shape covers
+    qint16 m_exeItemTag = -1;
     bool m_hotKeySet = false;
     bool m_subclassed = false;
     bool m_trayIcon = false;

@@ -417,7 +417,7 @@ void TestFrmMain::hotKeyWhileShownRunsHotKeyAction() {
     else
         QVERIFY(!QFileInfo::exists(m_marker));
     if (launched)
-        QCOMPARE(m_ring->MenuItem("mnuExeItem")->data().toString(), QStringLiteral("0"));
+        QCOMPARE(m_ring->ExeItemTag(), qint16(0));
 }
 
 void TestFrmMain::hotKeyWithModalDialogOpenDoesNothing() {

@@ -170,7 +170,7 @@ void TestRingEditing::itemEditorOnItemAtCursor() {
     // Written even by Cancel: start from a file in another layout to see the rewrite.
     const QByteArray canonical = ReadAll(itemsFile());
     QVERIFY(WriteAll(itemsFile(), QByteArray(canonical).replace("\r\n", "\n")));
-    m_ring->MenuItem(QStringLiteral("mnuExeItem"))->setData(QStringLiteral("1"));
+    m_ring->SetExeItemTag(1);
     const auto old = held();
 
     WhenShown<FrmEditItem>([&](FrmEditItem* d) {

@@ -192,8 +192,7 @@ void TestRingNavigation::rightButtonOpensPopupWithCaption() {
                                     QStringLiteral("「Rec && Play」の作業フォルダを開く"),
                                     QStringLiteral("「Rec && Play」を編集...")}));
     QCOMPARE(defaultItem, QStringLiteral("mnuExeItem"));
-    QCOMPARE(m_window->MenuItem(QStringLiteral("mnuExeItem"))->data().toString(),
-             QString::number(Group(1)->ItemIndex()));
+    QCOMPARE(m_window->ExeItemTag(), Group(1)->ItemIndex());
     QVERIFY(!m_window->boolHide());
 
     QVERIFY(Xdotool({"key", "Escape"}));
