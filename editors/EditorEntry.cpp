@@ -6,7 +6,6 @@
 #include "editors/SaveMessages.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
-#include "ring/FrmMain.h"
 
 using namespace platform;
 
@@ -33,30 +32,4 @@ bool EditItemFromRing(const GroupList& groups, int currentGroup, int itemIndex, 
     const SaveResult saved = SaveItems(groups);
     ShowSaveError(saved, groups, parent);
     return saved.ok();
-}
-
-bool ReloadAfterEdit(GroupList& groups, const RingSettings& ring, QWidget* parent) {
-    groups.clear();
-    if (LoadItems(ItemFilePath(), groups, ring))
-        return true;
-    groups.clear();
-    MsgBox(QStringLiteral("ショートカットが不正です"), MB_OK, kDefaultMsgBoxTitle, parent);
-    return false;
-}
-
-bool FirstRunFromRing(GroupList& groups, int currentGroup, const RingSettings& ring,
-                      QWidget* parent) {
-    if (MsgBox(FirstRunMessage(), MB_OKCANCEL | MB_ICONINFORMATION, QStringLiteral("ERROR"),
-               parent) != IDOK)
-        return false;
-    groups.clear();
-    auto first = std::make_shared<KRGroupItem>();
-    first->SetCaption(QStringLiteral("New Group0"));
-    groups.append(first);
-    EditGroupsFromRing(groups, currentGroup, parent);
-    groups.clear();
-    if (LoadItems(ItemFilePath(), groups, ring))
-        return true;
-    groups.clear();
-    return false;
 }

@@ -341,7 +341,6 @@ void FrmMain::EditItemCommand() {
 void FrmMain::OptionCommand() {
     const FrmMainSeams::Functions& seams = FrmMainSeams::Current();
     const bool deskTopClick = m_settings.behaviour.boolDeskTopClick;
-    const QPoint centre = m_scene.Centre();
     setVisible(false);
     seams.openOptions(*this);
     if (m_unloaded)
@@ -362,18 +361,7 @@ void FrmMain::OptionCommand() {
     }
     // 5-7
     RelayoutGroups(m_state.Groups, m_settings.ring);
-    const QString cur = ProgramFile("cur.bmp");
-    if (QFileInfo::exists(cur)) {
-        m_scene.Pictures().LoadCursorPicture(cur);
-        BuildCursorRegion();
-    } else if (m_scene.Centre() != centre) {
-        BuildCursorRegion(); // the same picture around the new centre
-    }
-    const QString msg = ProgramFile("msg.bmp");
-    if (QFileInfo::exists(msg)) {
-        m_scene.Pictures().LoadMessagePicture(msg);
-        m_scene.Pictures().BuildMessageTiles();
-    }
+    LoadPictures();
     // 8, 9
     platform::TrimWorkingSet();
     if (!m_state.boolHide) {

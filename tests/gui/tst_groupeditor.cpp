@@ -113,7 +113,6 @@ private Q_SLOTS:
     void moveWithMoveCheck();
     void moveThatChangesNothing();
     void helpWithoutManual();
-    void firstRun();
 
 private:
     std::unique_ptr<ScopedProgramFolder> m_folder;
@@ -218,11 +217,12 @@ void TestGroupEditor::cancelLeavesFileAndReloadRestores() {
     QVERIFY(!EditGroupsFromRing(ring, 0, nullptr));
     QCOMPARE(ring[0]->Caption(), "改名"); // the ring's own objects were edited ...
     QCOMPARE(ReadAll(m_folder->file("items.xml")), before);
-    QVERIFY(ReloadAfterEdit(ring, RingSettings(),
-                            nullptr)); // ... and the reload brings back the file's state
-    QCOMPARE(ring.size(), 1);
-    QCOMPARE(ring[0]->Caption(), "ツール");
-    QCOMPARE(ring[0]->ItemNum(), 1);
+    // ... and the ring's reload brings back the file's state.
+    GroupList reloaded;
+    QVERIFY(LoadItems(ItemFilePath(), reloaded, RingSettings()));
+    QCOMPARE(reloaded.size(), 1);
+    QCOMPARE(reloaded[0]->Caption(), "ツール");
+    QCOMPARE(reloaded[0]->ItemNum(), 1);
 }
 
 void TestGroupEditor::newGroupNumbering_data() {
@@ -468,30 +468,6 @@ void TestGroupEditor::helpWithoutManual() {
     QCOMPARE(m_boxes->boxes()[0].text, launch::ShellErrorText(3));
     QCOMPARE(m_boxes->boxes()[0].title, "ERROR");
     QVERIFY(e.dialog.isVisible());
-}
-
-void TestGroupEditor::firstRun() {
-    GroupList ring;
-    m_boxes->queueAnswers({IDCANCEL});
-    QVERIFY(!FirstRunFromRing(ring, 0, RingSettings(), nullptr));
-    QCOMPARE(m_boxes->boxes()[0].text, FirstRunMessage());
-    QCOMPARE(m_boxes->boxes()[0].style, MB_OKCANCEL | MB_ICONINFORMATION);
-    QCOMPARE(m_boxes->boxes()[0].title, "ERROR");
-    QVERIFY(!QFile::exists(m_folder->file("items.xml")));
-
-    const QString app = file("app.sh");
-    WhenShown<FrmEditGroup>([&](FrmEditGroup* d) {
-        QCOMPARE(Lines(Find<QListWidget>(d, "LstGroup")), QStringList{"New Group0"});
-        QCOMPARE(d->SelectedGroup(), 0);
-        QVERIFY(DropOn(d, d, FileDrag({app}).get()));
-        QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);
-    });
-    QVERIFY(FirstRunFromRing(ring, 0, RingSettings(), nullptr));
-    QCOMPARE(ring.size(), 1);
-    QCOMPARE(ring[0]->Caption(), "New Group0");
-    QCOMPARE(ring[0]->Item(0)->Path(), app);
-    QCOMPARE(ReadAll(m_folder->file("items.xml")),
-             FileText({GroupText("New Group0", 0, 0, {{"app", app, m_files.path()}})}));
 }
 
 QTEST_MAIN(TestGroupEditor)
