@@ -80,25 +80,23 @@ QString FirstRunMessage() {
 
 void FrmMain::Load() {
     const FrmMainSeams::Functions& seams = FrmMainSeams::Current();
-    // 1-3: empty shape, invisible, fitted to the work area, topmost without activation (the
-    // window flags); the snapshot is taken at each show.
+    // Empty shape, invisible, fitted to the work area, topmost without activation (the window
+    // flags); the snapshot is taken at each show.
     m_state.rgnWindow = QRegion();
     RingWindowX11::SetShape(this, m_state.rgnWindow);
     setVisible(false);
     m_workArea = RingWindowX11::WorkArea(this);
     setGeometry(m_workArea);
 
-    // 4
+    // No loadable item file: the first run, or the end when it is declined.
     if (!LoadGroups() && !RunFirstRun()) {
         Unload();
         return;
     }
-    // 5
     seams.createTrayIcon(*this);
     m_trayIcon = true;
-    // 6, 7
     LoadPictures();
-    // 8
+    // A refused hot key ends the program; no key code means no hot key.
     if (m_settings.keys.HotKeyCode != 0) {
         m_hotKeySet = true;
         if (seams.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
@@ -108,14 +106,12 @@ void FrmMain::Load() {
             return;
         }
     }
-    // 9, 10
+    // Hidden, with the window procedure in front of the window's own event handling.
     m_state.boolHide = true;
     seams.subclassWindow(*this);
     m_subclassed = true;
-    // 11
     if (m_settings.behaviour.boolDeskTopClick)
         InstallDeskHook();
-    // 12
     platform::TrimWorkingSet();
 }
 
@@ -345,24 +341,24 @@ void FrmMain::OptionCommand() {
     seams.openOptions(*this);
     if (m_unloaded)
         return;
-    // 3: a zero key code is no hot key: nothing to register and nothing to report.
+    // The hot key again: a zero key code is no hot key, nothing to register and nothing to
+    // report; a refusal is reported and the program goes on without it.
     seams.releaseHotKey(this);
     m_hotKeySet = m_settings.keys.HotKeyCode != 0;
     if (m_hotKeySet && seams.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
                                        m_settings.keys.HotKeyCode) == 0)
         MsgBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"),
                platform::MB_OK);
-    // 4
+    // The desktop hook follows its switch.
     if (!deskTopClick && m_settings.behaviour.boolDeskTopClick) {
         InstallDeskHook();
     } else if (deskTopClick && !m_settings.behaviour.boolDeskTopClick) {
         platform::UnHookDeskTop();
         m_deskHook = false;
     }
-    // 5-7
+    // New radii and centre, the pictures again; a shown ring shows again from the first group.
     RelayoutGroups(m_state.Groups, m_settings.ring);
     LoadPictures();
-    // 8, 9
     platform::TrimWorkingSet();
     if (!m_state.boolHide) {
         RingWindowX11::SetShape(this, QRegion());
