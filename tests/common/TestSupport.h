@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -48,3 +49,5 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 QString BuiltProgramFolder();
 // The test fixtures folder of the source tree.
 QString FixturesFolder();
+// What fixtures/launch/record.sh wrote: its lines by key ("cwd", "arg", ...), in order.
+QMap<QString, QStringList> ReadRecord(const QString& path);

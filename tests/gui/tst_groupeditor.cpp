@@ -1,6 +1,7 @@
 // The group editor as a person uses it: drops from a file manager, its buttons, the move dialog
 // and the item editor, and what OK and Cancel leave in items.xml.
 #include "EditorTestSupport.h"
+#include "TestItems.h"
 #include "TestSupport.h"
 #include "editors/EditorDrops.h"
 #include "editors/EditorEntry.h"
@@ -86,12 +87,6 @@ struct Editor {
     }
 };
 
-KRGroupItemPtr NewGroup(const QString& caption) {
-    auto g = std::make_shared<KRGroupItem>();
-    g->SetCaption(caption);
-    return g;
-}
-
 } // namespace
 
 class TestGroupEditor : public QObject {
@@ -138,7 +133,7 @@ void TestGroupEditor::cleanup() {
 void TestGroupEditor::buildByDropsAndButtonsThenOk() {
     const QString dir = m_files.path();
     const QString app = file("app.sh"), readme = file("readme.txt"), run = file("run");
-    GroupList ring{NewGroup("New Group0")};
+    GroupList ring{GroupOf("New Group0")};
     Editor e;
     e.dialog.Init(ring, 0);
     e.dialog.show();
@@ -202,7 +197,7 @@ void TestGroupEditor::buildByDropsAndButtonsThenOk() {
 }
 
 void TestGroupEditor::cancelLeavesFileAndReloadRestores() {
-    GroupList ring{NewGroup("ツール")};
+    GroupList ring{GroupOf("ツール")};
     auto item = std::make_shared<KRShortcutItem>();
     item->SetPath(file("app.sh"));
     ring[0]->SetItem(0, item);
@@ -240,7 +235,7 @@ void TestGroupEditor::newGroupNumbering() {
     QFETCH(QString, next);
     GroupList ring;
     for (const QString& c : existing)
-        ring << NewGroup(c);
+        ring << GroupOf(c);
     Editor e;
     e.dialog.Init(ring, 0);
     e.click("CmdNew");
@@ -251,7 +246,7 @@ void TestGroupEditor::newGroupNumbering() {
 }
 
 void TestGroupEditor::deletingLeavesNoSelection() {
-    GroupList ring{NewGroup("A")};
+    GroupList ring{GroupOf("A")};
     ring[0]->SetKeyChar(65);
     Editor e;
     e.dialog.Init(ring, 0);
@@ -282,7 +277,7 @@ void TestGroupEditor::dropsThatAreNotFiles_data() {
 
 void TestGroupEditor::dropsThatAreNotFiles() {
     QFETCH(bool, text);
-    GroupList ring{NewGroup("A")};
+    GroupList ring{GroupOf("A")};
     Editor e;
     e.dialog.Init(ring, 0);
     e.dialog.show();
@@ -302,7 +297,7 @@ void TestGroupEditor::dropsThatAreNotFiles() {
 }
 
 void TestGroupEditor::dropsWhereNoneAreTaken() {
-    GroupList ring{NewGroup("A")};
+    GroupList ring{GroupOf("A")};
     Editor e;
     e.dialog.Init(ring, 0);
     e.dialog.show();
@@ -345,7 +340,7 @@ void TestGroupEditor::okRefusals() {
     QFETCH(QString, fileName);
     QFETCH(QString, message);
     WriteAll(m_folder->file("items.xml"), "old");
-    GroupList ring{NewGroup("A"), NewGroup(groupCaption)};
+    GroupList ring{GroupOf("A"), GroupOf(groupCaption)};
     auto keep = std::make_shared<KRShortcutItem>();
     keep->SetPath(file("keep"));
     ring[0]->SetItem(0, keep);
@@ -368,7 +363,7 @@ void TestGroupEditor::okRefusals() {
 
 void TestGroupEditor::conflictAnswersOnOk() {
     // Group B's key is the key of an item of group A.
-    GroupList ring{NewGroup("A"), NewGroup("B")};
+    GroupList ring{GroupOf("A"), GroupOf("B")};
     for (const KRGroupItemPtr& g : ring) {
         auto item = std::make_shared<KRShortcutItem>();
         item->SetPath(file(g->Caption()));
@@ -389,7 +384,7 @@ void TestGroupEditor::conflictAnswersOnOk() {
     QVERIFY(e.dialog.Saved());
     QCOMPARE(ReadNotAskKeyCompete(), -1);
     // A duplicate between groups is still refused afterwards.
-    GroupList twice{ring[0], ring[1], NewGroup("C")};
+    GroupList twice{ring[0], ring[1], GroupOf("C")};
     twice[2]->SetKeyChar(66);
     twice[2]->SetItem(0, ring[0]->Item(0));
     Editor again;
@@ -400,7 +395,7 @@ void TestGroupEditor::conflictAnswersOnOk() {
 }
 
 void TestGroupEditor::moveWithMoveCheck() {
-    GroupList ring{NewGroup("A"), NewGroup("B")};
+    GroupList ring{GroupOf("A"), GroupOf("B")};
     auto moved = std::make_shared<KRShortcutItem>();
     moved->SetPath(file("moved"));
     moved->SetKeyChar(77);
@@ -434,7 +429,7 @@ void TestGroupEditor::moveWithMoveCheck() {
 }
 
 void TestGroupEditor::moveThatChangesNothing() {
-    GroupList ring{NewGroup("A"), NewGroup("B")};
+    GroupList ring{GroupOf("A"), GroupOf("B")};
     auto item = std::make_shared<KRShortcutItem>();
     item->SetPath(file("x"));
     ring[0]->SetItem(0, item);
@@ -459,7 +454,7 @@ void TestGroupEditor::moveThatChangesNothing() {
 }
 
 void TestGroupEditor::helpWithoutManual() {
-    GroupList ring{NewGroup("A")};
+    GroupList ring{GroupOf("A")};
     Editor e;
     e.dialog.Init(ring, 0);
     e.dialog.show();

@@ -1,3 +1,4 @@
+#include "TestItems.h"
 #include "TestSettings.h"
 #include "platform/KeyMap.h"
 #include "ring/JumpKeys.h"
@@ -70,22 +71,14 @@ struct Key {
 
 KRGroupItemPtr MakeGroup(const QStringList& captions, Key groupKey = {0, 0},
                          const QList<Key>& itemKeys = {}) {
-    auto group = std::make_shared<KRGroupItem>();
-    group->SetCaption(QStringLiteral("g"));
+    const QList<KRShortcutItemPtr> items = ItemsOf(captions);
+    for (qsizetype i = 0; i < itemKeys.size() && i < items.size(); ++i) {
+        items[i]->SetKeyChar(qint16(itemKeys.at(i).code));
+        items[i]->SetKeyShift(qint16(itemKeys.at(i).shift));
+    }
+    const KRGroupItemPtr group = GroupOf(QStringLiteral("g"), items);
     group->SetKeyChar(qint16(groupKey.code));
     group->SetKeyShift(qint16(groupKey.shift));
-    for (int i = 0; i < captions.size(); ++i) {
-        auto item = std::make_shared<KRShortcutItem>();
-        item->SetCaption(captions.at(i));
-        if (i < itemKeys.size()) {
-            item->SetKeyChar(qint16(itemKeys.at(i).code));
-            item->SetKeyShift(qint16(itemKeys.at(i).shift));
-        }
-        if (i == 0)
-            (void)group->SetItem(0, item);
-        else
-            group->Add(item);
-    }
     return group;
 }
 

@@ -1,6 +1,7 @@
 // The editors opened from the ring's menus: the ring steps aside while they are open, then
 // lets every group go, reloads items.xml and, when it was shown, shows the first group again.
 #include "../gui/EditorTestSupport.h"
+#include "TestItems.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "app/RingDialogs.h"
@@ -22,18 +23,7 @@ using namespace platform;
 namespace {
 
 KRGroupItemPtr Group(const QString& caption, const QStringList& items) {
-    auto g = std::make_shared<KRGroupItem>();
-    g->SetCaption(caption);
-    for (int i = 0; i < items.size(); ++i) {
-        auto item = std::make_shared<KRShortcutItem>();
-        item->SetPath(QStringLiteral("/bin/true"));
-        item->SetCaption(items[i]);
-        if (i == 0)
-            g->SetItem(0, item);
-        else
-            g->Add(item);
-    }
-    return g;
+    return GroupOf(caption, ItemsOf(items, QStringLiteral("/bin/true")));
 }
 
 QStringList Captions(const GroupList& groups) {
