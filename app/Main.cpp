@@ -2,8 +2,13 @@
 
 #include "app/RingDialogs.h"
 #include "platform/FontAliases.h"
+#include "platform/Log.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
+#include "ring/AppIcon.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsFolder.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -19,12 +24,45 @@ void EnableFontSmoothing() {
     QGuiApplication::setFont(font);
 }
 
+const QString kNotSaved = QStringLiteral("設定とアイテムは保存されません。");
+
+// The settings folder is made ready and a first start writes the defaults; when either fails
+// the user learns where and why instead of meeting a ring without keys.
+void PrepareSettings() {
+    using namespace platform;
+    // Also on standard error, for whoever started the program from a terminal.
+    const auto tell = [](const QString& text) {
+        qCWarning(lcApp).noquote() << QString(text).replace(u'\n', u' ');
+        MsgBox(text, MB_OK | MB_ICONEXCLAMATION);
+    };
+    const SettingsFolderChoice choice = CurrentSettingsFolder();
+    const QString problem = PrepareSettingsFolder(choice, ProgramFolder());
+    if (!problem.isEmpty()) {
+        tell(QStringLiteral("設定フォルダを作成できませんでした。\n") + choice.folder + u'\n' +
+             problem + u'\n' + kNotSaved);
+        return;
+    }
+    const QString path = SettingsPath();
+    if (QFileInfo::exists(path))
+        return;
+    WriteDefaultSettings();
+    if (QFileInfo::exists(path))
+        return;
+    QString why = FolderWriteProblem(choice.folder);
+    if (why.isEmpty())
+        why = QStringLiteral("書き込みに失敗しました。");
+    tell(QStringLiteral("設定ファイルを作成できませんでした。\n") + path + u'\n' + why + u'\n' +
+         kNotSaved);
+}
+
 } // namespace
 
 StartUpResult StartUp(const QSize& screenPixels) {
     StartUpResult result;
-    if (!QFileInfo::exists(SettingsPath()))
-        WriteDefaultSettings();
+    QApplication::setWindowIcon(AppIcon()); // every window, dialogs and message boxes included
+    PrepareSettings();
+    // A file that is there but cannot be read whole is said once; the reads give the fallbacks.
+    (void)ReportUnreadableSettings(SettingsPath());
     InstallRingDialogs();
     const Settings settings = LoadSettings(screenPixels);
     EnableFontSmoothing();
@@ -46,6 +84,7 @@ int Main(int argc, char** argv) {
     platform::LoadFontAliases();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the ring window stays hidden between uses
+    app.setDesktopFileName(QStringLiteral("kurolo"));
 
     StartUpResult started = StartUp(PrimaryScreenSize());
     if (!started.mainWindow)

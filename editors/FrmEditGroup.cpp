@@ -55,7 +55,7 @@ FrmEditGroup::FrmEditGroup(QWidget* parent) : QDialog(parent), ui(new Ui::FrmEdi
     connect(ui->CmdMoveItem, &QPushButton::clicked, this, &FrmEditGroup::OnMoveItem);
     connect(ui->CmdOK, &QPushButton::clicked, this, &FrmEditGroup::OnOK);
     connect(ui->CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->CmdHelp, &QPushButton::clicked, this, [] { launch::OpenManual(); });
+    connect(ui->CmdHelp, &QPushButton::clicked, this, [] { launch::OpenManualInDocFolder(); });
     RefreshGroup();
 }
 

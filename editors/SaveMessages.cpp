@@ -67,8 +67,11 @@ QString SaveErrorText(const SaveResult& result, const GroupList& groups) {
     case SaveError::TooLarge:
         return QStringLiteral("アイテムが多すぎるため保存できません。");
     case SaveError::WriteFailed:
-        return QStringLiteral("items.xmlに書き込めませんでした。\r\n"
-                              "プログラムのフォルダに書き込めるか確認してください。");
+        // The file as it was stays in place.
+        return QStringLiteral("items.xmlに書き込めませんでした。") +
+               (result.reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(result.reason)) +
+               QStringLiteral("\r\nプログラムのフォルダに書き込めるか、ディスクに空きがあるか"
+                              "確認してください。\r\n変更は保存されていません。");
     }
     return QString();
 }

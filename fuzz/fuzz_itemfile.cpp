@@ -1,7 +1,7 @@
 // Item-file reader on arbitrary bytes: never crashes, hangs or runs away, and whatever the save
 // check accepts loads back as the same number of groups.
 #include "model/ItemFile.h"
-#include "platform/CodePage.h"
+#include "model/ItemFileEncoding.h"
 #include "settings/Settings.h"
 
 #include <QGuiApplication>
@@ -36,8 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     GroupList groups;
-    const bool ok = LoadItemsFromText(platform::DecodeText(bytes), groups, Ring());
-    if (ok && groups.isEmpty())
+    LoadResult why;
+    const bool ok = LoadItemsFromText(itemfile::DecodeItemFile(bytes), groups, Ring(), &why);
+    if (ok == (why.error != LoadError::None) || (ok && groups.isEmpty()))
         std::abort();
     if (ok && CheckItemsForSave(groups).ok()) {
         GroupList again;

@@ -37,8 +37,17 @@ QString ShellErrorText(int code) {
     }
 }
 
+QString ShellFailureText(int code) {
+    const QString text = ShellErrorText(code);
+    if (!text.isEmpty())
+        return text;
+    const QString system = platform::LastShellFailureText();
+    return QStringLiteral("起動できませんでした。") +
+           (system.isEmpty() ? QString() : QStringLiteral("\r\n") + system);
+}
+
 void ShowShellError(int code) {
-    platform::MsgBox(ShellErrorText(code), platform::MB_OK | platform::MB_ICONSTOP,
+    platform::MsgBox(ShellFailureText(code), platform::MB_OK | platform::MB_ICONSTOP,
                      QStringLiteral("ERROR"));
 }
 
@@ -63,6 +72,11 @@ int FolderOpen(const QString& dirPath) {
 void OpenManual() {
     openOrReport(platform::ProgramFile(QStringLiteral("doc/index.html")), QString(),
                  platform::ProgramFolder(), platform::SW_SHOWNORMAL);
+}
+
+void OpenManualInDocFolder() {
+    openOrReport(platform::ProgramFile(QStringLiteral("doc/index.html")), QString(),
+                 platform::ProgramFile(QStringLiteral("doc")), platform::SW_SHOWNORMAL);
 }
 
 void OpenSupport() {

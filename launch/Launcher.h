@@ -7,7 +7,11 @@ namespace launch {
 // The fixed text for a failed shell start; "" for a code outside the table.
 QString ShellErrorText(int code);
 
-// The failure box: ShellErrorText(code), title "ERROR", stop icon, OK.
+// The text of the failure box: ShellErrorText(code), or for a code outside the table
+// "起動できませんでした。" and the system's own message (LastShellFailureText), never empty.
+QString ShellFailureText(int code);
+
+// The failure box: ShellFailureText(code), title "ERROR", stop icon, OK.
 void ShowShellError(int code);
 
 // Starts path with parameters in dirPath with the show command; shows the failure box on a
@@ -17,8 +21,10 @@ int FileOpen(const QString& path, const QString& parameter, const QString& dirPa
 // Opens a working folder in a normal window; failure box as above.
 int FolderOpen(const QString& dirPath);
 
-// The manual (program folder/doc/index.html) and the home page.
+// The manual (program folder/doc/index.html) and the home page. The tray menu opens the manual
+// in the program folder, the editors' Help buttons in its doc folder.
 void OpenManual();
+void OpenManualInDocFolder();
 void OpenSupport();
 
 } // namespace launch

@@ -1,10 +1,10 @@
 #include "launch/ShellLinkWriter.h"
 
 #include "platform/CodePage.h"
+#include "platform/WholeFileSave.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace launch {
 namespace {
@@ -191,10 +191,10 @@ bool ShellLinkWriter::Save(const QString& fileName, QString* error) const {
             *error = QStringLiteral("テキストが長すぎます。");
         return false;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    const platform::FileSaveResult saved = platform::SaveWholeFile(fileName, bytes);
+    if (!saved.ok()) {
         if (error)
-            *error = file.errorString();
+            *error = saved.message;
         return false;
     }
     return true;

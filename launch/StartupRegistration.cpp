@@ -2,11 +2,12 @@
 
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WholeFileSave.h"
+#include "settings/SettingsFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace launch {
 namespace {
@@ -41,14 +42,8 @@ QString escapeValue(const QString& text) {
 } // namespace
 
 QString GetStartupFolder() {
-    // A relative XDG_CONFIG_HOME is invalid and ignored.
-    const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
-    if (!config.isEmpty() && QDir::isAbsolutePath(config))
-        return QDir::cleanPath(config + QStringLiteral("/autostart"));
-    const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
-    if (home.isEmpty() || !QDir::isAbsolutePath(home))
-        return QString();
-    return QDir::cleanPath(home + QStringLiteral("/.config/autostart"));
+    const QString config = ConfigHome();
+    return config.isEmpty() ? QString() : config + QStringLiteral("/autostart");
 }
 
 QString QuoteExecArgument(const QString& argument) {
@@ -64,6 +59,11 @@ QString QuoteExecArgument(const QString& argument) {
     return escapeValue(quoted);
 }
 
+QString StartupCommand(const QString& programFolder, const QString& programFileName) {
+    const QString installed = InstalledCommand(programFolder);
+    return installed.isEmpty() ? programFolder + u'/' + programFileName : installed;
+}
+
 QString StartupEntryText(const QString& programPath, const QString& programFolder) {
     QString text;
     text += QStringLiteral("[Desktop Entry]\n");
@@ -71,7 +71,14 @@ QString StartupEntryText(const QString& programPath, const QString& programFolde
     text += QStringLiteral("Version=1.0\n");
     text += QStringLiteral("Name=Kurolo\n");
     text += QStringLiteral("Comment=リングランチャー\n");
-    text += QStringLiteral("Exec=") + QuoteExecArgument(programPath) + u'\n';
+    // GLib looks the program up before it undoes the %% of a literal percent, so a path that
+    // holds one is never found; such a path goes to sh as data ($0), never as script text.
+    const QString exec = programPath.contains(u'%')
+                             ? QStringLiteral("/bin/sh -c ") +
+                                   QuoteExecArgument(QStringLiteral("exec \"$0\"")) + u' ' +
+                                   QuoteExecArgument(programPath)
+                             : QuoteExecArgument(programPath);
+    text += QStringLiteral("Exec=") + exec + u'\n';
     text += QStringLiteral("Path=") + escapeValue(programFolder) + u'\n';
     text += QStringLiteral("Terminal=false\n");
     return text;
@@ -98,14 +105,14 @@ bool RegisterStartup() {
         return false;
     }
     const QString programFolder = ProgramFolder();
-    const QString program =
-        programFolder + u'/' + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString program = StartupCommand(
+        programFolder, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     const QString file = folder + u'/' + kEntryName;
-    QSaveFile out(file);
-    const QByteArray bytes = StartupEntryText(program, programFolder).toUtf8();
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    const FileSaveResult saved =
+        SaveWholeFile(file, StartupEntryText(program, programFolder).toUtf8());
+    if (!saved.ok()) {
         MsgBox(QStringLiteral("ショートカットファイルを作成できませんでした。\n") + file + u'\n' +
-                   out.errorString(),
+                   saved.message,
                MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

@@ -8,6 +8,10 @@ namespace launch {
 // (~/.config/autostart by default); "" when neither is known.
 QString GetStartupFolder();
 
+// What the entry starts: the installed command (<prefix>/bin/kurolo) when the program folder is
+// an installed one, else the program file itself, so a portable folder starts its own copy.
+QString StartupCommand(const QString& programFolder, const QString& programFileName);
+
 // The desktop entry that starts programPath from programFolder at login.
 QString StartupEntryText(const QString& programPath, const QString& programFolder);
 

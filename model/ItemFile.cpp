@@ -1,13 +1,14 @@
 #include "model/ItemFile.h"
 
+#include "model/ItemFileEncoding.h"
 #include "model/ItemFileFormat.h"
-#include "platform/CodePage.h"
 #include "platform/Log.h"
-#include "platform/ProgramFolder.h"
+#include "platform/WholeFileSave.h"
+#include "settings/SettingsFolder.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +17,6 @@ using namespace itemfile;
 
 namespace {
 
-const QLatin1StringView kDeclaration(R"(<?xml version="1.0" encoding="Shift_JIS" ?>)");
 const QLatin1StringView kRootStart("<Kurolo>");
 const QLatin1StringView kRootEnd("</Kurolo>");
 const QLatin1StringView kCrLf("\r\n");
@@ -90,48 +90,48 @@ SaveResult Check(const GroupList& groups, QByteArray* bytes) {
                 return {SaveError::EmptyItemPath, g, i};
         }
     }
-    QByteArray encoded = platform::EncodeText(ItemFileText(groups) + kCrLf);
+    QByteArray encoded = EncodeItemFile(ItemFileText(groups) + kCrLf);
     if (encoded.size() > kMaxItemFileBytes)
         return {SaveError::TooLarge};
     // What reaches the disk is what must read back: decode the very bytes.
-    if (SaveResult r = ReadsBackAs(platform::DecodeText(encoded), groups); !r.ok())
+    if (SaveResult r = ReadsBackAs(DecodeItemFile(encoded), groups); !r.ok())
         return r;
     if (bytes)
         *bytes = std::move(encoded);
     return {};
 }
 
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        qCWarning(lcModel) << "cannot write" << path << f.errorString();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        qCWarning(lcModel) << "cannot replace" << path << f.errorString();
-        return false;
-    }
-    return true;
+platform::FileSaveResult WriteBytes(const QString& path, const QByteArray& bytes) {
+    return platform::SaveWholeFile(path, bytes);
 }
 
 } // namespace
 
 QString ItemFilePath() {
-    return platform::ProgramFile(QStringLiteral("items.xml"));
+    return SettingsFolderFile(QStringLiteral("items.xml"));
 }
 
-std::optional<QString> ReadTextFile(const QString& path, qint64 maxBytes) {
+namespace {
+
+std::optional<QString> ReadItemText(const QString& path, qint64 maxBytes, LoadResult& why) {
     // Non-blocking open and a regular-file check: a FIFO or device must not hang the program.
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        // A dangling link is something that exists too: never "missing".
+        why.error = error == ENOENT && ::lstat(native.constData(), &st) != 0
+                        ? LoadError::Missing
+                        : LoadError::CannotOpen;
+        why.systemError = error;
         return std::nullopt;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > maxBytes) {
+        why.error = !S_ISREG(st.st_mode) ? LoadError::NotAFile
+                    : st.st_size <= 0    ? LoadError::Empty
+                                         : LoadError::TooLarge;
         ::close(fd);
         qCDebug(lcModel) << "not read:" << path;
         return std::nullopt;
@@ -139,42 +139,66 @@ std::optional<QString> ReadTextFile(const QString& path, qint64 maxBytes) {
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
+        why.error = LoadError::CannotOpen;
         return std::nullopt;
     }
     // The size may change under us: never take more than the cap.
     const QByteArray bytes = f.read(maxBytes + 1);
-    if (bytes.isEmpty() || bytes.size() > maxBytes)
+    if (bytes.isEmpty() || bytes.size() > maxBytes) {
+        why.error = bytes.isEmpty() ? LoadError::Empty : LoadError::TooLarge;
         return std::nullopt;
-    return platform::DecodeText(bytes);
+    }
+    return DecodeItemFile(bytes);
+}
+
+} // namespace
+
+std::optional<QString> ReadTextFile(const QString& path, qint64 maxBytes) {
+    LoadResult ignored;
+    return ReadItemText(path, maxBytes, ignored);
 }
 
 bool WriteTextFile(const QString& path, const QString& text) {
-    return WriteBytes(path, platform::EncodeText(text + kCrLf));
+    return WriteBytes(path, EncodeItemFile(text + kCrLf)).ok();
 }
 
-bool LoadItemsFromText(QStringView text, GroupList& groups, const RingSettings& ring) {
+bool LoadItemsFromText(QStringView text, GroupList& groups, const RingSettings& ring,
+                       LoadResult* why) {
     const qsizetype room = std::max<qsizetype>(0, kMaxGroups - groups.size());
+    int index = 0;
+    bool broken = false;
     const qsizetype count =
         ForEachBlock(text, 0, kGroupStart, kGroupEnd, room, [&](QStringView block) {
             auto group = std::make_shared<KRGroupItem>();
-            if (!group->GetFromXML(block, ring))
+            if (!group->GetFromXML(block, ring)) {
+                if (why)
+                    *why = DiagnoseGroupBlock(text, block, index);
+                broken = true;
                 return false;
+            }
             groups.append(group);
+            ++index;
             return true;
         });
-    return count > 0;
+    if (count > 0)
+        return true;
+    if (why && !broken)
+        *why = LoadResult(count < 0 ? LoadError::TooManyGroups : LoadError::NoGroup);
+    return false;
 }
 
-bool LoadItems(const QString& path, GroupList& groups, const RingSettings& ring) {
-    const std::optional<QString> text = ReadTextFile(path);
-    if (!text)
-        return false;
-    return LoadItemsFromText(*text, groups, ring);
+bool LoadItems(const QString& path, GroupList& groups, const RingSettings& ring, LoadResult* why) {
+    LoadResult result;
+    const std::optional<QString> text = ReadItemText(path, kMaxItemFileBytes, result);
+    const bool ok = text && LoadItemsFromText(*text, groups, ring, &result);
+    if (why)
+        *why = ok ? LoadResult{} : result;
+    return ok;
 }
 
 QString ItemFileText(const GroupList& groups) {
     QString text;
-    text += kDeclaration + kCrLf + kRootStart + kCrLf;
+    text += kShiftJisDeclaration + kCrLf + kRootStart + kCrLf;
     for (const KRGroupItemPtr& group : groups)
         if (group)
             text += group->ConvXML();
@@ -193,8 +217,8 @@ SaveResult SaveItems(const GroupList& groups, const QString& path) {
                            << "item" << r.item;
         return r;
     }
-    if (!WriteBytes(path, bytes))
-        return {SaveError::WriteFailed};
+    if (const platform::FileSaveResult written = WriteBytes(path, bytes); !written.ok())
+        return {SaveError::WriteFailed, -1, -1, written.message};
     return {};
 }
 

@@ -81,15 +81,17 @@ Field FindField(QStringView text, qsizetype from, qsizetype limit, QLatin1String
     if (t < 0)
         return {};
     const qsizetype g = text.indexOf(u'>', t);
-    if (g < 0 || g >= limit || text[g - 1] == u'/')
+    if (g < 0 || g >= limit)
         return {};
+    if (text[g - 1] == u'/') // the empty form
+        return {FieldStatus::Absent, {}, t};
     const QString close = QLatin1String("</") + name + u'>';
     const qsizetype z = text.indexOf(close, g + 1);
     if (z < 0)
-        return {FieldStatus::Unterminated, {}};
+        return {FieldStatus::Unterminated, {}, t};
     if (z == g + 1)
-        return {FieldStatus::Empty, {}};
-    return {FieldStatus::Value, text.sliced(g + 1, z - g - 1)};
+        return {FieldStatus::Empty, {}, t};
+    return {FieldStatus::Value, text.sliced(g + 1, z - g - 1), t};
 }
 
 bool ReadNumber(const Field& field, qint64 min, qint64 max, qint64& out) {
@@ -144,50 +146,80 @@ void AppendNumberField(QString& out, int indent, QLatin1StringView name, qint64 
 
 namespace {
 
-bool Text(QStringView text, qsizetype from, qsizetype limit, QLatin1StringView name, QString& out) {
-    return ReadText(FindField(text, from, limit, name), out);
-}
+// Reads the fields of one block in order and stops at the first that fails, saying why.
+struct BlockReader {
+    QStringView text;
+    qsizetype from;
+    qsizetype limit;
+    ParseProblem* why;
 
-template <class T>
-bool Number(QStringView text, qsizetype from, qsizetype limit, QLatin1StringView name, T& out) {
-    qint64 v = 0;
-    if (!ReadNumber(FindField(text, from, limit, name), std::numeric_limits<T>::min(),
-                    std::numeric_limits<T>::max(), v))
+    bool fail(ParseProblem::Kind kind, QLatin1StringView name, qsizetype pos) const {
+        if (why)
+            *why = {kind, name, pos < 0 ? from : pos};
         return false;
-    out = T(v);
-    return true;
-}
+    }
+
+    // required: the kind of failure when the text is empty, or NoBlock when it may be.
+    bool Text(QLatin1StringView name, QString& out,
+              ParseProblem::Kind required = ParseProblem::NoBlock) const {
+        const Field f = FindField(text, from, limit, name);
+        if (!ReadText(f, out))
+            return fail(ParseProblem::Unterminated, name, f.pos);
+        if (required != ParseProblem::NoBlock && out.isEmpty())
+            return fail(required, name, f.pos);
+        return true;
+    }
+
+    template <class T> bool Number(QLatin1StringView name, T& out) const {
+        const Field f = FindField(text, from, limit, name);
+        qint64 v = 0;
+        if (!ReadNumber(f, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), v))
+            return fail(f.status == FieldStatus::Unterminated ? ParseProblem::Unterminated
+                                                              : ParseProblem::OutOfRange,
+                        name, f.pos);
+        out = T(v);
+        return true;
+    }
+};
 
 } // namespace
 
-bool ParseGroupFields(QStringView text, GroupFields& out, qsizetype& gs) {
+bool ParseGroupFields(QStringView text, GroupFields& out, qsizetype& gs, ParseProblem* why) {
     gs = text.indexOf(kGroupStart);
     const qsizetype end = text.indexOf(kGroupEnd);
-    if (gs < 0 || end < 0)
+    if (gs < 0 || end < 0) {
+        if (why)
+            *why = {ParseProblem::NoBlock, kGroupStart, 0};
         return false;
+    }
     const qsizetype ge = end + kGroupEnd.size() - 1; // its last character
-    return Text(text, gs, ge, QLatin1String("Caption"), out.caption) && !out.caption.isEmpty() &&
-           Text(text, gs, ge, QLatin1String("Comment"), out.comment) &&
-           Number(text, gs, ge, QLatin1String("KeyChar"), out.keyChar) &&
-           Number(text, gs, ge, QLatin1String("KeyShift"), out.keyShift);
+    const BlockReader r{text, gs, ge, why};
+    return r.Text(QLatin1String("Caption"), out.caption, ParseProblem::EmptyCaption) &&
+           r.Text(QLatin1String("Comment"), out.comment) &&
+           r.Number(QLatin1String("KeyChar"), out.keyChar) &&
+           r.Number(QLatin1String("KeyShift"), out.keyShift);
 }
 
-bool ParseItemFields(QStringView text, ItemFields& out) {
+bool ParseItemFields(QStringView text, ItemFields& out, ParseProblem* why) {
     const qsizetype s = text.indexOf(kItemStart);
     const qsizetype end = text.indexOf(kItemEnd);
-    if (s < 0 || end < 0)
+    if (s < 0 || end < 0) {
+        if (why)
+            *why = {ParseProblem::NoBlock, kItemStart, 0};
         return false;
+    }
     const qsizetype e = end + kItemEnd.size(); // just after it
-    return Text(text, s, e, QLatin1String("Caption"), out.caption) && !out.caption.isEmpty() &&
-           Text(text, s, e, QLatin1String("Comment"), out.comment) &&
-           Text(text, s, e, QLatin1String("Path"), out.path) && !out.path.isEmpty() &&
-           Text(text, s, e, QLatin1String("DirPath"), out.dirPath) &&
-           Text(text, s, e, QLatin1String("Param"), out.param) &&
-           Number(text, s, e, QLatin1String("ShowCmd"), out.showCmd) &&
-           Text(text, s, e, QLatin1String("IconPath"), out.iconPath) &&
-           Number(text, s, e, QLatin1String("IconIndex"), out.iconIndex) &&
-           Number(text, s, e, QLatin1String("KeyChar"), out.keyChar) &&
-           Number(text, s, e, QLatin1String("KeyShift"), out.keyShift);
+    const BlockReader r{text, s, e, why};
+    return r.Text(QLatin1String("Caption"), out.caption, ParseProblem::EmptyCaption) &&
+           r.Text(QLatin1String("Comment"), out.comment) &&
+           r.Text(QLatin1String("Path"), out.path, ParseProblem::EmptyPath) &&
+           r.Text(QLatin1String("DirPath"), out.dirPath) &&
+           r.Text(QLatin1String("Param"), out.param) &&
+           r.Number(QLatin1String("ShowCmd"), out.showCmd) &&
+           r.Text(QLatin1String("IconPath"), out.iconPath) &&
+           r.Number(QLatin1String("IconIndex"), out.iconIndex) &&
+           r.Number(QLatin1String("KeyChar"), out.keyChar) &&
+           r.Number(QLatin1String("KeyShift"), out.keyShift);
 }
 
 } // namespace itemfile

@@ -24,6 +24,7 @@ enum class FieldStatus { Absent, Empty, Value, Unterminated };
 struct Field {
     FieldStatus status = FieldStatus::Absent;
     QStringView value;
+    qsizetype pos = -1; // of its "<" in the text; -1 when not found
 };
 
 // The element name (matched as a prefix: "<" name) searched from `from`; its ">" must lie
@@ -86,10 +87,21 @@ struct ItemFields {
     qint16 keyShift = 0;
 };
 
+// Why a block did not parse: the field and where in the block (its tag, or the block's start
+// tag when the field is absent).
+struct ParseProblem {
+    enum Kind { NoBlock, EmptyCaption, EmptyPath, Unterminated, OutOfRange };
+    Kind kind = NoBlock;
+    QLatin1StringView field;
+    qsizetype pos = 0;
+};
+
 // False when the block has no start tag or no end tag, the caption is absent or empty, a field
-// is unterminated or a number does not fit. gs receives the position of the group start tag.
-bool ParseGroupFields(QStringView text, GroupFields& out, qsizetype& gs);
+// is unterminated or a number does not fit; why, when given, says which. gs receives the
+// position of the group start tag.
+bool ParseGroupFields(QStringView text, GroupFields& out, qsizetype& gs,
+                      ParseProblem* why = nullptr);
 // As above; the path must not be empty either.
-bool ParseItemFields(QStringView text, ItemFields& out);
+bool ParseItemFields(QStringView text, ItemFields& out, ParseProblem* why = nullptr);
 
 } // namespace itemfile

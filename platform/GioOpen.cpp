@@ -48,6 +48,7 @@ int codeFromError(const GError* error) {
     if (!error)
         return kShellOtherFailure;
     qCDebug(lcPlatform) << "launch failed:" << error->message;
+    SetShellFailureText(QString::fromUtf8(error->message));
     if (error->domain == G_SPAWN_ERROR) {
         switch (error->code) {
         case G_SPAWN_ERROR_NOENT:
@@ -56,6 +57,10 @@ int codeFromError(const GError* error) {
         case G_SPAWN_ERROR_PERM:
             return kShellAccessDenied;
         case G_SPAWN_ERROR_NOMEM:
+        case G_SPAWN_ERROR_FORK:
+        case G_SPAWN_ERROR_MFILE:
+        case G_SPAWN_ERROR_NFILE:
+            return kShellOutOfMemory;
         case G_SPAWN_ERROR_NOEXEC:
         case G_SPAWN_ERROR_LIBBAD:
         case G_SPAWN_ERROR_ISDIR:
@@ -64,6 +69,8 @@ int codeFromError(const GError* error) {
             return kShellSharingViolation;
         case G_SPAWN_ERROR_CHDIR:
         case G_SPAWN_ERROR_NOTDIR:
+        case G_SPAWN_ERROR_NAMETOOLONG:
+        case G_SPAWN_ERROR_LOOP:
             return kShellPathNotFound;
         default:
             return kShellOtherFailure;
@@ -77,6 +84,12 @@ int codeFromError(const GError* error) {
             return kShellFileNotFound;
         case G_IO_ERROR_PERMISSION_DENIED:
             return kShellAccessDenied;
+        case G_IO_ERROR_NOT_DIRECTORY:
+        case G_IO_ERROR_FILENAME_TOO_LONG:
+        case G_IO_ERROR_TOO_MANY_LINKS:
+            return kShellPathNotFound;
+        case G_IO_ERROR_TOO_MANY_OPEN_FILES:
+            return kShellOutOfMemory;
         default:
             return kShellOtherFailure;
         }

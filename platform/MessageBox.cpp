@@ -1,7 +1,10 @@
 #include "platform/MessageBox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace platform {
 namespace {
@@ -81,6 +84,15 @@ int MsgBox(const QString& text, int style, const QString& title, QWidget* parent
             box.setEscapeButton(buttons[i]);
             escapeAnswer = IDCANCEL;
         }
+    // Ctrl+C copies the box as Windows boxes do, so a message can be passed on as it was.
+    QShortcut copy(QKeySequence::Copy, &box);
+    QObject::connect(&copy, &QShortcut::activated, &box, [&] {
+        const QString line = QStringLiteral("---------------------------\n");
+        QString all = line + title + u'\n' + line + text + u'\n' + line;
+        for (const QPushButton* button : buttons)
+            all += button->text() + QStringLiteral("   ");
+        QGuiApplication::clipboard()->setText(all + u'\n' + line);
+    });
     box.exec();
     for (int i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i])

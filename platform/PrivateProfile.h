@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WholeFileSave.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -8,10 +10,19 @@
 
 namespace platform {
 
-// Only the first 64 KiB of a profile file are looked at (krl.ini is about 1.5 KB, and every read
-// parses the file anew). A read of a larger file sees the whole lines within the cap; a write to
-// it is refused, so the rest of such a file is never lost by rewriting it from a partial read.
-inline constexpr qsizetype kProfileMaxBytes = 64 * 1024;
+// Only the first 1 MiB of a profile file is looked at (krl.ini is about 1.5 KB; every read reads
+// the file anew and parses it again when its bytes changed). A read of a larger file sees the
+// whole lines within the cap; a write to it is refused, so the rest of such a file is never lost
+// by rewriting it from a partial read.
+inline constexpr qsizetype kProfileMaxBytes = 1024 * 1024;
+
+// How far a profile file could be read. Only a missing file or one read whole may be written.
+enum class ProfileRead {
+    Whole,      // read to its end (an empty file too)
+    Missing,    // no such file: reads as empty, a write creates it
+    Partial,    // larger than kProfileMaxBytes: only its first lines were read
+    Unreadable, // there, but not a regular file or not readable: reads as empty
+};
 
 // A private-profile (INI) file in memory with the Windows lookup rules. Every line is kept
 // as it was read, so a write changes only the line it concerns and the rest of the file stays
@@ -68,8 +79,9 @@ qint32 GetPrivateProfileInt(const QString& section, const QString& key, qint32 d
                             const QString& file);
 
 // WritePrivateProfileString: creates the file and the section on the first write. The file is
-// replaced as a whole (temporary file in the same folder, then renamed), never half-written.
-// False when the write was refused or failed; the file is then as it was.
+// replaced as a whole (temporary file in the same folder, synced, then renamed), never
+// half-written. False when the write was refused (also for a file that could not be read whole)
+// or failed; the file is then as it was.
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& file);
 
@@ -77,11 +89,16 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
 qint32 LeadingProfileInt(const QString& text, qint32 def);
 
 // Reads at most kProfileMaxBytes of a regular file (a larger file is cut after its last whole
-// line within the cap; *complete is then false). Anything that is not a regular file reads as
-// empty, so a pipe or device named like the file cannot block or flood the reader.
-QByteArray ReadProfileBytes(const QString& file, bool* complete = nullptr);
+// line within the cap). Anything that is not a regular file reads as empty, so a pipe or device
+// named like the file cannot block or flood the reader. *state says how far the read got.
+QByteArray ReadProfileBytes(const QString& file, ProfileRead* state = nullptr);
 
-// Writes the document over file atomically; false on failure.
-bool SaveProfileDocument(const ProfileDocument& doc, const QString& file);
+// True when a file read that far may be replaced by a write.
+inline bool MayRewrite(ProfileRead state) {
+    return state == ProfileRead::Whole || state == ProfileRead::Missing;
+}
+
+// Writes the document over file atomically.
+FileSaveResult SaveProfileDocument(const ProfileDocument& doc, const QString& file);
 
 } // namespace platform

@@ -4,11 +4,11 @@
 
 namespace platform {
 
-// The folder that holds the program file; the item file, the settings file, pictures,
-// sounds and the manual are looked up there.
+// The folder that holds the program file; pictures, the default sounds, the manual and the
+// desktop library are looked up there (krl.ini and items.xml: see settings/SettingsFolder.h).
 QString ProgramFolder();
 
-// Program folder joined with a relative name ("krl.ini", "doc/index.html").
+// Program folder joined with a relative name ("notfound.ico", "doc/index.html").
 QString ProgramFile(const QString& name);
 
 // Tests point the program at a folder of their own; an empty text restores the default.

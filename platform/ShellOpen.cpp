@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,46 +27,60 @@ bool isDirectory(const QByteArray& path) {
     return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+thread_local QString t_failureText;
+
+// The system's text for err, kept for the failure box; returns code.
+int failWith(int code, int err) {
+    SetShellFailureText(QString::fromLocal8Bit(std::strerror(err)));
+    return code;
+}
+
 // Why a path cannot be reached, as a shell code.
 int codeForMissing(const QByteArray& path, int err) {
     switch (err) {
     case ENOENT: {
         const QByteArray parent = QFile::encodeName(QFileInfo(QFile::decodeName(path)).path());
-        return isDirectory(parent) ? kShellFileNotFound : kShellPathNotFound;
+        return failWith(isDirectory(parent) ? kShellFileNotFound : kShellPathNotFound, err);
     }
     case ENOTDIR:
     case ENAMETOOLONG:
-        return kShellPathNotFound;
+    case ELOOP:
+        return failWith(kShellPathNotFound, err);
     case EACCES:
     case EPERM:
-        return kShellAccessDenied;
+        return failWith(kShellAccessDenied, err);
     case ENOMEM:
-        return kShellOutOfMemory;
+        return failWith(kShellOutOfMemory, err);
     default:
-        return kShellOtherFailure;
+        return failWith(kShellOtherFailure, err);
     }
 }
 
-// Why an exec of an existing file failed, as a shell code.
+// Why an exec of an existing file failed, as a shell code. What the table has no word for
+// (an argument list too long, an I/O error) keeps the system's own message.
 int codeForSpawn(int err) {
     switch (err) {
     case ENOENT: // the file is there, so its interpreter or loader is not
     case ENOEXEC:
     case ELIBBAD:
     case EISDIR:
-        return kShellBadFormat;
+        return failWith(kShellBadFormat, err);
     case EACCES:
     case EPERM:
-        return kShellAccessDenied;
+        return failWith(kShellAccessDenied, err);
     case ENOMEM:
     case EAGAIN:
-        return kShellOutOfMemory;
+    case EMFILE:
+    case ENFILE:
+        return failWith(kShellOutOfMemory, err);
     case ETXTBSY:
-        return kShellSharingViolation;
+        return failWith(kShellSharingViolation, err);
     case ENOTDIR:
-        return kShellPathNotFound;
+    case ENAMETOOLONG:
+    case ELOOP:
+        return failWith(kShellPathNotFound, err);
     default:
-        return kShellOtherFailure;
+        return failWith(kShellOtherFailure, err);
     }
 }
 
@@ -128,11 +143,11 @@ int openFile(const QString& file, const QString& parameters, const QString& dire
         const QByteArray dir = QFile::encodeName(directory);
         struct stat st;
         if (::stat(dir.constData(), &st) != 0)
-            return errno == EACCES ? kShellAccessDenied : kShellPathNotFound;
+            return failWith(errno == EACCES ? kShellAccessDenied : kShellPathNotFound, errno);
         if (!S_ISDIR(st.st_mode))
-            return kShellPathNotFound;
+            return failWith(kShellPathNotFound, ENOTDIR);
         if (::access(dir.constData(), X_OK) != 0)
-            return kShellAccessDenied;
+            return failWith(kShellAccessDenied, errno);
     }
 
     const LaunchedPid launched = [watcher = QPointer<WindowShowWatcher>(watcher)](qint64 pid) {
@@ -176,10 +191,19 @@ int openFile(const QString& file, const QString& parameters, const QString& dire
 
 } // namespace
 
+QString LastShellFailureText() {
+    return t_failureText;
+}
+
+void SetShellFailureText(const QString& text) {
+    t_failureText = text;
+}
+
 int ShellOpen(const QString& file, const QString& parameters, const QString& directory,
               int showCmd) {
     // The watcher must see the window list before the program can add to it.
     WindowShowWatcher* watcher = WindowShowWatcher::create(showCmd);
+    SetShellFailureText(QString());
     const int code = openFile(file, parameters, directory, watcher);
     qCDebug(lcPlatform) << "open" << file << parameters << directory << showCmd << "->" << code;
     if (watcher) {

@@ -35,4 +35,10 @@ enum ShowCommand : int {
 int ShellOpen(const QString& file, const QString& parameters, const QString& directory,
               int showCmd);
 
+// The system's own words for why the last ShellOpen of this thread failed ("" after a success
+// or when the system gave none); a caller shows them where the code has no text of its own.
+QString LastShellFailureText();
+// Kept by the parts of ShellOpen that meet the failure.
+void SetShellFailureText(const QString& text);
+
 } // namespace platform

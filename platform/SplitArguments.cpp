@@ -5,64 +5,46 @@ namespace platform {
 QStringList SplitArguments(const QString& text) {
     QStringList words;
     QString word;
-    bool inWord = false; // an empty pair of quotes still makes a word
-    enum { Plain, Single, Double } state = Plain;
+    bool inWord = false; // a pair of quotes alone still makes an (empty) word
+    bool quoted = false;
+    qsizetype backslashes = 0;
 
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
-        switch (state) {
-        case Plain:
-            if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
-                if (inWord)
-                    words << word;
-                word.clear();
-                inWord = false;
-            } else if (c == u'\'') {
-                state = Single;
-                inWord = true;
-            } else if (c == u'"') {
-                state = Double;
-                inWord = true;
-            } else if (c == u'\\') {
-                inWord = true;
-                if (i + 1 < text.size()) {
-                    ++i;
-                    // A backslash before a line break joins the lines, as in a shell.
-                    if (text.at(i) != u'\n')
-                        word += text.at(i);
-                } else {
-                    word += c;
-                }
-            } else {
-                word += c;
-                inWord = true;
-            }
-            break;
-        case Single:
-            if (c == u'\'')
-                state = Plain;
-            else
-                word += c;
-            break;
-        case Double:
-            if (c == u'"') {
-                state = Plain;
-            } else if (c == u'\\' && i + 1 < text.size()) {
-                const QChar n = text.at(i + 1);
-                if (n == u'\\' || n == u'"' || n == u'$' || n == u'`') {
-                    word += n;
-                    ++i;
-                } else if (n == u'\n') {
-                    ++i;
-                } else {
-                    word += c;
-                }
-            } else {
-                word += c;
-            }
-            break;
+        if (c == u'\\') {
+            ++backslashes;
+            inWord = true;
+            continue;
         }
+        if (c == u'"') {
+            word += QString(backslashes / 2, u'\\');
+            inWord = true;
+            if (backslashes % 2 == 1) {
+                word += u'"';
+            } else if (quoted && i + 1 < n && text.at(i + 1) == u'"') {
+                word += u'"'; // "" inside a group
+                ++i;
+                quoted = false;
+            } else {
+                quoted = !quoted;
+            }
+            backslashes = 0;
+            continue;
+        }
+        word += QString(backslashes, u'\\');
+        backslashes = 0;
+        if (!quoted && (c == u' ' || c == u'\t')) {
+            if (inWord)
+                words << word;
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        word += c;
+        inWord = true;
     }
+    word += QString(backslashes, u'\\');
     if (inWord)
         words << word;
     return words;

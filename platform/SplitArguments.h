@@ -5,11 +5,13 @@
 
 namespace platform {
 
-// Splits a parameter text into arguments the way a POSIX shell splits and unquotes words:
-// blanks separate words, '...' is literal, "..." keeps blanks and takes \ only before \ " $ `
-// and a line break, and a backslash outside quotes takes the next character literally.
-// Nothing is expanded or run: ; | & $() ` * ~ and the like arrive as plain characters.
-// An unclosed quote runs to the end of the text.
+// Splits a parameter text into arguments by the Windows command-line rules, so parameters
+// written for Windows programs arrive as they were meant: spaces and tabs separate, double
+// quotes group (a quote doubled inside a group is a literal quote and ends the group), 2n
+// backslashes before a quote give n backslashes and the quote groups, 2n+1 give n backslashes
+// and a literal quote; backslashes elsewhere and apostrophes are plain characters. Nothing is
+// expanded or run: ; | & $() ` * ~ and the like arrive as they are. An unclosed group runs to
+// the end of the text.
 QStringList SplitArguments(const QString& text);
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Sound.h"
 #include "platform/ZeroedImage.h"
+#include "ring/FirstRunDialogue.h"
 #include "ring/FrmMainInput.h"
 #include "ring/FrmMainMenus.h"
 #include "ring/FrmMainSeams.h"
@@ -89,7 +90,8 @@ void FrmMain::Load() {
     setGeometry(m_workArea);
 
     // No loadable item file: the first run, or the end when it is declined.
-    if (!LoadGroups() && !RunFirstRun()) {
+    LoadResult why;
+    if (!LoadGroups(&why) && !RunFirstRun(why)) {
         Unload();
         return;
     }
@@ -115,9 +117,9 @@ void FrmMain::Load() {
     platform::TrimWorkingSet();
 }
 
-bool FrmMain::LoadGroups() {
+bool FrmMain::LoadGroups(LoadResult* why) {
     ReleaseGroups();
-    const bool ok = LoadItems(ItemFilePath(), m_state.Groups, m_settings.ring);
+    const bool ok = LoadItems(ItemFilePath(), m_state.Groups, m_settings.ring, why);
     if (!ok)
         ReleaseGroups();
     return ok;
@@ -127,17 +129,18 @@ void FrmMain::ReleaseGroups() {
     m_state.Groups.clear();
 }
 
-bool FrmMain::RunFirstRun() {
-    if (MsgBox(FirstRunMessage(), platform::MB_OKCANCEL | platform::MB_ICONINFORMATION,
-               QStringLiteral("ERROR")) != platform::IDOK)
-        return false;
+bool FrmMain::RunFirstRun(const LoadResult& why) {
     ReleaseGroups();
-    auto group = std::make_shared<KRGroupItem>();
-    group->SetCaption(QStringLiteral("New Group0"));
-    m_state.Groups.append(group);
     m_state.CurrentGroup = 0;
-    FrmMainSeams::Current().openGroupEditor(m_state.Groups, m_state.CurrentGroup);
-    return LoadGroups();
+    const bool loaded = FirstRunDialogue(
+        m_state.Groups, why, m_settings.ring,
+        [this](GroupList&) {
+            FrmMainSeams::Current().openGroupEditor(m_state.Groups, m_state.CurrentGroup);
+        },
+        nullptr);
+    if (!loaded)
+        ReleaseGroups();
+    return loaded;
 }
 
 void FrmMain::LoadPictures() {

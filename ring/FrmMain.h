@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+struct LoadResult;
 class FrmMainInput;
 class QAction;
 class QMenu;
@@ -109,10 +110,10 @@ protected:
 
 private:
     bool NoDialogOpen() const;
-    bool RunFirstRun();
+    bool RunFirstRun(const LoadResult& why);
     void LoadPictures();
     void BuildCursorRegion();
-    bool LoadGroups();
+    bool LoadGroups(LoadResult* why = nullptr);
     void ReleaseGroups();
     void ReloadAfterEdit(bool wasHidden);
     void RunRemembered(bool folder);

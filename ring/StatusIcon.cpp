@@ -1,14 +1,9 @@
 #include "ring/StatusIcon.h"
 
+#include "ring/AppIcon.h"
 #include "ring/RingWindowTarget.h"
 
 #include <QSystemTrayIcon>
-
-// The resources sit in a static library; registering them by hand keeps the linker from
-// dropping them.
-static void InitResources() {
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace {
 
@@ -24,8 +19,7 @@ QString CutToolTip(const QString& text) {
 } // namespace
 
 QIcon StatusIcon::TrayPicture() {
-    InitResources();
-    return QIcon(QStringLiteral(":/kurolo/tray.xpm"));
+    return AppIcon();
 }
 
 StatusIcon::StatusIcon(QObject* parent) : QObject(parent), m_tray(new QSystemTrayIcon(this)) {

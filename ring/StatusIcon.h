@@ -18,7 +18,8 @@ public:
     // The tip's field holds 63 characters.
     static constexpr int kToolTipLength = 63;
 
-    // The 16 x 16 tray picture carried by the program (PicTray's picture).
+    // The tray picture carried by the program (PicTray's picture): the application icon, with
+    // images for 16 px and for the 22-24 px slots of today's trays.
     static QIcon TrayPicture();
 
     explicit StatusIcon(QObject* parent = nullptr);

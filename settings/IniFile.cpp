@@ -1,11 +1,15 @@
 #include "settings/IniFile.h"
 
+#include "platform/MessageBox.h"
 #include "platform/PrivateProfile.h"
-#include "platform/ProgramFolder.h"
+#include "settings/SettingsFolder.h"
+
+#include <QDir>
 
 namespace {
 constexpr int kReadBuffer = 256; // so at most 255 bytes come back
-}
+bool s_unreadableReported = false;
+} // namespace
 
 QString ReadIniString(const QString& file, const QString& section, const QString& key) {
     return platform::GetPrivateProfileString(section, key, QString(), kReadBuffer, file);
@@ -17,25 +21,64 @@ qint32 ReadIniInt(const QString& file, const QString& section, const QString& ke
 
 void WriteIniString(const QString& file, const QString& section, const QString& key,
                     const QString& value) {
-    (void)platform::WritePrivateProfileString(section, key, value, file);
+    IniWriteBatch one(file, section);
+    one.write(key, value);
+    (void)one.commit();
+}
+
+bool ReportUnreadableSettings(const QString& file) {
+    platform::ProfileRead read;
+    (void)platform::ReadProfileBytes(file, &read);
+    if (platform::MayRewrite(read))
+        return true;
+    if (!s_unreadableReported) {
+        s_unreadableReported = true;
+        const QString what = read == platform::ProfileRead::Partial
+                                 ? QStringLiteral("設定ファイルが大きすぎるため（上限 1 MiB）、"
+                                                  "先頭の部分だけを読み込みました。")
+                                 : QStringLiteral("設定ファイルを読み込めませんでした。");
+        platform::MsgBox(what + QStringLiteral("\r\n") + QDir::toNativeSeparators(file) +
+                             QStringLiteral("\r\n読み込めなかった設定は既定の動作になります。"
+                                            "このファイルは書き換えないため、"
+                                            "設定の変更は保存されません。"),
+                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+    return false;
+}
+
+void ResetSettingsReportsForTesting() {
+    s_unreadableReported = false;
 }
 
 QString SettingsPath() {
-    return platform::ProgramFile(QStringLiteral("krl.ini"));
+    return SettingsFolderFile(QStringLiteral("krl.ini"));
 }
 
 IniWriteBatch::IniWriteBatch(const QString& file, const QString& section)
     : m_file(file), m_section(section) {
-    bool complete = true;
-    m_doc = platform::ProfileDocument::FromBytes(platform::ReadProfileBytes(file, &complete));
-    m_ok = complete;
+    m_doc = platform::ProfileDocument::FromBytes(platform::ReadProfileBytes(file, &m_read));
 }
 
 void IniWriteBatch::write(const QString& key, const QString& value) {
-    (void)m_doc.setValue(m_section, key,
-                         value); // a refused key is lost, as a single write would be
+    // A refused key is lost, as a single write would be.
+    if (m_doc.setValue(m_section, key, value))
+        m_changed = true;
 }
 
 bool IniWriteBatch::commit() {
-    return m_ok && platform::SaveProfileDocument(m_doc, m_file);
+    if (!platform::MayRewrite(m_read)) {
+        (void)ReportUnreadableSettings(m_file);
+        return false;
+    }
+    if (!m_changed)
+        return true;
+    const platform::FileSaveResult saved = platform::SaveProfileDocument(m_doc, m_file);
+    if (!saved.ok()) {
+        platform::MsgBox(QStringLiteral("設定ファイルに書き込めませんでした（%1）。\r\n%2\r\n"
+                                        "設定の変更は保存されていません。")
+                             .arg(saved.message, QDir::toNativeSeparators(m_file)),
+                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
 }

@@ -157,7 +157,8 @@ void WriteDefaultSettings() {
             ini.write(QLatin1String(key.name), QString::fromUtf8(key.defaultText));
         }
     }
-    (void)ini.commit(); // a settings file that cannot be written reads as empty: the fallbacks
+    // A file that cannot be written has been reported; it reads as empty: the fallbacks.
+    (void)ini.commit();
 }
 
 Settings LoadSettings(const QSize& screenPixels) {
@@ -176,7 +177,7 @@ Settings LoadSettings(const QSize& screenPixels) {
     return s;
 }
 
-void SaveSettings(const Settings& settings) {
+bool SaveSettings(const Settings& settings) {
     IniWriteBatch ini(SettingsPath(), kSettingsSection);
     for (const SettingKey& key : SettingKeys()) {
         if (key.read != ReadRule::ShortKeyBlock) {
@@ -194,7 +195,7 @@ void SaveSettings(const Settings& settings) {
             ini.write(ShortKeyNumName(i), QString::number(count));
         }
     }
-    (void)ini.commit(); // no error handling of its own, as before
+    return ini.commit();
 }
 
 QSize PrimaryScreenSize() {

@@ -19,8 +19,8 @@ void WriteDefaultSettings();
 Settings LoadSettings(const QSize& screenPixels);
 
 // Writes every setting back, in the saver's order. Short-key entries beyond a row's first empty
-// code are not written.
-void SaveSettings(const Settings& settings);
+// code are not written. False when the file was left as it was (the user has been told why).
+bool SaveSettings(const Settings& settings);
 
 // The primary screen's size in device-independent pixels (the window coordinates); empty
 // without a screen.

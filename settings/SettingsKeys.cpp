@@ -1,7 +1,7 @@
 #include "settings/SettingsKeys.h"
 
-#include "platform/ProgramFolder.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsFolder.h"
 
 #include <QFileInfo>
 
@@ -26,14 +26,15 @@ void CheckMinR(Settings& s, QSize) {
     Bound(s.ring.MinR, 50, 300, 50);
 }
 
-// A sound name as read stays when it names a file; else the program folder is tried, and the
-// full path kept when that names a file; else the sound is switched off (in memory only).
+// A sound name as read stays when it names a file; else the program folder and then the
+// settings folder are tried, and the full path kept when one names a file; else the sound is
+// switched off (in memory only).
 void ResolveSoundFile(bool& flag, QString& name) {
     if (!name.isEmpty() && QFileInfo(name).isFile())
         return;
-    const QString joined = platform::ProgramFile(name);
-    if (!name.isEmpty() && QFileInfo(joined).isFile()) {
-        name = joined;
+    const QString found = FindSoundFile(name);
+    if (!found.isEmpty()) {
+        name = found;
         return;
     }
     flag = false;

@@ -7,8 +7,10 @@
 #include "ring/FrmMainSeams.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace platform;
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void firstRunCancelEndsWithoutTrayHotKeyOrHook();
     void firstRunOkOpensGroupEditorThenLoads_data();
     void firstRunOkOpensGroupEditorThenLoads();
+    void brokenItemFileKeptAside_data();
+    void brokenItemFileKeptAside();
     void refusedHotKeyAtStartEndsProgram();
     void optionsReapplyWhileHidden();
     void optionsMoveTheCentre();
@@ -165,6 +169,76 @@ void TestFrmMainLoad::firstRunOkOpensGroupEditorThenLoads() {
         QPointer<FrmMain> gone = ring;
         QTRY_VERIFY(!gone);
     }
+}
+
+void TestFrmMainLoad::brokenItemFileKeptAside_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("editorWrites");
+    QTest::newRow("cancel") << int(IDCANCEL) << false;
+    QTest::newRow("ok, editor wrote items.xml") << int(IDOK) << true;
+    QTest::newRow("ok, editor wrote nothing") << int(IDOK) << false;
+}
+
+// Two groups, the second item of the second with an empty path: the file is never lost.
+void TestFrmMainLoad::brokenItemFileKeptAside() {
+    QFETCH(int, answer);
+    QFETCH(bool, editorWrites);
+    QByteArray broken = kItems;
+    broken.replace("</GroupItem>", "</GroupItem>\r\n<GroupItem><Caption>Two</Caption>"
+                                   "<ShortcutItem><Caption>b</Caption><Path>/bin/b</Path>"
+                                   "</ShortcutItem>\r\n<ShortcutItem><Caption>c</Caption>"
+                                   "<Path /></ShortcutItem></GroupItem>");
+    const QString items = m_folder->file("items.xml");
+    QVERIFY(WriteAll(items, broken));
+    m_boxes->queueAnswers({answer});
+    m_editor = [&](GroupList& groups, qint16&) {
+        if (!editorWrites)
+            return false;
+        // What the editor sees is a fresh start, not the broken file's groups.
+        if (groups.size() != 1 || QFile::exists(items))
+            return false;
+        groups[0]->Item(0)->SetCaption(QStringLiteral("x"));
+        groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
+        return SaveItems(groups).ok();
+    };
+    QPointer<FrmMain> ring = new FrmMain;
+    ring->Load();
+
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    const MsgBoxRecorder::Box box = m_boxes->boxes()[0];
+    QCOMPARE(box.title, QStringLiteral("ERROR"));
+    QCOMPARE(box.style, int(MB_OKCANCEL | MB_ICONEXCLAMATION));
+    QVERIFY2(box.text.contains(items), qPrintable(box.text));
+    QVERIFY2(box.text.contains(
+                 QStringLiteral("グループ 2「Two」のアイテム 2、5 行目：パス（<Path>）が空です。")),
+             qPrintable(box.text));
+    const qsizetype at = box.text.indexOf(items + ".broken-");
+    QVERIFY2(at >= 0, qPrintable(box.text));
+    const QString kept = box.text.mid(at).section(u'\r', 0, 0);
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(
+                                    QRegularExpression::escape(items) + "\\.broken-\\d{8}-\\d{6}"))
+                 .match(kept)
+                 .hasMatch(),
+             qPrintable(kept));
+
+    const QStringList files = QDir(m_folder->path()).entryList({"items.xml*"}, QDir::Files);
+    if (answer == IDCANCEL) {
+        QCOMPARE(m_calls, QStringList());
+        QCOMPARE(files, QStringList{"items.xml"});
+        QCOMPARE(ReadAll(items), broken);
+    } else if (editorWrites) {
+        QVERIFY(!ring->Unloaded());
+        QCOMPARE(ring->Groups().size(), 1);
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(ReadAll(kept), broken);
+        delete ring;
+    } else {
+        // Nothing replaced it: it is back where the next start finds it.
+        QCOMPARE(files, QStringList{"items.xml"});
+        QCOMPARE(ReadAll(items), broken);
+    }
+    if (ring && ring->Unloaded())
+        QTRY_VERIFY(!ring);
 }
 
 void TestFrmMainLoad::refusedHotKeyAtStartEndsProgram() {

@@ -1,6 +1,7 @@
 // The group editor as a person uses it: drops from a file manager, its buttons, the move dialog
 // and the item editor, and what OK and Cancel leave in items.xml.
 #include "EditorTestSupport.h"
+#include "SmallTmpfs.h"
 #include "TestItems.h"
 #include "TestSupport.h"
 #include "editors/EditorDrops.h"
@@ -12,6 +13,7 @@
 #include "launch/Launcher.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
 #include "ring/FrmMain.h"
 
 #include <QComboBox>
@@ -22,6 +24,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace platform;
 
@@ -104,6 +109,7 @@ private Q_SLOTS:
     void dropsWhereNoneAreTaken();
     void okRefusals_data();
     void okRefusals();
+    void okOnAFullDiskKeepsTheFile();
     void conflictAnswersOnOk();
     void moveWithMoveCheck();
     void moveThatChangesNothing();
@@ -359,6 +365,38 @@ void TestGroupEditor::okRefusals() {
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text, message);
     QCOMPARE(ReadAll(m_folder->file("items.xml")), QByteArray("old"));
+}
+
+void TestGroupEditor::okOnAFullDiskKeepsTheFile() {
+    SmallTmpfs fs;
+    REQUIRE_TMPFS(fs);
+    platform::SetProgramFolderForTesting(fs.path());
+    GroupList ring{GroupOf("ツール")};
+    auto item = std::make_shared<KRShortcutItem>();
+    item->SetPath(file("app.sh"));
+    ring[0]->SetItem(0, item);
+    QVERIFY(SaveItems(ring).ok());
+    const QByteArray before = ReadAll(fs.file("items.xml"));
+    QVERIFY(fs.fill());
+
+    Editor e;
+    e.dialog.Init(ring, 0);
+    e.dialog.show();
+    e.caption->setText("改名");
+    e.click("CmdOK");
+    // Said, and the editor stays open: nothing is lost yet.
+    QVERIFY(e.dialog.isVisible());
+    QVERIFY(!e.dialog.Saved());
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QVERIFY2(m_boxes->boxes()[0].text.startsWith("items.xmlに書き込めませんでした。（" +
+                                                 QString::fromLocal8Bit(strerror(ENOSPC))),
+             qPrintable(m_boxes->boxes()[0].text));
+    QCOMPARE(m_boxes->boxes()[0].title, QString("ERROR"));
+    QCOMPARE(ReadAll(fs.file("items.xml")), before);
+    GroupList reloaded; // what the ring reads back
+    QVERIFY(LoadItems(ItemFilePath(), reloaded, RingSettings()));
+    QCOMPARE(reloaded[0]->Caption(), "ツール");
+    platform::SetProgramFolderForTesting(m_folder->path());
 }
 
 void TestGroupEditor::conflictAnswersOnOk() {

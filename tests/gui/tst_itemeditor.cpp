@@ -9,6 +9,7 @@
 #include "editors/FrmIconDlg.h"
 #include "editors/JumpKeyCheck.h"
 #include "model/ItemFile.h"
+#include "model/ItemFileEncoding.h"
 #include "platform/IconSource.h"
 #include "platform/MessageBox.h"
 
@@ -456,9 +457,9 @@ void TestItemEditor::ringEntry() {
     group->SetItem(0, FullItem(file("ed")));
     GroupList ring{group};
     // A file that loads but is not in the writer's own form (LF line ends): a rewrite shows.
-    QVERIFY(
-        WriteAll(m_folder->file("items.xml"), ItemFileText(ring).replace("\r\n", "\n").toUtf8()));
-    const QByteArray canonical = (ItemFileText(ring) + "\r\n").toUtf8();
+    QVERIFY(WriteAll(m_folder->file("items.xml"),
+                     itemfile::EncodeItemFile(ItemFileText(ring).replace("\r\n", "\n"))));
+    const QByteArray canonical = itemfile::EncodeItemFile(ItemFileText(ring) + "\r\n");
 
     // Cancel still writes the ring's unchanged groups.
     WhenShown<FrmEditItem>([](FrmEditItem* d) {

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "TestSettings.h"
+#include "model/BrokenItemFile.h"
 #include "model/ItemFile.h"
 #include "model/RingGeometry.h"
 #include "platform/CodePage.h"
@@ -12,8 +13,14 @@
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(SaveError)
+Q_DECLARE_METATYPE(LoadError)
 
 namespace {
+
+QByteArray Cp932(const QString& text) {
+    QStringEncoder cp932("CP932");
+    return cp932.encode(text);
+}
 
 QString F(const QString& name, const QString& value) {
     return "<" + name + ">" + value + "</" + name + ">";
@@ -142,7 +149,7 @@ QByteArray SampleBytes() {
         "  </GroupItem>",
         "</Kurolo>",
     };
-    return (lines.join("\r\n") + "\r\n").toUtf8();
+    return Cp932(lines.join("\r\n") + "\r\n");
 }
 
 } // namespace
@@ -155,10 +162,16 @@ private Q_SLOTS:
     void roundTrip();
     void load_data();
     void load();
+    void loadReasons_data();
+    void loadReasons();
+    void loadReasonText();
+    void brokenFileKeptAside();
     void loadAppendsAndLaysOut();
     void loadsIcons();
     void readFailures();
     void cp932File();
+    void encodings_data();
+    void encodings();
     void saveRefuses_data();
     void saveRefuses();
     void saveRefusesWholeLists();
@@ -264,6 +277,115 @@ void TestItemFile::load() {
     QCOMPARE(Dump(fromFile), dump);
 }
 
+// A file that does not load says where and why, so the user can mend it.
+void TestItemFile::loadReasons_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<LoadError>("error");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("field");
+    using E = LoadError;
+    const QString good = G("T", I("a", "p")) + "\n";
+    QTest::newRow("item path in the empty form")
+        << good + "<GroupItem>\n<Caption>U</Caption>\n" + I("b", "q") +
+               "\n<ShortcutItem>\n<Caption>c</Caption>\n<Path />\n</ShortcutItem>\n</GroupItem>"
+        << E::NoItemPath << 1 << 1 << 7 << "";
+    QTest::newRow("item caption absent")
+        << good + G("U", "\n<ShortcutItem><Path>p</Path></ShortcutItem>") << E::NoItemCaption << 1
+        << 0 << 3 << "";
+    QTest::newRow("group caption empty")
+        << "\n\n<GroupItem><Caption></Caption>" + I("a", "p") + "</GroupItem>" << E::NoGroupCaption
+        << 0 << -1 << 3 << "";
+    // A group without its own fields takes them from its first item: give it all four.
+    const QString head = "<GroupItem><Caption>U</Caption><Comment /><KeyChar>0</KeyChar>"
+                         "<KeyShift>0</KeyShift>";
+    QTest::newRow("unterminated item field")
+        << good + head + "\n" + I("b", "q", "\n<Comment>abc") + "</GroupItem>" << E::Unterminated
+        << 1 << 0 << 4 << "Comment";
+    QTest::newRow("item number too large")
+        << good + head + I("b", "q", "\n\n" + F("KeyChar", "40000")) + "</GroupItem>"
+        << E::OutOfRange << 1 << 0 << 4 << "KeyChar";
+    QTest::newRow("group field taken from its item, unterminated")
+        << good + G("U", "\n" + I("b", "q", "\n<Comment>abc")) << E::Unterminated << 1 << -1 << 4
+        << "Comment";
+    QTest::newRow("group number too large")
+        << "<GroupItem>\n<Caption>T</Caption>\n<KeyShift>1e9</KeyShift>" + I("a", "p") +
+               "</GroupItem>"
+        << E::OutOfRange << 0 << -1 << 3 << "KeyShift";
+    QTest::newRow("no complete group")
+        << "<Kurolo>\n<GroupItem><Caption>T</Caption>" << E::NoGroup << -1 << -1 << 0 << "";
+}
+
+void TestItemFile::loadReasons() {
+    QFETCH(QString, text);
+    QFETCH(LoadError, error);
+    QFETCH(int, group);
+    QFETCH(int, item);
+    QFETCH(int, line);
+    QFETCH(QString, field);
+    GroupList groups;
+    LoadResult why;
+    QVERIFY(!LoadItemsFromText(text, groups, m_ring, &why));
+    QCOMPARE(why.error, error);
+    QCOMPARE(why.group, group);
+    QCOMPARE(why.item, item);
+    QCOMPARE(why.line, line);
+    QCOMPARE(why.field, field);
+    QVERIFY(!LoadResultText(why).isEmpty());
+}
+
+void TestItemFile::loadReasonText() {
+    GroupList groups;
+    LoadResult why;
+    QVERIFY(!LoadItemsFromText(G("T", I("a", "p")) + "\n" +
+                                   G("ツール", I("b", "q") + "\n" + I("c", "")),
+                               groups, m_ring, &why));
+    QCOMPARE(LoadResultText(why),
+             QString("グループ 2「ツール」のアイテム 2、3 行目：パス（<Path>）が空です。"));
+    QCOMPARE(LoadResultText(LoadResult(LoadError::Empty)), QString("ファイルが空です。"));
+}
+
+// A broken file is moved aside, never over another file, and back when nothing replaced it.
+void TestItemFile::brokenFileKeptAside() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("items.xml");
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+    const QString first = path + ".broken-20260304-050607";
+    QCOMPARE(BrokenItemFile::KeptName(path, when), first);
+    QVERIFY(WriteAll(first, "older"));
+    QCOMPARE(BrokenItemFile::KeptName(path, when), first + "-2");
+    QVERIFY(WriteAll(first + "-2", "older"));
+    QCOMPARE(BrokenItemFile::KeptName(path, when), first + "-3");
+
+    QVERIFY(WriteAll(path, "broken"));
+    BrokenItemFile broken(path, when);
+    QCOMPARE(broken.KeptPath(), first + "-3");
+    QVERIFY(WriteAll(first + "-3", "taken meanwhile"));
+    QVERIFY(!broken.Keep()); // never over another file
+    QCOMPARE(ReadAll(path), QByteArray("broken"));
+    QCOMPARE(ReadAll(first + "-3"), QByteArray("taken meanwhile"));
+
+    BrokenItemFile again(path, when);
+    QCOMPARE(again.KeptPath(), first + "-4");
+    QVERIFY(again.Keep());
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(ReadAll(again.KeptPath()), QByteArray("broken"));
+    again.PutBackUnlessReplaced(); // nothing new was written: back in its place
+    QCOMPARE(ReadAll(path), QByteArray("broken"));
+    QVERIFY(!QFile::exists(again.KeptPath()));
+
+    BrokenItemFile replaced(path, when);
+    QVERIFY(replaced.Keep());
+    QVERIFY(WriteAll(path, "new"));
+    replaced.PutBackUnlessReplaced();
+    QCOMPARE(ReadAll(path), QByteArray("new"));
+    QCOMPARE(ReadAll(replaced.KeptPath()), QByteArray("broken"));
+
+    BrokenItemFile gone(dir.filePath("none.xml"), when);
+    QVERIFY(gone.Keep()); // nothing to keep
+}
+
 void TestItemFile::loadAppendsAndLaysOut() {
     GroupList groups{std::make_shared<KRGroupItem>()};
     m_ring.AutoR = false;
@@ -323,11 +445,22 @@ void TestItemFile::readFailures() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.resize(kMaxItemFileBytes + 1)); // sparse: no time spent writing
     }
-    for (const QString& path : {dir.filePath("missing"), empty, dir.path(), fifo, big, QString()}) {
+    const QString dangling = dir.filePath("dangling");
+    QVERIFY(QFile::link(dir.filePath("nowhere"), dangling));
+    const QList<std::pair<QString, LoadError>> cases{{dir.filePath("missing"), LoadError::Missing},
+                                                     {empty, LoadError::Empty},
+                                                     {dir.path(), LoadError::NotAFile},
+                                                     {fifo, LoadError::NotAFile},
+                                                     {big, LoadError::TooLarge},
+                                                     {dangling, LoadError::CannotOpen},
+                                                     {QString(), LoadError::Missing}};
+    for (const auto& [path, error] : cases) {
         QVERIFY2(!ReadTextFile(path), qPrintable(path));
         GroupList groups;
-        QVERIFY(!LoadItems(path, groups, m_ring));
+        LoadResult why;
+        QVERIFY(!LoadItems(path, groups, m_ring, &why));
         QVERIFY(groups.isEmpty());
+        QCOMPARE(why.error, error);
     }
     const QString ten = dir.filePath("ten");
     QVERIFY(WriteAll(ten, "0123456789"));
@@ -348,13 +481,51 @@ void TestItemFile::cp932File() {
     QCOMPARE(it->Path(), QString("C:\\Program Files\\ソフト\\表計算.exe"));
     QCOMPARE(it->DirPath(), QString("C:\\Program Files\\ソフト"));
     QCOMPARE(it->ShowCmd(), 3);
-    // Written back, the file is UTF-8 and reads the same.
+}
+
+// Each file is read by its declaration and, saved again, gives the same bytes: CP932 while
+// every character fits, UTF-8 under its own declaration otherwise.
+void TestItemFile::encodings_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("saved");
+    const QString dir = FixturesFolder() + "/itemfile/";
+    const QByteArray windows = ReadAll(dir + "cp932.xml");
+    QTest::newRow("CP932 from Windows") << windows << "ツール①"
+                                        << "C:\\Program Files\\ソフト\\表計算.exe" << windows;
+    // ﾅｶ is C5 B6 in CP932, which is also valid UTF-8 (Ŷ): only the declaration tells.
+    const QByteArray kana = ReadAll(dir + "halfwidth_kana.xml");
+    QVERIFY(platform::IsValidUtf8(kana));
+    QTest::newRow("CP932 half-width kana") << kana << "ﾅｶ"
+                                           << "C:\\Tools\\ﾅｶ.exe" << kana;
+    const QByteArray utf8 = ReadAll(dir + "utf8_outside_cp932.xml");
+    QTest::newRow("UTF-8 outside CP932") << utf8 << "Café"
+                                         << "/home/u/한글/app" << utf8;
+    QTest::newRow("Shift_JIS declared otherwise")
+        << QByteArray(kana).replace(R"(encoding="Shift_JIS")", "encoding = 'shift_jis'") << "ﾅｶ"
+        << "C:\\Tools\\ﾅｶ.exe" << kana;
+    // Written by this program before it wrote CP932: UTF-8 under the Shift_JIS declaration.
+    const QByteArray before = SampleBytes();
+    QTest::newRow("UTF-8 under Shift_JIS") << (ItemFileText(Sample()) + "\r\n").toUtf8() << "Tools"
+                                           << "/usr/bin/gedit" << before;
+}
+
+void TestItemFile::encodings() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, caption);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, saved);
     QTemporaryDir dir;
-    QVERIFY(SaveItems(groups, dir.filePath("items.xml")).ok());
-    QVERIFY(ReadAll(dir.filePath("items.xml")).contains(QString("髙橋さんの表").toUtf8()));
-    GroupList again;
-    QVERIFY(LoadItems(dir.filePath("items.xml"), again, m_ring));
-    QCOMPARE(Dump(again), Dump(groups));
+    const QString in = dir.filePath("in.xml");
+    QVERIFY(WriteAll(in, file));
+    GroupList groups;
+    QVERIFY(LoadItems(in, groups, m_ring));
+    QCOMPARE(groups[0]->Caption(), caption);
+    QCOMPARE(groups[0]->Item(0)->Path(), path);
+    const QString out = dir.filePath("items.xml");
+    QVERIFY(SaveItems(groups, out).ok());
+    QCOMPARE(ReadAll(out), saved);
 }
 
 void TestItemFile::saveRefuses_data() {
@@ -460,7 +631,7 @@ void TestItemFile::saveWriteFailure() {
 void TestItemFile::truncatedFiles() {
     GroupList sample = Sample();
     sample.append(Sample());
-    const QByteArray bytes = platform::EncodeText(ItemFileText(sample));
+    const QByteArray bytes = ItemFileText(sample).toUtf8();
     const QStringList whole = Dump(sample).split(" || ");
     for (qsizetype n = 0; n <= bytes.size(); ++n) {
         GroupList groups;

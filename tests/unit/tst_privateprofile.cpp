@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace platform;
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void writeLeavesNoTemporaryFile();
     void oversizedFileReadInPartAndNeverRewritten();
     void pipeNamedLikeTheFileDoesNotBlock();
+    void readsSeeEveryChangeOfTheFile();
 };
 
 void TestPrivateProfile::readString_data() {
@@ -91,9 +93,16 @@ void TestPrivateProfile::readString_data() {
     QTest::newRow("cut to 255 bytes")
         << QByteArray("[GENERAL]\r\nKey=" + QByteArray(300, 'a') + "\r\n") << "Key"
         << QString(255, QLatin1Char('a'));
+    // The cut counts CP932 bytes, as Windows does: two per kana, one per half-width kana.
     QTest::newRow("cut never splits a character")
-        << QByteArray("[GENERAL]\r\nKey=a" + QString(100, QChar(0x3042)).toUtf8() + "\r\n") << "Key"
-        << QLatin1Char('a') + QString(84, QChar(0x3042));
+        << QByteArray("[GENERAL]\r\nKey=a" + QString(200, QChar(0x3042)).toUtf8() + "\r\n") << "Key"
+        << QLatin1Char('a') + QString(127, QChar(0x3042));
+    QTest::newRow("cut counts half-width kana as one byte")
+        << QByteArray("[GENERAL]\r\nKey=" + QString(300, QChar(0xFF76)).toUtf8() + "\r\n") << "Key"
+        << QString(255, QChar(0xFF76));
+    QTest::newRow("cut counts what CP932 lacks in UTF-8")
+        << QByteArray("[GENERAL]\r\nKey=" + QString(100, QChar(0xAC00)).toUtf8() + "\r\n") << "Key"
+        << QString(85, QChar(0xAC00));
 }
 
 void TestPrivateProfile::readString() {
@@ -223,6 +232,29 @@ void TestPrivateProfile::pipeNamedLikeTheFileDoesNotBlock() {
     QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     QCOMPARE(GetPrivateProfileString("GENERAL", "Key", kMissing, 256, path), kMissing);
     QCOMPARE(GetPrivateProfileInt("GENERAL", "Key", 5, path), 5);
+}
+
+void TestPrivateProfile::readsSeeEveryChangeOfTheFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("krl.ini");
+    const QByteArray native = QFile::encodeName(path);
+    // An old file, as one that was there before the program started.
+    auto age = [&] {
+        const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, native.constData(), old, 0), 0);
+    };
+    QVERIFY(WriteAll(path, "[GENERAL]\r\nA=1\r\n"));
+    age();
+    QCOMPARE(GetPrivateProfileInt("GENERAL", "A", 0, path), 1);
+    QCOMPARE(GetPrivateProfileInt("GENERAL", "A", 0, path), 1);
+    QVERIFY(WriteAll(path, "[GENERAL]\r\nA=2\r\n")); // in place, same size
+    QCOMPARE(GetPrivateProfileInt("GENERAL", "A", 0, path), 2);
+    age();
+    QCOMPARE(GetPrivateProfileInt("GENERAL", "A", 0, path), 2);
+    QVERIFY(WritePrivateProfileString("GENERAL", "A", "3", path));
+    QCOMPARE(GetPrivateProfileString("GENERAL", "A", kMissing, 256, path), QString("3"));
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(GetPrivateProfileInt("GENERAL", "A", 7, path), 7);
 }
 
 QTEST_GUILESS_MAIN(TestPrivateProfile)

@@ -6,8 +6,12 @@
 #include "settings/SettingsKeys.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QStringEncoder>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +39,7 @@ QString Loaded(const QString& name, const Settings& s) {
 class TestSettingsFile : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { ResetSettingsReportsForTesting(); }
     void firstStartWritesDefaultsAndLoadsThem();
     void loadValidation_data();
     void loadValidation();
@@ -43,6 +48,9 @@ private Q_SLOTS:
     void saveOrderIntoNewFile();
     void saveAfterLoadReplacesInPlace();
     void everyKeyRoundTrips();
+    void fileNotReadWholeIsReportedOnceAndKept_data();
+    void fileNotReadWholeIsReportedOnceAndKept();
+    void longLineKeepsTheKeysAfterIt();
 };
 
 void TestSettingsFile::firstStartWritesDefaultsAndLoadsThem() {
@@ -406,6 +414,91 @@ void TestSettingsFile::everyKeyRoundTrips() {
         if (key.read != ReadRule::ShortKeyBlock)
             QCOMPARE(SettingText(back, key), SettingText(s, key));
     QVERIFY(back == s);
+}
+
+void TestSettingsFile::fileNotReadWholeIsReportedOnceAndKept_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("pipe") << "pipe"
+                          << "設定ファイルを読み込めませんでした。";
+    QTest::newRow("folder") << "folder"
+                            << "設定ファイルを読み込めませんでした。";
+    QTest::newRow("no read permission") << "0200"
+                                        << "設定ファイルを読み込めませんでした。";
+    QTest::newRow("over the cap") << "large"
+                                  << "設定ファイルが大きすぎるため";
+}
+
+void TestSettingsFile::fileNotReadWholeIsReportedOnceAndKept() {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    if (kind == QLatin1String("0200") && geteuid() == 0)
+        QSKIP("permissions do not bind root");
+    ScopedProgramFolder folder(false);
+    const QString path = SettingsPath();
+    const QByteArray native = QFile::encodeName(path);
+    QByteArray bytes;
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        bytes = DefaultsFile();
+        if (kind == QLatin1String("large"))
+            bytes += "Filler=" + QByteArray(2 * 1024 * 1024, 'x') + "\r\n";
+        QVERIFY(WriteAll(path, bytes));
+        if (kind == QLatin1String("0200"))
+            QCOMPARE(::chmod(native.constData(), 0200), 0);
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(native.constData(), &before), 0);
+
+    MsgBoxRecorder boxes;
+    boxes.setFallback(platform::IDCANCEL); // no items.xml: the first-run question, declined
+    StartUpResult started = StartUp(kScreen);
+    QVERIFY(started.mainWindow);
+    const Settings loaded = started.mainWindow->settings();
+    delete started.mainWindow.data();
+    // Saves after start are refused without a second word.
+    QVERIFY(!SaveSettings(loaded));
+    WriteIniString(path, kSettingsSection, "NotAskKeyCompete", "-1");
+
+    QList<QString> reports;
+    for (const auto& box : boxes.boxes())
+        if (box.text.contains(path))
+            reports << box.text;
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports[0].startsWith(said), qPrintable(reports[0]));
+    struct stat after {};
+    QCOMPARE(::lstat(native.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino); // never replaced, not even by the first-start defaults
+    if (!bytes.isEmpty()) {
+        QCOMPARE(::chmod(native.constData(), 0600), 0);
+        QCOMPARE(ReadAll(path), bytes);
+    }
+    // What the start could not read gives the fallbacks; an oversized file gives what it read.
+    QCOMPARE(loaded.keys.HotKeyCode, kind == QLatin1String("large") ? 32 : 0);
+}
+
+void TestSettingsFile::longLineKeepsTheKeysAfterIt() {
+    ScopedProgramFolder folder(false);
+    QByteArray bytes = DefaultsFile();
+    const QByteArray style = "MsgStyle=[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%\r\n";
+    QVERIFY(bytes.contains(style));
+    bytes.replace(style, "MsgStyle=" + QByteArray(100 * 1024, 'm') + "\r\n");
+    QVERIFY(WriteAll(SettingsPath(), bytes));
+
+    MsgBoxRecorder boxes;
+    const Settings s = LoadSettings(kScreen);
+    QCOMPARE(s.message.MsgStyle, QString(255, u'm')); // a text comes back cut to 255 bytes
+    QCOMPARE(s.keys.HotKeyCode, 32);
+    QCOMPARE(s.keys.ShortKeyCode[ActionRollDown][0], 40);
+    QVERIFY(s.keys.boolAccessKey);
+    QVERIFY(ReportUnreadableSettings(SettingsPath()));
+    WriteIniString(SettingsPath(), kSettingsSection, "NotAskKeyCompete", "-1");
+    QCOMPARE(ReadAll(SettingsPath()), bytes + "NotAskKeyCompete=-1\r\n");
+    QVERIFY(boxes.boxes().isEmpty());
 }
 
 QTEST_MAIN(TestSettingsFile)

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -108,11 +110,9 @@ class TestShellOpen : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void splitArguments_data();
-    void splitArguments();
     void programGetsArgumentsFolderSessionNoDescriptors();
-    void parametersNeverReachAShell_data();
-    void parametersNeverReachAShell();
+    void parametersArriveByWindowsRules_data();
+    void parametersArriveByWindowsRules();
     void commandOnPathAndRelativeDocument();
     void failureCodes_data();
     void failureCodes();
@@ -142,27 +142,6 @@ Record TestShellOpen::waitFor(const QString& recordFile) {
     return parseRecord(recordFile);
 }
 
-void TestShellOpen::splitArguments_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("args");
-    QTest::newRow("blanks") << "  a\tb  c " << QStringList{"a", "b", "c"};
-    QTest::newRow("quotes") << R"("a b" 'c d' e\ f)" << QStringList{"a b", "c d", "e f"};
-    QTest::newRow("adjacent") << R"(x"y z"'w')" << QStringList{"xy zw"};
-    QTest::newRow("empty quotes") << R"("" '')" << QStringList{"", ""};
-    QTest::newRow("escapes in double") << R"("a\"b\\c\$d\x")" << QStringList{R"(a"b\c$d\x)"};
-    QTest::newRow("single is literal") << R"('a\b"c')" << QStringList{R"(a\b"c)"};
-    QTest::newRow("unclosed") << R"(a "b c)" << QStringList{"a", "b c"};
-    QTest::newRow("trailing backslash") << R"(a\)" << QStringList{"a\\"};
-    QTest::newRow("japanese") << "日本 \"語 です\"" << QStringList{"日本", "語 です"};
-    QTest::newRow("none") << "   " << QStringList{};
-}
-
-void TestShellOpen::splitArguments() {
-    QFETCH(QString, text);
-    QFETCH(QStringList, args);
-    QCOMPARE(SplitArguments(text), args);
-}
-
 void TestShellOpen::programGetsArgumentsFolderSessionNoDescriptors() {
     // A descriptor of ours without close-on-exec must still not reach the child.
     const QString sentinel = m_dir.filePath(QStringLiteral("sentinel-descriptor"));
@@ -172,11 +151,11 @@ void TestShellOpen::programGetsArgumentsFolderSessionNoDescriptors() {
     const QString rec = record(QStringLiteral("direct"));
     qputenv("KUROLO_RECORD", rec.toLocal8Bit());
     const int code =
-        ShellOpen(recorder(), QStringLiteral(R"("a b" 'c d' e\ f)"), m_work.path(), SW_SHOWNORMAL);
+        ShellOpen(recorder(), QStringLiteral(R"("a b" c\d e)"), m_work.path(), SW_SHOWNORMAL);
     ::close(fd);
     QVERIFY2(code > 32, qPrintable(QString::number(code)));
     const Record r = waitFor(rec);
-    QCOMPARE(r.args, (QStringList{"a b", "c d", "e f"}));
+    QCOMPARE(r.args, (QStringList{"a b", R"(c\d)", "e"}));
     QCOMPARE(r.cwd, QDir(m_work.path()).canonicalPath());
     QCOMPARE(r.sid, r.pid);
     QVERIFY2(r.fds.contains(QStringLiteral("0:/dev/null")), qPrintable(r.fds.join(' ')));
@@ -185,24 +164,41 @@ void TestShellOpen::programGetsArgumentsFolderSessionNoDescriptors() {
     QTRY_COMPARE_WITH_TIMEOUT(zombieChildren(), 0, 10000);
 }
 
-void TestShellOpen::parametersNeverReachAShell_data() {
+// Windows command-line rules, never a shell: what the started program receives.
+void TestShellOpen::parametersArriveByWindowsRules_data() {
     const QString canary = m_dir.filePath(QStringLiteral("injected"));
     QTest::addColumn<QString>("parameters");
     QTest::addColumn<QStringList>("args");
+    QTest::newRow("apostrophe") << "It's mine" << QStringList{"It's", "mine"};
+    QTest::newRow("backslashes in a path") << R"(C:\dir\file)" << QStringList{R"(C:\dir\file)"};
+    QTest::newRow("quotes group") << R"("a b" c)" << QStringList{"a b", "c"};
+    QTest::newRow("escaped quotes") << R"(\"q\")" << QStringList{R"("q")"};
+    QTest::newRow("even backslashes then quote") << R"(a\\"b c")" << QStringList{R"(a\b c)"};
+    QTest::newRow("odd backslashes then quote") << R"(a\\\"b c)" << QStringList{R"(a\"b)", "c"};
+    QTest::newRow("trailing backslashes") << R"("C:\dir\\" x\)" << QStringList{R"(C:\dir\)", "x\\"};
+    QTest::newRow("doubled quote in a group") << R"("a""b" c)" << QStringList{R"(a"b c)"};
+    QTest::newRow("adjacent") << R"(x"y z"w)" << QStringList{"xy zw"};
+    QTest::newRow("empty quotes") << R"("" a "")" << QStringList{"", "a", ""};
+    QTest::newRow("blanks") << "  a\tb  c " << QStringList{"a", "b", "c"};
+    QTest::newRow("unclosed group") << R"(a "b c)" << QStringList{"a", "b c"};
+    QTest::newRow("japanese") << "日本 \"語 です\"" << QStringList{"日本", "語 です"};
     QTest::newRow("semicolon") << "; touch " + canary << QStringList{";", "touch", canary};
     QTest::newRow("and") << "&& touch " + canary << QStringList{"&&", "touch", canary};
     QTest::newRow("pipe") << "|touch " + canary << QStringList{"|touch", canary};
     QTest::newRow("substitution") << "$(touch " + canary + ")"
                                   << QStringList{"$(touch", canary + ")"};
-    QTest::newRow("backticks") << "`touch " + canary + "`" << QStringList{"`touch", canary + "`"};
+    QTest::newRow("backquotes") << "`touch " + canary + "`" << QStringList{"`touch", canary + "`"};
     QTest::newRow("variables and globs")
-        << "$HOME * ~ >out" << QStringList{"$HOME", "*", "~", ">out"};
+        << "$HOME * ~ >out 'a b'" << QStringList{"$HOME", "*", "~", ">out", "'a", "b'"};
+    QTest::newRow("none") << "   " << QStringList{};
 }
 
-void TestShellOpen::parametersNeverReachAShell() {
+void TestShellOpen::parametersArriveByWindowsRules() {
     QFETCH(QString, parameters);
     QFETCH(QStringList, args);
-    const QString rec = record(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+    QCOMPARE(SplitArguments(parameters), args);
+    const QString rec =
+        record(QStringLiteral("args-%1").arg(QTest::currentDataTag()).replace(u' ', u'_'));
     qputenv("KUROLO_RECORD", rec.toLocal8Bit());
     QVERIFY(ShellOpen(recorder(), parameters, m_work.path(), SW_SHOWNORMAL) > 32);
     QCOMPARE(waitFor(rec).args, args);
@@ -272,7 +268,7 @@ void TestShellOpen::failureCodes_data() {
     QTest::newRow("unknown scheme") << "kurolo-nothing:x"
                                     << "" << 31;
     QTest::newRow("symlink loop") << d + "/loop-a"
-                                  << "" << int(kShellOtherFailure);
+                                  << "" << 3;
 }
 
 void TestShellOpen::failureCodes() {
@@ -358,7 +354,7 @@ void TestShellOpen::desktopFiles() {
                                 .toUtf8()));
     const QString rec = record(QStringLiteral("entry"));
     qputenv("KUROLO_RECORD", rec.toLocal8Bit());
-    QVERIFY(ShellOpen(entry, QStringLiteral("a.txt 'b c.txt'"), m_work.path(), 1) > 32);
+    QVERIFY(ShellOpen(entry, QStringLiteral(R"(a.txt "b c.txt")"), m_work.path(), 1) > 32);
     const Record r = waitFor(rec);
     QCOMPARE(r.args,
              (QStringList{"--from-entry", m_work.filePath("a.txt"), m_work.filePath("b c.txt")}));
@@ -371,23 +367,30 @@ void TestShellOpen::desktopFiles() {
 
 void TestShellOpen::launcherBoxes_data() {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("parameter");
     QTest::addColumn<QString>("text");
     WriteAll(m_dir.filePath("picture.png"),
              QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(32, '\0'));
-    QTest::newRow("missing") << m_dir.filePath("missing.exe")
+    QTest::newRow("missing") << m_dir.filePath("missing.exe") << ""
                              << "指定されたファイルが見つかりません";
     QTest::newRow("no association")
-        << m_dir.filePath("picture.png")
+        << m_dir.filePath("picture.png") << ""
         << "ファイル名の拡張子として関連付けられたアプリケーションがありません";
-    QTest::newRow("outside the table") << m_dir.filePath("loop") << "";
+    QTest::newRow("symlink loop") << m_dir.filePath("loop") << ""
+                                  << "指定されたパスが見つかりません";
     QFile::link(m_dir.filePath("loop"), m_dir.filePath("loop"));
+    // One argument beyond what the system takes (128 KiB): no code of the table names it.
+    QTest::newRow("parameter too long")
+        << recorder() << QString(200 * 1024, u'a')
+        << QStringLiteral("起動できませんでした。\r\n") + QString::fromLocal8Bit(strerror(E2BIG));
 }
 
 void TestShellOpen::launcherBoxes() {
     QFETCH(QString, path);
+    QFETCH(QString, parameter);
     QFETCH(QString, text);
     MsgBoxRecorder boxes;
-    QVERIFY(launch::FileOpen(path, QString(), QString(), 1) <= 32);
+    QVERIFY(launch::FileOpen(path, parameter, QString(), 1) <= 32);
     QCOMPARE(boxes.boxes().size(), 1);
     QCOMPARE(boxes.boxes()[0].text, text);
     QCOMPARE(boxes.boxes()[0].title, QString("ERROR"));
@@ -442,6 +445,13 @@ void TestShellOpen::manualAndSupport() {
         const Record r = waitFor(rec);
         QCOMPARE(r.args, QStringList{program.file(QStringLiteral("doc/index.html"))});
         QCOMPARE(r.cwd, QDir(program.path()).canonicalPath());
+        // The editors' Help: the same manual, its own folder as the working folder.
+        const QString fromEditor = record(QStringLiteral("manual-editor"));
+        qputenv("KUROLO_RECORD", fromEditor.toLocal8Bit());
+        launch::OpenManualInDocFolder();
+        const Record e = waitFor(fromEditor);
+        QCOMPARE(e.args, r.args);
+        QCOMPARE(e.cwd, QDir(program.file(QStringLiteral("doc"))).canonicalPath());
     }
     {
         ScopedProgramFolder empty(false);

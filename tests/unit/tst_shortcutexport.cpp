@@ -7,11 +7,14 @@
 #include "platform/MessageBox.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <gio/gdesktopappinfo.h>
 
 #include <memory>
 
@@ -91,6 +94,9 @@ private Q_SLOTS:
     void failuresAreReportedAndStop();
     void startupEntry();
     void startupFolderProblems();
+    void startupEntryStartsTheProgram_data();
+    void startupEntryStartsTheProgram();
+    void startupCommandOfAnInstall();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -447,6 +453,64 @@ void TestShortcutExport::startupFolderProblems() {
 
     qputenv("XDG_CONFIG_HOME", "");
     QCOMPARE(GetStartupFolder(), QString::fromLocal8Bit(home) + "/.config/autostart");
+}
+
+void TestShortcutExport::startupEntryStartsTheProgram_data() {
+    QTest::addColumn<QString>("folderName");
+    QTest::newRow("plain") << "kurolo";
+    QTest::newRow("space") << "my programs";
+    QTest::newRow("percent") << "100% kurolo %f";
+    QTest::newRow("quotes") << "say \"hi\" 'there'";
+    QTest::newRow("shell characters") << "$HOME `id` ; & | *";
+    QTest::newRow("backslash") << "back\\slash\\";
+    QTest::newRow("Japanese") << "ランチャー";
+}
+
+// The entry as written is valid, and GLib (which desktops use to start autostart entries) loads
+// it and starts the program in the program folder.
+void TestShortcutExport::startupEntryStartsTheProgram() {
+    QFETCH(QString, folderName);
+    const QString folder = m_tmp->filePath(folderName);
+    QVERIFY(QDir().mkpath(folder));
+    const QString program = folder + QStringLiteral("/record.sh");
+    QVERIFY(QFile::copy(FixturesFolder() + QStringLiteral("/launch/record.sh"), program));
+    const QString record = m_tmp->filePath(QStringLiteral("record.txt"));
+    qputenv("KUROLO_RECORD", QFile::encodeName(record));
+
+    const QString entry = m_tmp->filePath(QStringLiteral("Kurolo.desktop"));
+    QVERIFY(WriteAll(
+        entry,
+        StartupEntryText(StartupCommand(folder, QStringLiteral("record.sh")), folder).toUtf8()));
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), {entry});
+    QVERIFY(validate.waitForFinished(10000));
+    QVERIFY2(validate.exitCode() == 0, validate.readAllStandardOutput().constData());
+
+    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(QFile::encodeName(entry));
+    QVERIFY2(info, "GLib refused the entry");
+    GError* error = nullptr;
+    const gboolean launched = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error);
+    const QString why = error ? QString::fromUtf8(error->message) : QString();
+    g_clear_error(&error);
+    g_object_unref(info);
+    QVERIFY2(launched, qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+    const QStringList lines = QString::fromUtf8(ReadAll(record)).split(u'\n');
+    QVERIFY2(lines.contains(QStringLiteral("cwd=") + QFileInfo(folder).canonicalFilePath()),
+             qPrintable(lines.join(u'|')));
+    QVERIFY(!lines.join(u'\n').contains(QStringLiteral("arg="))); // no stray arguments
+}
+
+void TestShortcutExport::startupCommandOfAnInstall() {
+    const QString prefix = m_tmp->filePath(QStringLiteral("usr"));
+    const QString folder = prefix + QStringLiteral("/lib/kurolo");
+    QVERIFY(WriteAll(folder + QStringLiteral("/Kurolo"), "program"));
+    QCOMPARE(StartupCommand(folder, QStringLiteral("Kurolo")), folder + QStringLiteral("/Kurolo"));
+    QVERIFY(QDir().mkpath(prefix + QStringLiteral("/bin")));
+    QVERIFY(QFile::link(QStringLiteral("../lib/kurolo/Kurolo"),
+                        prefix + QStringLiteral("/bin/kurolo")));
+    QCOMPARE(StartupCommand(folder, QStringLiteral("Kurolo")),
+             prefix + QStringLiteral("/bin/kurolo"));
 }
 
 QTEST_MAIN(TestShortcutExport)

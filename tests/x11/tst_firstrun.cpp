@@ -8,11 +8,13 @@
 #include "editors/FrmEditGroup.h"
 #include "model/ItemFile.h"
 
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDrag>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProcess>
@@ -97,6 +99,7 @@ private Q_SLOTS:
     void cleanup();
     void newUserAddsDroppedItemAndLaunchesIt();
     void cancelEndsWithoutItemFileTrayOrHotKey();
+    void brokenItemFileIsKeptAside();
 
 private:
     // Starts the copied program; it finds everything it looks up beside itself.
@@ -109,11 +112,14 @@ private:
     bool hotKeyFree();
     // Waits for the first-run message, checks that nothing is registered yet, answers it.
     void answerFirstRun(const char* key);
+    // Drags file from another program onto the group editor's item list.
+    void dropOnItemList(quint32 editor, const QString& file);
 
     std::unique_ptr<XTestClient> m_x;
     std::unique_ptr<ScopedProgramFolder> m_folder;
     std::unique_ptr<QTemporaryDir> m_apps;
     std::unique_ptr<QProcess> m_program;
+    std::unique_ptr<DragSource> m_source;
     QString m_record;
 };
 
@@ -144,6 +150,7 @@ void TestFirstRun::cleanup() {
         m_program->waitForFinished();
     }
     m_program.reset();
+    m_source.reset();
     m_apps.reset();
     m_folder.reset();
 }
@@ -202,20 +209,10 @@ void TestFirstRun::answerFirstRun(const char* key) {
     QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key %2").arg(box).arg(key)));
 }
 
-void TestFirstRun::newUserAddsDroppedItemAndLaunchesIt() {
-    start();
-    answerFirstRun("Return");
-    if (QTest::currentTestFailed())
-        return;
-
-    // The group editor on the one new group.
-    const quint32 editor = waitForWindow(QStringLiteral("^グループの設定$"));
-    QVERIFY(editor);
+void TestFirstRun::dropOnItemList(quint32 editor, const QString& file) {
     const QPoint origin = m_x->rootPosition(editor);
-
-    // The file comes from another program by a real drag and drop onto the item list.
-    const QString script = m_apps->filePath(QStringLiteral("record.sh"));
-    DragSource source({QUrl::fromLocalFile(script)});
+    m_source = std::make_unique<DragSource>(QList<QUrl>{QUrl::fromLocalFile(file)});
+    DragSource& source = *m_source;
     source.setGeometry(20, 60, 160, 80);
     source.show();
     QVERIFY(QTest::qWaitForWindowExposed(&source));
@@ -235,6 +232,24 @@ void TestFirstRun::newUserAddsDroppedItemAndLaunchesIt() {
         QVERIFY(hand.waitForFinished());
     QCOMPARE(hand.exitCode(), 0);
     source.hide();
+}
+
+void TestFirstRun::newUserAddsDroppedItemAndLaunchesIt() {
+    start();
+    answerFirstRun("Return");
+    if (QTest::currentTestFailed())
+        return;
+
+    // The group editor on the one new group.
+    const quint32 editor = waitForWindow(QStringLiteral("^グループの設定$"));
+    QVERIFY(editor);
+    const QPoint origin = m_x->rootPosition(editor);
+
+    // The file comes from another program by a real drag and drop onto the item list.
+    const QString script = m_apps->filePath(QStringLiteral("record.sh"));
+    dropOnItemList(editor, script);
+    if (QTest::currentTestFailed())
+        return;
 
     // OK writes the item file with the new group and the dropped file.
     const QPoint ok = origin + EditorPoint("CmdOK");
@@ -283,6 +298,58 @@ void TestFirstRun::cancelEndsWithoutItemFileTrayOrHotKey() {
     QVERIFY(!QFile::exists(m_folder->file(QStringLiteral("items.xml"))));
     QVERIFY(QFile::exists(m_folder->file(QStringLiteral("krl.ini")))); // it did start
     QVERIFY(hotKeyFree());
+}
+
+// A user whose items.xml no longer loads (two groups, one item path lost): the message says why
+// and where the file will be kept; OK keeps it there before the editor, whose OK writes a new
+// file beside it.
+void TestFirstRun::brokenItemFileIsKeptAside() {
+    const QString items = m_folder->file(QStringLiteral("items.xml"));
+    const QByteArray broken =
+        "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n<Kurolo>\r\n"
+        "  <GroupItem>\r\n    <Caption>One</Caption>\r\n    <ShortcutItem>\r\n"
+        "      <Caption>a</Caption>\r\n      <Path>/bin/true</Path>\r\n    </ShortcutItem>\r\n"
+        "  </GroupItem>\r\n  <GroupItem>\r\n    <Caption>Two</Caption>\r\n"
+        "    <ShortcutItem>\r\n      <Caption>b</Caption>\r\n      <Path />\r\n"
+        "    </ShortcutItem>\r\n  </GroupItem>\r\n</Kurolo>\r\n";
+    QVERIFY(WriteAll(items, broken));
+    start();
+    const quint32 box = waitForWindow(QStringLiteral("^ERROR$"));
+    QVERIFY(box);
+    // The box's text, as the user can copy it.
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key ctrl+c").arg(box)));
+    QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::clipboard()->text().isEmpty(), 10000);
+    const QString text = QGuiApplication::clipboard()->text();
+    QVERIFY2(text.contains(QStringLiteral("グループ 2「Two」のアイテム 1、14 行目")),
+             qPrintable(text));
+    const qsizetype at = text.indexOf(items + QStringLiteral(".broken-"));
+    QVERIFY2(at >= 0, qPrintable(text));
+    const QString kept = text.mid(at).section(u'\n', 0, 0).trimmed();
+    QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Return").arg(box)));
+
+    // The editor opens on a fresh group; by then the old file is already kept.
+    const quint32 editor = waitForWindow(QStringLiteral("^グループの設定$"));
+    QVERIFY(editor);
+    QVERIFY(!QFile::exists(items));
+    QCOMPARE(ReadAll(kept), broken);
+
+    // A file dropped in, then OK writes the new file beside the kept one.
+    const QString script = m_apps->filePath(QStringLiteral("record.sh"));
+    dropOnItemList(editor, script);
+    if (QTest::currentTestFailed())
+        return;
+    const QPoint ok = m_x->rootPosition(editor) + EditorPoint("CmdOK");
+    QVERIFY(Xdotool(QStringLiteral("mousemove %1 click 1").arg(Where(ok))));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(items), 20000);
+    GroupList written;
+    QVERIFY(LoadItems(items, written, RingSettings()));
+    QCOMPARE(written.size(), 1);
+    QCOMPARE(written[0]->Item(0)->Path(), script);
+    QCOMPARE(ReadAll(kept), broken);
+    QCOMPARE(QDir(m_folder->path()).entryList({QStringLiteral("items.xml*")}, QDir::Files).size(),
+             2);
+    QTRY_VERIFY_WITH_TIMEOUT(trayIconShown(), 20000); // and the program goes on with it
 }
 
 QTEST_MAIN(TestFirstRun)

@@ -1,0 +1,52 @@
+#include "ring/FirstRunDialogue.h"
+
+#include "model/BrokenItemFile.h"
+#include "model/ItemFile.h"
+#include "platform/MessageBox.h"
+#include "ring/FrmMain.h"
+
+#include <QDir>
+
+#include <optional>
+
+using namespace platform;
+
+QString BrokenItemFileMessage(const QString& path, const LoadResult& why, const QString& keptPath) {
+    return QStringLiteral("次のファイルを読み込めませんでした。\r\n%1\r\n%2\r\n\r\n"
+                          "OKの場合、このファイルを次の名前で残してから設定ウインドウを開きます。"
+                          "\r\n%3\r\n\r\nキャンセルの場合、ファイルはそのままで終了します。")
+        .arg(QDir::toNativeSeparators(path), LoadResultText(why),
+             QDir::toNativeSeparators(keptPath));
+}
+
+bool FirstRunDialogue(GroupList& groups, const LoadResult& why, const RingSettings& ring,
+                      const std::function<void(GroupList& groups)>& openEditor, QWidget* parent) {
+    const QString path = ItemFilePath();
+    std::optional<BrokenItemFile> broken;
+    if (why.error != LoadError::Missing)
+        broken.emplace(path);
+    const QString text =
+        broken ? BrokenItemFileMessage(path, why, broken->KeptPath()) : FirstRunMessage();
+    const int icon = broken ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
+    if (MsgBox(text, MB_OKCANCEL | icon, QStringLiteral("ERROR"), parent) != IDOK)
+        return false;
+    if (broken && !broken->Keep()) {
+        MsgBox(
+            QStringLiteral("ファイルを次の名前で残せませんでした。何も変えずに終了します。\r\n%1")
+                .arg(QDir::toNativeSeparators(broken->KeptPath())),
+            MB_OK | MB_ICONSTOP, QStringLiteral("ERROR"), parent);
+        return false;
+    }
+    groups.clear();
+    auto first = std::make_shared<KRGroupItem>();
+    first->SetCaption(QStringLiteral("New Group0"));
+    groups.append(first);
+    openEditor(groups);
+    if (broken)
+        broken->PutBackUnlessReplaced();
+    groups.clear();
+    if (LoadItems(path, groups, ring))
+        return true;
+    groups.clear();
+    return false;
+}

@@ -1,0 +1,432 @@
+// Kurolo installed for real and started by a user who cannot write the program folder: the
+// settings and items go to ~/.config/kurolo/, the first run reaches a working ring, installing
+// again leaves the user's files alone, and a settings folder that cannot be written is reported.
+// Installed with the build's install rule into a scratch prefix, and as the Debian package's
+// tree. Run as root, the program runs under a user id of its own (root could write anything).
+#include "TestSupport.h"
+#include "XTestClient.h"
+#include "editors/FrmEditGroup.h"
+#include "model/ItemFile.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QDrag>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWidget>
+#include <QtTest>
+
+#include <X11/keysym.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs a command to its end; its output when it succeeded, else a null text (and a warning).
+QString Run(const QString& program, const QStringList& args, const QString& dir = QString()) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (!dir.isEmpty())
+        p.setWorkingDirectory(dir);
+    p.start(program, args);
+    if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning().noquote() << program << args.join(u' ') << "failed:" << p.readAll();
+        return QString();
+    }
+    const QString out = QString::fromUtf8(p.readAll());
+    return out.isNull() ? QStringLiteral("") : out;
+}
+
+// Another program the user drags a file from, as from a file manager.
+class DragSource : public QWidget {
+public:
+    explicit DragSource(const QUrl& url) : m_url(url) {}
+    bool done() const { return m_done; }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override {
+        auto* drag = new QDrag(this);
+        auto* data = new QMimeData;
+        data->setUrls({m_url});
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
+        m_done = true;
+    }
+
+private:
+    QUrl m_url;
+    bool m_done = false;
+};
+
+QString Where(const QPoint& p) {
+    return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
+}
+
+QPoint EditorPoint(const char* control) {
+    FrmEditGroup form;
+    const QWidget* w = form.findChild<QWidget*>(QString::fromLatin1(control));
+    return w ? w->mapTo(&form, w->rect().center()) : QPoint(-1, -1);
+}
+
+// A user id without an account, for running the program as somebody other than root.
+uid_t UnusedUserId() {
+    for (uid_t id = 61000; id < 62000; ++id)
+        if (!getpwuid(id))
+            return id;
+    return 0;
+}
+
+} // namespace
+
+class TestInstalled : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void firstRunOfInstalledProgram_data();
+    void firstRunOfInstalledProgram();
+
+private:
+    // Installs by the row's way into m_root; the prefix holding bin/kurolo.
+    QString install(const QString& how);
+    // A home folder that the program's user owns.
+    QString makeHome(const QString& name);
+    void start(const QString& home);
+    void stop();
+    QList<quint32> windows(const QString& name);
+    quint32 waitForWindow(const QString& name);
+    bool trayIconShown();
+
+    std::unique_ptr<XTestClient> m_x;
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<QProcess> m_program;
+    // Removes the package the test installed; true when it is gone.
+    bool aptRemove();
+
+    uid_t m_uid = 0; // the program's user when the test runs as root
+    bool m_aptInstalled = false;
+    std::unique_ptr<QLockFile> m_aptLock;
+    QString m_prefix;
+};
+
+void TestInstalled::initTestCase() {
+    m_x = std::make_unique<XTestClient>();
+    QVERIFY(m_x->ok());
+    QTRY_VERIFY(!XdotoolSearch(QStringLiteral("--class tint2")).isEmpty());
+    if (geteuid() == 0) {
+        m_uid = UnusedUserId();
+        QVERIFY(m_uid != 0);
+    }
+}
+
+void TestInstalled::cleanup() {
+    stop();
+    if (m_root) {
+        // Folders made read-only for the user are opened again so they can be removed.
+        QDirIterator it(m_root->path(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            QFile::setPermissions(it.next(), QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ExeOwner | QFile::ReadOther |
+                                                 QFile::ExeOther);
+    }
+    m_root.reset();
+    if (m_aptInstalled)
+        QVERIFY(aptRemove());
+    m_aptLock.reset();
+}
+
+bool TestInstalled::aptRemove() {
+    m_aptInstalled = false;
+    return !Run(QStringLiteral("apt-get"),
+                {QStringLiteral("remove"), QStringLiteral("--purge"), QStringLiteral("-y"),
+                 QStringLiteral("-q"), QStringLiteral("-o"),
+                 QStringLiteral("DPkg::Lock::Timeout=120"), QStringLiteral("kurolo")})
+                .isNull();
+}
+
+QString TestInstalled::install(const QString& how) {
+    if (how == QLatin1String("prefix")) {
+        const QString prefix = m_root->filePath(QStringLiteral("prefix"));
+        if (Run(QStringLiteral(KUROLO_CMAKE_COMMAND),
+                {QStringLiteral("--install"), QStringLiteral(KUROLO_BUILD_DIR),
+                 QStringLiteral("--prefix"), prefix})
+                .isNull())
+            return QString();
+        return prefix;
+    }
+    // The Debian package, made by CPack and unpacked as dpkg would place it.
+    const QString out = m_root->filePath(QStringLiteral("package"));
+    if (Run(QStringLiteral(KUROLO_CPACK_COMMAND),
+            {QStringLiteral("--config"), QStringLiteral(KUROLO_BUILD_DIR "/CPackConfig.cmake"),
+             QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out})
+            .isNull())
+        return QString();
+    const QStringList debs = QDir(out).entryList({QStringLiteral("kurolo_*.deb")}, QDir::Files);
+    if (debs.size() != 1)
+        return QString();
+    const QString deb = out + u'/' + debs.first();
+    const QString depends =
+        Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
+    // Computed from the binaries, plus what they load by name.
+    for (const char* needed : {"libqt6widgets6", "libxcb1", "qt6-qpa-plugins"})
+        if (!depends.contains(QLatin1String(needed))) {
+            qWarning().noquote() << "the package does not depend on" << needed << ":" << depends;
+            return QString();
+        }
+    if (how == QLatin1String("apt")) {
+        // A reinstall is an upgrade to the same version.
+        if (Run(QStringLiteral("apt-get"),
+                {QStringLiteral("install"), QStringLiteral("-y"), QStringLiteral("-q"),
+                 QStringLiteral("--reinstall"), QStringLiteral("--no-install-recommends"),
+                 QStringLiteral("-o"), QStringLiteral("DPkg::Lock::Timeout=120"), deb})
+                .isNull())
+            return QString();
+        m_aptInstalled = true;
+        return QStringLiteral("/usr");
+    }
+    const QString tree = m_root->filePath(QStringLiteral("tree"));
+    if (Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, tree}).isNull())
+        return QString();
+    return tree + QStringLiteral("/usr");
+}
+
+QString TestInstalled::makeHome(const QString& name) {
+    const QString home = m_root->filePath(name);
+    QDir().mkpath(home + QStringLiteral("/runtime"));
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (m_uid != 0)
+        for (const QString& path : {home, home + QStringLiteral("/runtime")})
+            if (::chown(QFile::encodeName(path).constData(), m_uid, m_uid) != 0)
+                return QString();
+    return home;
+}
+
+void TestInstalled::start(const QString& home) {
+    m_program = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.remove(QStringLiteral("XDG_CONFIG_HOME")); // the default, ~/.config
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("USER"), QStringLiteral("someone"));
+    m_program->setProcessEnvironment(env);
+    m_program->setWorkingDirectory(home);
+    const QString command = m_prefix + QStringLiteral("/bin/kurolo");
+    if (m_uid != 0)
+        m_program->start(QStringLiteral("setpriv"),
+                         {QStringLiteral("--reuid=%1").arg(m_uid),
+                          QStringLiteral("--regid=%1").arg(m_uid), QStringLiteral("--clear-groups"),
+                          QStringLiteral("--"), command});
+    else
+        m_program->start(command, {});
+    QVERIFY(m_program->waitForStarted());
+}
+
+void TestInstalled::stop() {
+    if (m_program && m_program->state() != QProcess::NotRunning) {
+        m_program->terminate();
+        if (!m_program->waitForFinished(5000))
+            m_program->kill();
+        m_program->waitForFinished();
+    }
+}
+
+QList<quint32> TestInstalled::windows(const QString& name) {
+    return XdotoolSearch(QStringLiteral("--all --onlyvisible --pid %1 --name %2")
+                             .arg(m_program->processId())
+                             .arg(name));
+}
+
+quint32 TestInstalled::waitForWindow(const QString& name) {
+    const QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        if (const QList<quint32> found = windows(name); !found.isEmpty())
+            return found.first();
+        QTest::qWait(100);
+    }
+    return 0;
+}
+
+bool TestInstalled::trayIconShown() {
+    const QList<quint32> hosts = XdotoolSearch(QStringLiteral("--class tint2"));
+    for (quint32 w : XdotoolSearch(QStringLiteral("--pid %1").arg(m_program->processId())))
+        for (xcb_window_t parent : m_x->ancestors(w))
+            if (hosts.contains(parent))
+                return true;
+    return false;
+}
+
+void TestInstalled::firstRunOfInstalledProgram_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("cmake --install") << "prefix";
+    QTest::newRow("Debian package") << "package";
+    // Installed in the system for real: only as root, and only where no kurolo package is
+    // installed already. Removed at the end.
+    QTest::newRow("apt-get install") << "apt";
+}
+
+void TestInstalled::firstRunOfInstalledProgram() {
+    QFETCH(QString, how);
+    if (how == QLatin1String("apt")) {
+        if (geteuid() != 0)
+            QSKIP("installing a package needs root");
+        // Two test runs on one machine take turns with the system's package.
+        m_aptLock = std::make_unique<QLockFile>(QDir::tempPath() +
+                                                QStringLiteral("/kurolo-package-test.lock"));
+        m_aptLock->setStaleLockTime(0);
+        QVERIFY(m_aptLock->tryLock(240000));
+        if (Run(QStringLiteral("dpkg-query"),
+                {QStringLiteral("-W"), QStringLiteral("-f=${Status}"), QStringLiteral("kurolo")})
+                .contains(QLatin1String("installed")))
+            QSKIP("a kurolo package is installed on this machine; it is left alone");
+    }
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    // The program's user must reach what lies inside.
+    QVERIFY(QFile::setPermissions(m_root->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ReadOther |
+                                                      QFile::ExeOther));
+    m_prefix = install(how);
+    QVERIFY(!m_prefix.isEmpty());
+    const QString program = m_prefix + QStringLiteral("/lib/kurolo");
+    QVERIFY(QFileInfo(program + QStringLiteral("/Kurolo")).isExecutable());
+    QVERIFY(QFileInfo(m_prefix + QStringLiteral("/bin/kurolo")).isSymLink());
+    const QString entry = m_prefix + QStringLiteral("/share/applications/kurolo.desktop");
+    QVERIFY(!Run(QStringLiteral("desktop-file-validate"), {entry}).isNull());
+    QVERIFY(
+        QFile::exists(m_prefix + QStringLiteral("/share/icons/hicolor/scalable/apps/kurolo.svg")));
+    for (int size : {16, 22, 24, 32, 48, 256}) {
+        const QImage png(m_prefix +
+                         QStringLiteral("/share/icons/hicolor/%1x%1/apps/kurolo.png").arg(size));
+        QCOMPARE(png.size(), QSize(size, size));
+    }
+    if (m_uid == 0) // the user is not root: a read-only folder is enough
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner |
+                                                   QFile::ReadOther | QFile::ExeOther));
+
+    // First start: the settings folder is made and holds the 54 defaults.
+    const QString home = makeHome(QStringLiteral("home"));
+    QVERIFY(!home.isEmpty());
+    const QString settings = home + QStringLiteral("/.config/kurolo");
+    start(home);
+    const quint32 firstRun = waitForWindow(QStringLiteral("^ERROR$"));
+    QVERIFY(firstRun);
+    QCOMPARE(ReadAll(settings + QStringLiteral("/krl.ini")),
+             ReadAll(FixturesFolder() + QStringLiteral("/settings/krl-defaults.ini")));
+    QVERIFY(!QFile::exists(program + QStringLiteral("/krl.ini")));
+
+    // The group editor's OK writes the item file there.
+    QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Return").arg(firstRun)));
+    const quint32 editor = waitForWindow(QStringLiteral("^グループの設定$"));
+    QVERIFY(editor);
+    // Every window carries the application icon, with the small sizes a tray slot needs.
+    const QString icon =
+        Run(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(editor), QStringLiteral("_NET_WM_ICON")});
+    for (const char* size : {"16 x 16", "24 x 24", "48 x 48"})
+        QVERIFY2(icon.contains(QLatin1String(size)), qPrintable(icon.left(200)));
+    // A group needs an item: one file dropped from another program.
+    const QPoint origin = m_x->rootPosition(editor);
+    DragSource source(QUrl::fromLocalFile(program + QStringLiteral("/doc/index.html")));
+    source.setGeometry(20, 60, 160, 80);
+    source.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&source));
+    const QPoint from = m_x->rootPosition(xcb_window_t(source.winId())) + QPoint(80, 40);
+    const QPoint to = origin + EditorPoint("LstItem");
+    QProcess hand;
+    hand.start(
+        QStringLiteral("xdotool"),
+        QProcess::splitCommand(
+            QStringLiteral("mousemove %1 sleep 0.3 mousedown 1 sleep 0.5 mousemove %2 "
+                           "sleep 0.3 mousemove %3 sleep 0.3 mousemove %4 sleep 0.5 "
+                           "mouseup 1")
+                .arg(Where(from), Where((from + to) / 2), Where(to), Where(to + QPoint(4, 4)))));
+    QTRY_VERIFY_WITH_TIMEOUT(source.done(), 20000);
+    if (hand.state() != QProcess::NotRunning)
+        QVERIFY(hand.waitForFinished());
+    source.hide();
+    const QPoint ok = origin + EditorPoint("CmdOK");
+    QVERIFY(Xdotool(QStringLiteral("mousemove %1 click 1").arg(Where(ok))));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settings + QStringLiteral("/items.xml")), 20000);
+    GroupList written;
+    QVERIFY(LoadItems(settings + QStringLiteral("/items.xml"), written, RingSettings()));
+    QCOMPARE(written.size(), 1);
+    QCOMPARE(written[0]->ItemNum(), 1);
+    QVERIFY(!QFile::exists(program + QStringLiteral("/items.xml")));
+
+    // Alt+Space shows the ring.
+    QTRY_VERIFY_WITH_TIMEOUT(trayIconShown(), 20000);
+    quint32 ring = 0;
+    for (int tries = 0; tries < 20 && !ring; ++tries) {
+        QVERIFY(Xdotool(QStringLiteral("key alt+space")));
+        QTest::qWait(300);
+        for (quint32 w : windows(QStringLiteral("^Kurolo$")))
+            if (m_x->size(w).width() > 400)
+                ring = w;
+    }
+    QVERIFY2(ring, "the hot key did not show the ring");
+    stop();
+
+    // Installing again leaves what the user saved exactly as it was.
+    const QByteArray savedIni = ReadAll(settings + QStringLiteral("/krl.ini"));
+    const QByteArray savedItems = ReadAll(settings + QStringLiteral("/items.xml"));
+    if (m_uid == 0)
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadOther | QFile::ExeOther);
+    if (how != QLatin1String("prefix"))
+        QVERIFY(QDir(m_root->filePath(QStringLiteral("package"))).removeRecursively());
+    QCOMPARE(install(how), m_prefix);
+    QCOMPARE(ReadAll(settings + QStringLiteral("/krl.ini")), savedIni);
+    QCOMPARE(ReadAll(settings + QStringLiteral("/items.xml")), savedItems);
+    QVERIFY(!QFile::exists(program + QStringLiteral("/krl.ini")));
+    QVERIFY(!QFile::exists(program + QStringLiteral("/items.xml")));
+
+    // A settings folder the user cannot write: the user is told which folder and why.
+    const QString locked = makeHome(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked + QStringLiteral("/.config/kurolo")));
+    for (const QString& dir :
+         {locked + QStringLiteral("/.config"), locked + QStringLiteral("/.config/kurolo")}) {
+        if (m_uid != 0)
+            QCOMPARE(::chown(QFile::encodeName(dir).constData(), m_uid, m_uid), 0);
+    }
+    QVERIFY(QFile::setPermissions(locked + QStringLiteral("/.config/kurolo"),
+                                  QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                      QFile::ExeOther));
+    start(locked);
+    m_program->setReadChannel(QProcess::StandardError);
+    const quint32 box = waitForWindow(QStringLiteral("^Kurolo$"));
+    QVERIFY2(box, "no message about the settings folder");
+    QVERIFY(m_x->size(box).width() < 1000); // a message box, not the ring
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(m_program->peek(1 << 16))
+                                 .contains(QStringLiteral("設定ファイルを作成できませんでした。")),
+                             10000);
+    const QString told = QString::fromUtf8(m_program->peek(1 << 16));
+    QVERIFY2(told.contains(locked + QStringLiteral("/.config/kurolo/krl.ini")), qPrintable(told));
+    QVERIFY2(told.contains(QString::fromLocal8Bit(strerror(EACCES))), qPrintable(told));
+    QVERIFY(windows(QStringLiteral("^ERROR$")).isEmpty()); // told before anything else
+    QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Return").arg(box)));
+    QVERIFY(waitForWindow(QStringLiteral("^ERROR$"))); // then the first run goes on
+    QVERIFY(QDir(locked + QStringLiteral("/.config/kurolo")).isEmpty());
+
+    if (how == QLatin1String("apt")) {
+        // Removing the package takes everything it brought and nothing the user saved.
+        stop();
+        QVERIFY(aptRemove());
+        QVERIFY(!QFileInfo::exists(program));
+        QVERIFY(!QFileInfo(m_prefix + QStringLiteral("/bin/kurolo")).isSymLink());
+        QVERIFY(!QFileInfo::exists(entry));
+        QCOMPARE(ReadAll(settings + QStringLiteral("/krl.ini")), savedIni);
+        QCOMPARE(ReadAll(settings + QStringLiteral("/items.xml")), savedItems);
+    }
+}
+
+QTEST_MAIN(TestInstalled)
+#include "tst_installed.moc"
