@@ -1,6 +1,6 @@
 #include "platform/PrivateProfile.h"
 
-#include "platform/CodePage.h"
+#include "formats/CodePage.h"
 #include "platform/Log.h"
 
 #include <QFile>
