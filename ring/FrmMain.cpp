@@ -13,7 +13,7 @@
 #include "ring/FirstRunDialogue.h"
 #include "ring/FrmMainInput.h"
 #include "ring/FrmMainMenus.h"
-#include "ring/FrmMainSeams.h"
+#include "ring/RingServices.h"
 #include "ring/RingWindowX11.h"
 
 #include <QAction>
@@ -39,8 +39,9 @@ constexpr QSize kHiddenBuffer(1, 1);
 
 } // namespace
 
-FrmMain::FrmMain(const Settings& settings, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_animations(m_state, m_scene, *this, m_settings) {
+FrmMain::FrmMain(const Settings& settings, const RingServices& services, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_services(services),
+      m_animations(m_state, m_scene, *this, m_settings) {
     m_scene.SetCentre(QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY));
     setWindowTitle(QStringLiteral("Kurolo"));
     platform::MapLargeBlocks();
@@ -80,7 +81,6 @@ QString FirstRunMessage() {
 // ---- load and unload ----
 
 void FrmMain::Load() {
-    const FrmMainSeams::Functions& seams = FrmMainSeams::Current();
     // Empty shape, invisible, fitted to the work area, topmost without activation (the window
     // flags); the snapshot is taken at each show.
     m_state.rgnWindow = QRegion();
@@ -95,14 +95,14 @@ void FrmMain::Load() {
         Unload();
         return;
     }
-    seams.createTrayIcon(*this);
+    m_services.createTrayIcon(*this);
     m_trayIcon = true;
     LoadPictures();
     // A refused hot key ends the program; no key code means no hot key.
     if (m_settings.keys.HotKeyCode != 0) {
         m_hotKeySet = true;
-        if (seams.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
-                            m_settings.keys.HotKeyCode) == 0) {
+        if (m_services.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
+                                 m_settings.keys.HotKeyCode) == 0) {
             MsgBox(QStringLiteral("ホットキーの設定に失敗しました。"), platform::MB_OK);
             Unload();
             return;
@@ -110,7 +110,7 @@ void FrmMain::Load() {
     }
     // Hidden, with the window procedure in front of the window's own event handling.
     m_state.boolHide = true;
-    seams.subclassWindow(*this);
+    m_services.subclassWindow(*this);
     m_subclassed = true;
     if (m_settings.behaviour.boolDeskTopClick)
         InstallDeskHook();
@@ -134,9 +134,7 @@ bool FrmMain::RunFirstRun(const LoadResult& why) {
     m_state.CurrentGroup = 0;
     const bool loaded = FirstRunDialogue(
         m_state.Groups, why, m_settings.ring,
-        [this](GroupList&) {
-            FrmMainSeams::Current().openGroupEditor(m_state.Groups, m_state.CurrentGroup);
-        },
+        [this](GroupList&) { m_services.openGroupEditor(m_state.Groups, m_state.CurrentGroup); },
         nullptr);
     if (!loaded)
         ReleaseGroups();
@@ -183,7 +181,6 @@ void FrmMain::QueryUnload() {
     if (m_tornDown)
         return;
     m_tornDown = true;
-    const FrmMainSeams::Functions& seams = FrmMainSeams::Current();
     // An animation that is still running stops painting.
     m_state.boolHide = true;
     setVisible(false);
@@ -192,13 +189,13 @@ void FrmMain::QueryUnload() {
     m_state.rgnWindow = QRegion();
     m_state.rgnCursor = QRegion();
     if (m_trayIcon)
-        seams.releaseTrayIcon(*this);
+        m_services.releaseTrayIcon(*this);
     m_trayIcon = false;
     if (m_hotKeySet)
-        seams.releaseHotKey(this);
+        m_services.releaseHotKey(this);
     m_hotKeySet = false;
     if (m_subclassed)
-        seams.unsubclassWindow(*this);
+        m_services.unsubclassWindow(*this);
     m_subclassed = false;
     if (m_settings.behaviour.boolDeskTopClick || m_deskHook)
         platform::UnHookDeskTop();
@@ -324,32 +321,30 @@ void FrmMain::ReloadAfterEdit(bool wasHidden) {
 
 void FrmMain::EditGroupCommand() {
     setVisible(false);
-    FrmMainSeams::Current().openGroupEditor(m_state.Groups, m_state.CurrentGroup);
+    m_services.openGroupEditor(m_state.Groups, m_state.CurrentGroup);
     ReloadAfterEdit(m_state.boolHide);
 }
 
 void FrmMain::EditItemCommand() {
     setVisible(false);
     const KRGroupItemPtr g = m_state.Groups.value(m_state.CurrentGroup);
-    FrmMainSeams::Current().openItemEditor(m_state.Groups, m_state.CurrentGroup,
-                                           m_exeItemTag >= 0 ? m_exeItemTag
-                                                             : (g ? g->ItemIndex() : 0));
+    m_services.openItemEditor(m_state.Groups, m_state.CurrentGroup,
+                              m_exeItemTag >= 0 ? m_exeItemTag : (g ? g->ItemIndex() : 0));
     ReloadAfterEdit(m_state.boolHide);
 }
 
 void FrmMain::OptionCommand() {
-    const FrmMainSeams::Functions& seams = FrmMainSeams::Current();
     const bool deskTopClick = m_settings.behaviour.boolDeskTopClick;
     setVisible(false);
-    seams.openOptions(*this);
+    m_services.openOptions(*this);
     if (m_unloaded)
         return;
     // The hot key again: a zero key code is no hot key, nothing to register and nothing to
     // report; a refusal is reported and the program goes on without it.
-    seams.releaseHotKey(this);
+    m_services.releaseHotKey(this);
     m_hotKeySet = m_settings.keys.HotKeyCode != 0;
-    if (m_hotKeySet && seams.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
-                                       m_settings.keys.HotKeyCode) == 0)
+    if (m_hotKeySet && m_services.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
+                                            m_settings.keys.HotKeyCode) == 0)
         MsgBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"),
                platform::MB_OK);
     // The desktop hook follows its switch.
@@ -370,7 +365,7 @@ void FrmMain::OptionCommand() {
 }
 
 void FrmMain::AboutCommand() {
-    FrmMainSeams::Current().openAbout(*this);
+    m_services.openAbout(*this);
 }
 
 void FrmMain::ExitCommand() {

@@ -1,23 +1,21 @@
-#include "ring/FrmMainSeams.h"
+#include "ring/RingServices.h"
 
 #include "platform/Log.h"
 #include "ring/FrmMain.h"
 #include "ring/MdlHotKey.h"
 #include "ring/StatusIcon.h"
 
-namespace FrmMainSeams {
 namespace {
 
-// The dialogs installed by start-up.
-Functions& Dialogs() {
-    static Functions dialogs;
-    return dialogs;
+template <typename F> void Take(F& into, const F& from) {
+    if (from)
+        into = from;
 }
 
-// The hot key and the window procedure are MdlHotKey's, the tray icon StatusIcon's. A dialog
-// nobody installed opens nothing.
-Functions Defaults() {
-    Functions f;
+} // namespace
+
+RingServices RingServices::Defaults() {
+    RingServices f;
     f.openGroupEditor = [](GroupList&, qint16&) {
         qCWarning(lcRing) << "no group editor in this build";
         return false;
@@ -35,17 +33,6 @@ Functions Defaults() {
         qCWarning(lcRing) << "no folder chooser in this build";
         return QString();
     };
-    const Functions& d = Dialogs();
-    if (d.openGroupEditor)
-        f.openGroupEditor = d.openGroupEditor;
-    if (d.openItemEditor)
-        f.openItemEditor = d.openItemEditor;
-    if (d.openOptions)
-        f.openOptions = d.openOptions;
-    if (d.openAbout)
-        f.openAbout = d.openAbout;
-    if (d.chooseFolder)
-        f.chooseFolder = d.chooseFolder;
     f.setHotKey = [](QWidget* window, const QString& name, qint32 shift, qint32 code) {
         return MdlHotKey::SetHotKey(window, name, shift, code);
     };
@@ -64,45 +51,18 @@ Functions Defaults() {
     return f;
 }
 
-Functions& Table() {
-    static Functions table = Defaults();
-    return table;
+RingServices RingServices::with(const RingServices& r) const {
+    RingServices t = *this;
+    Take(t.openGroupEditor, r.openGroupEditor);
+    Take(t.openItemEditor, r.openItemEditor);
+    Take(t.openOptions, r.openOptions);
+    Take(t.openAbout, r.openAbout);
+    Take(t.chooseFolder, r.chooseFolder);
+    Take(t.setHotKey, r.setHotKey);
+    Take(t.releaseHotKey, r.releaseHotKey);
+    Take(t.subclassWindow, r.subclassWindow);
+    Take(t.unsubclassWindow, r.unsubclassWindow);
+    Take(t.createTrayIcon, r.createTrayIcon);
+    Take(t.releaseTrayIcon, r.releaseTrayIcon);
+    return t;
 }
-
-template <typename F> void Take(F& into, const F& from, const F& fallback) {
-    into = from ? from : fallback;
-}
-
-} // namespace
-
-const Functions& Current() {
-    return Table();
-}
-
-void SetDialogs(const Functions& dialogs) {
-    Functions& d = Dialogs();
-    Take(d.openGroupEditor, dialogs.openGroupEditor, d.openGroupEditor);
-    Take(d.openItemEditor, dialogs.openItemEditor, d.openItemEditor);
-    Take(d.openOptions, dialogs.openOptions, d.openOptions);
-    Take(d.openAbout, dialogs.openAbout, d.openAbout);
-    Take(d.chooseFolder, dialogs.chooseFolder, d.chooseFolder);
-    Table() = Defaults();
-}
-
-void SetForTesting(const Functions& r) {
-    const Functions d = Defaults();
-    Functions& t = Table();
-    Take(t.openGroupEditor, r.openGroupEditor, d.openGroupEditor);
-    Take(t.openItemEditor, r.openItemEditor, d.openItemEditor);
-    Take(t.openOptions, r.openOptions, d.openOptions);
-    Take(t.openAbout, r.openAbout, d.openAbout);
-    Take(t.chooseFolder, r.chooseFolder, d.chooseFolder);
-    Take(t.setHotKey, r.setHotKey, d.setHotKey);
-    Take(t.releaseHotKey, r.releaseHotKey, d.releaseHotKey);
-    Take(t.subclassWindow, r.subclassWindow, d.subclassWindow);
-    Take(t.unsubclassWindow, r.unsubclassWindow, d.unsubclassWindow);
-    Take(t.createTrayIcon, r.createTrayIcon, d.createTrayIcon);
-    Take(t.releaseTrayIcon, r.releaseTrayIcon, d.releaseTrayIcon);
-}
-
-} // namespace FrmMainSeams

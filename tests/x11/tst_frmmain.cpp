@@ -3,7 +3,6 @@
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "ring/FrmMain.h"
-#include "ring/FrmMainSeams.h"
 #include "ring/MdlHotKey.h"
 #include "ring/MessageFrame.h"
 

@@ -10,7 +10,6 @@
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
 #include "ring/FrmMain.h"
-#include "ring/FrmMainSeams.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -79,7 +78,6 @@ private:
 };
 
 void TestRingEditing::init() {
-    InstallRingDialogs(); // the real editors, as start-up hands them to the ring
     Settings settings = RingAt({960, 540});
     settings.ring.Smooth = 4;
     settings.ring.RoteTime = 20.0f;
@@ -87,14 +85,13 @@ void TestRingEditing::init() {
     m_folder = std::make_unique<ScopedProgramFolder>();
     m_boxes = std::make_unique<MsgBoxRecorder>();
     QVERIFY(SaveItems({Group("Tools", {"one", "two", "three"}), Group("Docs", {"readme"})}).ok());
-    m_ring = std::make_unique<FrmMain>(settings);
+    m_ring = std::make_unique<FrmMain>(settings, ProgramRingServices()); // the real editors
     m_ring->Load();
     QVERIFY(!m_ring->Unloaded());
     QCOMPARE(Captions(m_ring->Groups()), QStringList({"Tools", "Docs"}));
 }
 
 void TestRingEditing::cleanup() {
-    FrmMainSeams::SetForTesting({});
     m_ring.reset();
     m_boxes.reset();
     m_folder.reset();
@@ -183,11 +180,11 @@ void TestRingEditing::itemEditorOnItemAtCursor() {
 }
 
 void TestRingEditing::fileThatDoesNotLoadBackEndsProgram() {
-    FrmMainSeams::Functions f;
+    RingServices f;
     f.openGroupEditor = [this](GroupList&, qint16&) {
         return WriteAll(itemsFile(), "<Kurolo><GroupItem>");
     };
-    FrmMainSeams::SetForTesting(f);
+    m_ring->ReplaceServices(f);
     show();
     m_ring->MenuItem(QStringLiteral("mnuPop_EditGroup"))->trigger();
     QCOMPARE(m_boxes->boxes().size(), 1);

@@ -6,7 +6,6 @@
 #include "model/ItemFile.h"
 #include "ring/FrmMain.h"
 #include "ring/FrmMainInput.h"
-#include "ring/FrmMainSeams.h"
 
 #include <QAction>
 #include <QApplication>
