@@ -2,6 +2,9 @@
 
 #include "editors/CommonDialogs.h"
 #include "editors/EditorEntry.h"
+#include "editors/KeyName.h"
+#include "options/OptionsEntry.h"
+#include "platform/KeyMap.h"
 
 RingServices ProgramRingServices() {
     RingServices dialogs;
@@ -13,6 +16,11 @@ RingServices ProgramRingServices() {
     dialogs.openItemEditor = [](GroupList& groups, qint16 currentGroup, int index) {
         return EditItemFromRing(groups, currentGroup, index, nullptr);
     };
+    dialogs.openOptions = [](FrmMain& window) { return options::OpenOptionsFromRing(window); };
+    dialogs.openAbout = [](FrmMain& window) { options::OpenAboutFromRing(window); };
     dialogs.chooseFolder = [](const QString& prompt) { return editors::BrowseForFolder(prompt); };
+    dialogs.hotKeyName = [](qint32 shift, qint32 code) {
+        return KeyName(code, platform::HotKeyShiftToEventShift(shift), false);
+    };
     return RingServices::Defaults().with(dialogs);
 }

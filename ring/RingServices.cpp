@@ -33,6 +33,7 @@ RingServices RingServices::Defaults() {
         qCWarning(lcRing) << "no folder chooser in this build";
         return QString();
     };
+    f.hotKeyName = [](qint32, qint32) { return QString(); };
     f.setHotKey = [](QWidget* window, const QString& name, qint32 shift, qint32 code) {
         return MdlHotKey::SetHotKey(window, name, shift, code);
     };
@@ -58,6 +59,7 @@ RingServices RingServices::with(const RingServices& r) const {
     Take(t.openOptions, r.openOptions);
     Take(t.openAbout, r.openAbout);
     Take(t.chooseFolder, r.chooseFolder);
+    Take(t.hotKeyName, r.hotKeyName);
     Take(t.setHotKey, r.setHotKey);
     Take(t.releaseHotKey, r.releaseHotKey);
     Take(t.subclassWindow, r.subclassWindow);

@@ -2,6 +2,7 @@
 // services it calls (editors, options, hot key, window procedure, tray) recorded.
 #include "FakeRingServices.h"
 #include "TestSupport.h"
+#include "app/RingDialogs.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
 #include "ring/FrmMain.h"
@@ -42,7 +43,8 @@ private Q_SLOTS:
     void firstRunOkOpensGroupEditorThenLoads();
     void brokenItemFileKeptAside_data();
     void brokenItemFileKeptAside();
-    void refusedHotKeyAtStartEndsProgram();
+    void refusedHotKeyAtStartKeepsRunning_data();
+    void refusedHotKeyAtStartKeepsRunning();
     void optionsReapplyWhileHidden();
     void optionsMoveTheCentre();
     void menusCarryTheirCaptions();
@@ -50,6 +52,8 @@ private Q_SLOTS:
 private:
     // Every service call the window made, in order, and the answers.
     FakeRingServices m_fake;
+    // The recorder in place of every service but the key names of the refused-key message.
+    RingServices services() { return ProgramRingServices().with(m_fake.services()); }
     Settings m_settings;
     std::unique_ptr<ScopedProgramFolder> m_folder;
     std::unique_ptr<MsgBoxRecorder> m_boxes;
@@ -77,7 +81,7 @@ void TestFrmMainLoad::cleanup() {
 void TestFrmMainLoad::loadWithItemsStaysHiddenAndRegistersEverything() {
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
     {
-        FrmMain ring(m_settings, m_fake.services());
+        FrmMain ring(m_settings, services());
         ring.Load();
         QVERIFY(!ring.Unloaded());
         QVERIFY(ring.boolHide());
@@ -95,7 +99,7 @@ void TestFrmMainLoad::loadWithItemsStaysHiddenAndRegistersEverything() {
 void TestFrmMainLoad::firstRunCancelEndsWithoutTrayHotKeyOrHook() {
     m_settings.behaviour.boolDeskTopClick = true;
     m_boxes->queueAnswers({IDCANCEL});
-    QPointer<FrmMain> ring = new FrmMain(m_settings, m_fake.services());
+    QPointer<FrmMain> ring = new FrmMain(m_settings, services());
     ring->Load();
     QVERIFY(ring->Unloaded());
     QCOMPARE(m_boxes->boxes().size(), 1);
@@ -121,7 +125,7 @@ void TestFrmMainLoad::firstRunOkOpensGroupEditorThenLoads() {
         groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
         return SaveItems(groups).ok();
     };
-    FrmMain* ring = new FrmMain(m_settings, m_fake.services());
+    FrmMain* ring = new FrmMain(m_settings, services());
     ring->Load();
     QCOMPARE(m_fake.calls.value(0), QStringLiteral("editor 1 New Group0 0"));
     QCOMPARE(ring->Unloaded(), !editorWrites);
@@ -167,7 +171,7 @@ void TestFrmMainLoad::brokenItemFileKeptAside() {
         groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
         return SaveItems(groups).ok();
     };
-    QPointer<FrmMain> ring = new FrmMain(m_settings, m_fake.services());
+    QPointer<FrmMain> ring = new FrmMain(m_settings, services());
     ring->Load();
 
     QCOMPARE(m_boxes->boxes().size(), 1);
@@ -207,23 +211,48 @@ void TestFrmMainLoad::brokenItemFileKeptAside() {
         QTRY_VERIFY(!ring);
 }
 
-void TestFrmMainLoad::refusedHotKeyAtStartEndsProgram() {
+void TestFrmMainLoad::refusedHotKeyAtStartKeepsRunning_data() {
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Alt+Space") << 1 << 32 << QStringLiteral("（Alt + Space）");
+    // Hot-key form 2 Ctrl | 4 Shift, named in key-event order.
+    QTest::newRow("Ctrl+Shift+F5") << 6 << 116 << QStringLiteral("（Shift + Ctrl + F5）");
+}
+
+// The window manager often holds the key: the program goes on without it and says so.
+void TestFrmMainLoad::refusedHotKeyAtStartKeepsRunning() {
+    QFETCH(int, shift);
+    QFETCH(int, code);
+    QFETCH(QString, key);
+    m_settings.keys.HotKeyShift = shift;
+    m_settings.keys.HotKeyCode = code;
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
     m_fake.hotKeyAnswer = 0;
-    QPointer<FrmMain> ring = new FrmMain(m_settings, m_fake.services());
-    ring->Load();
-    QVERIFY(ring->Unloaded());
-    QCOMPARE(m_boxes->boxes().size(), 1);
-    QCOMPARE(m_boxes->boxes()[0].text, QStringLiteral("ホットキーの設定に失敗しました。"));
-    QCOMPARE(m_boxes->boxes()[0].style, int(MB_OK));
-    // Torn down: the tray icon goes, the (refused) key is released, no subclass was made.
-    QCOMPARE(m_fake.calls, QStringList({"tray", "set KRLHOTKEY 1 32", "tray off", "release"}));
-    QTRY_VERIFY(!ring);
+    {
+        FrmMain ring(m_settings, services());
+        ring.Load();
+        QVERIFY(!ring.Unloaded());
+        QVERIFY(ring.boolHide());
+        QCOMPARE(m_boxes->boxes().size(), 1);
+        QCOMPARE(m_boxes->boxes()[0].text,
+                 QStringLiteral("ホットキー%1の設定に失敗しました。他のプログラムが使っている可能性"
+                                "があります。オプションの「キーボード」で別のキーを設定してくだ"
+                                "さい。")
+                     .arg(key));
+        QCOMPARE(m_boxes->boxes()[0].style, int(MB_OK));
+        QCOMPARE(m_fake.calls,
+                 QStringList({"tray", QStringLiteral("set KRLHOTKEY %1 %2").arg(shift).arg(code),
+                              "subclass"}));
+        m_fake.calls.clear();
+    }
+    // The atom stays held after a refusal, so it is released at the end like a granted key.
+    QCOMPARE(m_fake.calls, QStringList({"tray off", "release", "unsubclass"}));
 }
 
 void TestFrmMainLoad::optionsReapplyWhileHidden() {
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
-    FrmMain ring(m_settings, m_fake.services());
+    FrmMain ring(m_settings, services());
     ring.Load();
     m_fake.calls.clear();
     const float before = ring.Groups()[0]->R();
@@ -258,7 +287,7 @@ void TestFrmMainLoad::optionsReapplyWhileHidden() {
 
 void TestFrmMainLoad::optionsMoveTheCentre() {
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
-    FrmMain ring(m_settings, m_fake.services());
+    FrmMain ring(m_settings, services());
     ring.Load();
     const KRShortcutItemPtr item = ring.Groups()[0]->Item(0);
     QVERIFY(item->hRgn());
@@ -276,7 +305,7 @@ void TestFrmMainLoad::optionsMoveTheCentre() {
 }
 
 void TestFrmMainLoad::menusCarryTheirCaptions() {
-    FrmMain ring(m_settings, m_fake.services());
+    FrmMain ring(m_settings, services());
     const QList<QPair<const char*, QString>> items = {
         {"mnuExeItem", "「???」を起動"},
         {"mnuFolderOpen", "「???」の作業フォルダを開く"},

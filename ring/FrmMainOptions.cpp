@@ -1,0 +1,44 @@
+// The options command and the about box: the ring hides while the dialog is open and applies
+// whatever the settings now hold afterwards, however the dialog closed.
+#include "model/RingGeometry.h"
+#include "platform/DeskHook.h"
+#include "platform/MemoryTrim.h"
+#include "platform/MessageBox.h"
+#include "ring/FrmMain.h"
+#include "ring/RingServices.h"
+
+using platform::MsgBox;
+
+void FrmMain::OptionCommand() {
+    const bool deskTopClick = m_settings.behaviour.boolDeskTopClick;
+    setVisible(false);
+    m_services.openOptions(*this);
+    if (m_unloaded)
+        return;
+    // The hot key again: a zero key code is no hot key, nothing to register and nothing to
+    // report; a refusal is reported and the program goes on without it.
+    m_services.releaseHotKey(this);
+    m_hotKeySet = m_settings.keys.HotKeyCode != 0;
+    if (m_hotKeySet &&
+        m_services.setHotKey(this, QStringLiteral("KRLHOTKEY"), m_settings.keys.HotKeyShift,
+                             m_settings.keys.HotKeyCode) == 0)
+        MsgBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"),
+               platform::MB_OK);
+    // The desktop hook follows its switch.
+    if (!deskTopClick && m_settings.behaviour.boolDeskTopClick) {
+        InstallDeskHook();
+    } else if (deskTopClick && !m_settings.behaviour.boolDeskTopClick) {
+        platform::UnHookDeskTop();
+        m_deskHook = false;
+    }
+    // New radii and centre, the pictures again.
+    RelayoutGroups(m_state.Groups, m_settings.ring);
+    LoadPictures();
+    platform::TrimWorkingSet();
+    // The first group again, with the keyboard, when the ring was shown.
+    ShowAgain();
+}
+
+void FrmMain::AboutCommand() {
+    m_services.openAbout(*this);
+}
