@@ -88,11 +88,10 @@ StartUpResult StartUp(const QSize& screenPixels) {
     PrepareSettings();
     // A file that is there but cannot be read whole is said once; the reads give the fallbacks.
     (void)ReportUnreadableSettings(SettingsPath());
-    InstallRingDialogs();
     const Settings settings = LoadSettings(screenPixels);
     EnableFontSmoothing();
 
-    result.mainWindow = new FrmMain(settings);
+    result.mainWindow = new FrmMain(settings, ProgramRingServices());
     result.mainWindow->Load();
     // The window may have unloaded itself (first run cancelled, hot key refused).
     if (settings.message.boolMsg && result.mainWindow)
