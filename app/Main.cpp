@@ -30,29 +30,23 @@ const QString kNotSaved = QStringLiteral("設定とアイテムは保存され�
 // the user learns where and why instead of meeting a ring without keys.
 void PrepareSettings() {
     using namespace platform;
-    // Also on standard error, for whoever started the program from a terminal.
-    const auto tell = [](const QString& text) {
-        qCWarning(lcApp).noquote() << QString(text).replace(u'\n', u' ');
-        MsgBox(text, MB_OK | MB_ICONEXCLAMATION);
-    };
     const SettingsFolderChoice choice = CurrentSettingsFolder();
     const QString problem = PrepareSettingsFolder(choice, ProgramFolder());
     if (!problem.isEmpty()) {
-        tell(QStringLiteral("設定フォルダを作成できませんでした。\n") + choice.folder + u'\n' +
-             problem + u'\n' + kNotSaved);
+        const QString text = QStringLiteral("設定フォルダを作成できませんでした。\n") +
+                             choice.folder + u'\n' + problem + u'\n' + kNotSaved;
+        // Also on standard error, for whoever started the program from a terminal.
+        qCWarning(lcApp).noquote() << QString(text).replace(u'\n', u' ');
+        MsgBox(text, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    const QString path = SettingsPath();
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(SettingsPath()))
         return;
+    // A file that cannot be written is reported by the writer, with the file and the reason.
     WriteDefaultSettings();
-    if (QFileInfo::exists(path))
-        return;
-    QString why = FolderWriteProblem(choice.folder);
-    if (why.isEmpty())
-        why = QStringLiteral("書き込みに失敗しました。");
-    tell(QStringLiteral("設定ファイルを作成できませんでした。\n") + path + u'\n' + why + u'\n' +
-         kNotSaved);
+    if (!QFileInfo::exists(SettingsPath()))
+        qCWarning(lcApp).noquote() << "cannot create" << SettingsPath() << "in" << choice.folder
+                                   << FolderWriteProblem(choice.folder);
 }
 
 } // namespace
