@@ -1,18 +1,25 @@
 #include "app/Main.h"
 
+#include "app/CommandLine.h"
+#include "app/QtTranslations.h"
 #include "app/RingDialogs.h"
+#include "app/WaylandSession.h"
 #include "platform/FontAliases.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
 #include "ring/AppIcon.h"
+#include "ring/MdlHotKey.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFolder.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -24,29 +31,52 @@ void EnableFontSmoothing() {
     QGuiApplication::setFont(font);
 }
 
+// What a summons from the command line hands the window procedure: a hot-key message whose
+// lParam is not 0, as a key press gives, so the pointer centring treats it as the keyboard's.
+constexpr qint64 kCommandLineParam = 1;
+const QByteArray kShowRequest = QByteArrayLiteral("show");
+
+void SummonAsHotKey(FrmMain* window) {
+    if (window && !window->Unloaded())
+        MdlHotKey::WindowProc(*window, MdlHotKey::WM_HOTKEY, MdlHotKey::HotKeyIdentifier(),
+                              kCommandLineParam);
+}
+
+QStringList Arguments(int argc, char** argv) {
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
+    return list;
+}
+
 const QString kNotSaved = QStringLiteral("設定とアイテムは保存されません。");
 
 // The settings folder is made ready and a first start writes the defaults; when either fails
 // the user learns where and why instead of meeting a ring without keys.
 void PrepareSettings() {
     using namespace platform;
+    // Also on standard error, for whoever started the program from a terminal.
+    const auto tell = [](const QString& text) {
+        qCWarning(lcApp).noquote() << QString(text).replace(u'\n', u' ');
+        MsgBox(text, MB_OK | MB_ICONEXCLAMATION);
+    };
     const SettingsFolderChoice choice = CurrentSettingsFolder();
     const QString problem = PrepareSettingsFolder(choice, ProgramFolder());
     if (!problem.isEmpty()) {
-        const QString text = QStringLiteral("設定フォルダを作成できませんでした。\n") +
-                             choice.folder + u'\n' + problem + u'\n' + kNotSaved;
-        // Also on standard error, for whoever started the program from a terminal.
-        qCWarning(lcApp).noquote() << QString(text).replace(u'\n', u' ');
-        MsgBox(text, MB_OK | MB_ICONEXCLAMATION);
+        tell(QStringLiteral("設定フォルダを作成できませんでした。\n") + choice.folder + u'\n' +
+             problem + u'\n' + kNotSaved);
         return;
     }
     if (QFileInfo::exists(SettingsPath()))
         return;
-    // A file that cannot be written is reported by the writer, with the file and the reason.
-    WriteDefaultSettings();
-    if (!QFileInfo::exists(SettingsPath()))
-        qCWarning(lcApp).noquote() << "cannot create" << SettingsPath() << "in" << choice.folder
-                                   << FolderWriteProblem(choice.folder);
+    const QString failed = WriteDefaultSettings();
+    if (QFileInfo::exists(SettingsPath()))
+        return;
+    QString why = FolderWriteProblem(choice.folder);
+    if (why.isEmpty())
+        why = failed.isEmpty() ? QStringLiteral("書き込みに失敗しました。") : failed;
+    tell(QStringLiteral("設定ファイルを作成できませんでした。\n") + SettingsPath() + u'\n' + why +
+         u'\n' + kNotSaved);
 }
 
 } // namespace
@@ -70,19 +100,52 @@ StartUpResult StartUp(const QSize& screenPixels) {
 }
 
 int Main(int argc, char** argv) {
-    // Before anything else, so a second copy ends having touched nothing.
-    if (!platform::ClaimSingleInstance(platform::ExecutableFolder()))
+    const CommandLine command = ParseCommandLine(Arguments(argc, argv));
+    switch (command.request) {
+    case CommandLine::Request::Help:
+    case CommandLine::Request::Version:
+        fputs(command.text.toLocal8Bit().constData(), stdout);
         return 0;
+    case CommandLine::Request::Error:
+        fputs(command.text.toLocal8Bit().constData(), stderr);
+        return kExitUsage;
+    case CommandLine::Request::Run:
+    case CommandLine::Request::Show:
+        break;
+    }
+    const bool show = command.request == CommandLine::Request::Show;
 
+    // Before anything else, so a second copy ends having touched nothing; --show hands its
+    // summons to the copy that runs.
+    const QString folder = platform::ExecutableFolder();
+    if (!platform::ClaimSingleInstance(folder)) {
+        if (show)
+            platform::SendToRunningInstance(folder, kShowRequest);
+        return 0;
+    }
+
+    const bool wayland = WaylandSession::Detected();
+    if (wayland)
+        WaylandSession::PreferXcb();
     // The default message font is a Windows family name; give it its substitute first.
     platform::LoadFontAliases();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the ring window stays hidden between uses
     app.setDesktopFileName(QStringLiteral("kurolo"));
+    LoadQtTranslations();
 
     StartUpResult started = StartUp(PrimaryScreenSize());
     if (!started.mainWindow)
         return 0;
+    const QPointer<FrmMain> window = started.mainWindow;
+    platform::ServeInstanceRequests([window](const QByteArray& request) {
+        if (request == kShowRequest)
+            SummonAsHotKey(window.data());
+    });
+    if (wayland && !window->Unloaded())
+        WaylandSession::ShowNoticeOnce();
+    if (show && !window->Unloaded())
+        QTimer::singleShot(0, window.data(), [window] { SummonAsHotKey(window.data()); });
     // The process lives as long as the ring window.
     QObject::connect(started.mainWindow.data(), &QObject::destroyed, &app, &QCoreApplication::quit);
     const int code = app.exec();

@@ -2,6 +2,8 @@
 
 #include "editors/CommonDialogs.h"
 #include "editors/EditorEntry.h"
+#include "editors/KeyName.h"
+#include "platform/KeyMap.h"
 #include "ring/FrmMainSeams.h"
 
 void InstallRingDialogs() {
@@ -15,5 +17,8 @@ void InstallRingDialogs() {
         return EditItemFromRing(groups, currentGroup, index, nullptr);
     };
     f.chooseFolder = [](const QString& prompt) { return editors::BrowseForFolder(prompt); };
+    f.hotKeyName = [](qint32 shift, qint32 code) {
+        return KeyName(code, platform::HotKeyShiftToEventShift(shift), false);
+    };
     FrmMainSeams::SetDialogs(f);
 }

@@ -1,7 +1,10 @@
 // The real program seen from outside (run it through tests/x11/xsession.sh): the time from a
 // press of the hot key (Alt+Space through XTEST) to the first frame of the ring on the screen:
 // the ring window mapped, its shape set and the pixels inside the shape no longer the desktop.
-// Each repetition is one press; the median over 20 is the figure.
+// Beside it, in the same run against the same program, the time from starting "Kurolo --show"
+// to the ring mapped with its first non-empty shape (the hot key's "mapped_and_shaped_ms" is
+// the figure to set it against). Each repetition is one summons; the median over 20 is the
+// figure.
 #include "BenchItemFile.h"
 #include "platform/ProgramFolder.h"
 #include "settings/SettingsFile.h"
@@ -292,6 +295,44 @@ void BM_HotKeyToFirstFrameOnScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HotKeyToFirstFrameOnScreen)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The ring summoned by a second start of the program with --show, which hands the summons to
+// the running copy through the single-instance channel.
+void BM_ShowCommandToMappedAndShaped(benchmark::State& state) {
+    if (!g_run || !g_run->ring) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    XSide& x = g_run->x;
+    const QString program = g_run->folder.filePath("Kurolo");
+    for (auto _ : state) {
+        QThread::msleep(300);
+        QProcess show;
+        QElapsedTimer t;
+        t.start();
+        show.start(program, {QStringLiteral("--show")});
+        QRect extents;
+        if (!x.WaitMappedAndShaped(g_run->ring, 5000, &extents)) {
+            state.SkipWithError("the ring did not show");
+            return;
+        }
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        show.waitForFinished(5000);
+        state.counters["exit_code"] = show.exitCode();
+        QThread::msleep(1500);
+        x.Escape();
+        if (!x.WaitUnmapped(g_run->ring, 5000)) {
+            state.SkipWithError("the ring did not hide");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ShowCommandToMappedAndShaped)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(20)

@@ -14,6 +14,7 @@
 #include "ring/FrmMainInput.h"
 #include "ring/FrmMainMenus.h"
 #include "ring/FrmMainSeams.h"
+#include "ring/RingPlacement.h"
 #include "ring/RingWindowX11.h"
 
 #include <QAction>
@@ -36,6 +37,14 @@ QString ProgramFile(const char* name) {
 
 // While hidden the back buffer shrinks to one pixel: the hidden slide still paints into it.
 constexpr QSize kHiddenBuffer(1, 1);
+
+// The refused hot key at start: keyName is its display text ("" when it has none).
+QString RefusedHotKeyText(const QString& keyName) {
+    const QString key = keyName.isEmpty() ? QString() : QStringLiteral("（%1）").arg(keyName);
+    return QStringLiteral("ホットキー%1の設定に失敗しました。他のプログラムが使っている可能性があり"
+                          "ます。オプションの「キーボード」で別のキーを設定してください。")
+        .arg(key);
+}
 
 } // namespace
 
@@ -86,8 +95,7 @@ void FrmMain::Load() {
     m_state.rgnWindow = QRegion();
     RingWindowX11::SetShape(this, m_state.rgnWindow);
     setVisible(false);
-    m_workArea = RingWindowX11::WorkArea(this);
-    setGeometry(m_workArea);
+    PlaceForShow();
 
     // 4
     LoadResult why;
@@ -103,12 +111,14 @@ void FrmMain::Load() {
     // 8
     if (m_settings.keys.HotKeyCode != 0) {
         m_hotKeySet = true;
+        // The window manager or another program often holds the default key on X: the
+        // program goes on without a hot key (the tray, the desktop double-click and
+        // "kurolo --show" still summon the ring) and says which key and what to do.
         if (seams.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
-                            m_settings.keys.HotKeyCode) == 0) {
-            MsgBox(QStringLiteral("ホットキーの設定に失敗しました。"), platform::MB_OK);
-            Unload();
-            return;
-        }
+                            m_settings.keys.HotKeyCode) == 0)
+            MsgBox(RefusedHotKeyText(
+                       seams.hotKeyName(m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode)),
+                   platform::MB_OK);
     }
     // 9, 10
     m_state.boolHide = true;
@@ -123,7 +133,7 @@ void FrmMain::Load() {
 
 bool FrmMain::LoadGroups(LoadResult* why) {
     ReleaseGroups();
-    const bool ok = LoadItems(ItemFilePath(), m_state.Groups, m_settings.ring, why);
+    const bool ok = LoadItems(ItemFilePath(), m_state.Groups, PlacedRing(), why);
     if (!ok)
         ReleaseGroups();
     return ok;
@@ -237,8 +247,9 @@ void FrmMain::HotKeyProc(bool& MouseMove) {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     // What lies under the window, in window coordinates: the work area's part of the screen,
-    // so the snapshot, the ring centre and the pointer agree when the work area is offset.
-    m_workArea = RingWindowX11::WorkArea(this);
+    // so the snapshot, the ring centre and the pointer agree when the work area is offset; on
+    // the monitor the ring goes to.
+    PlaceForShow();
     const QImage snapshot = RingWindowX11::GrabScreen(m_workArea);
     m_scene.SetPicDsk(snapshot);
     // Only what the frames paint is ever shown, so the buffer need not start as a copy.
@@ -248,9 +259,53 @@ void FrmMain::HotKeyProc(bool& MouseMove) {
         RingWindowX11::WarpPointer(m_workArea.topLeft() + m_scene.Centre());
     if (m_settings.sounds.boolSEUp)
         PlaySound(m_settings.sounds.SEUp);
-    m_animations.ChangeGroup(m_state.CurrentGroup, true, true, true);
-    if (!m_state.boolHide)
+    ShowRing(m_state.CurrentGroup);
+}
+
+void FrmMain::PlaceForShow() {
+    int primary = 0;
+    const QList<RingPlacement::Monitor> monitors = RingPlacement::CurrentMonitors(&primary);
+    if (monitors.isEmpty()) {
+        m_workArea = RingWindowX11::WorkArea(this);
+    } else {
+        const RingPlacement::Place place =
+            RingPlacement::PlaceRing(monitors, primary, QCursor::pos(),
+                                     QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY),
+                                     monitors[primary].geometry.size());
+        m_workArea = place.workArea;
+        if (place.centre != m_scene.Centre()) {
+            // The items keep the centre they sit around, for their regions and hit tests.
+            m_scene.SetCentre(place.centre);
+            RelayoutGroups(m_state.Groups, PlacedRing());
+            if (!m_state.rgnCursor.isEmpty())
+                BuildCursorRegion();
+        }
+    }
+    if (geometry() != m_workArea)
+        setGeometry(m_workArea);
+}
+
+RingSettings FrmMain::PlacedRing() const {
+    RingSettings ring = m_settings.ring;
+    ring.CenterX = m_scene.Centre().x();
+    ring.CenterY = m_scene.Centre().y();
+    return ring;
+}
+
+void FrmMain::ShowRing(qint16 group) {
+    m_animations.ChangeGroup(group, true, true, true);
+    // Every show takes the keyboard: after an editor or the options dialog as after the hot key.
+    if (!m_state.boolHide && !m_unloaded)
         RingWindowX11::Activate(this);
+}
+
+void FrmMain::ShowAgain() {
+    if (m_state.boolHide || m_unloaded)
+        return;
+    PlaceForShow();
+    // The next frame sets the shape; nothing shows before it.
+    RingWindowX11::SetShape(this, QRegion());
+    ShowRing(0);
 }
 
 void FrmMain::WindowHide() {
@@ -321,11 +376,8 @@ void FrmMain::ReloadAfterEdit(bool wasHidden) {
         return;
     }
     platform::TrimWorkingSet();
-    if (!wasHidden && !m_unloaded) {
-        // The next frame sets the shape; nothing shows before it.
-        RingWindowX11::SetShape(this, QRegion());
-        m_animations.ChangeGroup(0, true, true, true);
-    }
+    if (!wasHidden)
+        ShowAgain();
 }
 
 void FrmMain::EditGroupCommand() {
@@ -382,10 +434,7 @@ void FrmMain::OptionCommand() {
     }
     // 8, 9
     platform::TrimWorkingSet();
-    if (!m_state.boolHide) {
-        RingWindowX11::SetShape(this, QRegion());
-        m_animations.ChangeGroup(0, true, true, true);
-    }
+    ShowAgain();
 }
 
 void FrmMain::AboutCommand() {
@@ -418,11 +467,13 @@ void FrmMain::DblClick() {
 void FrmMain::ShowFitted() {
     if (m_unloaded)
         return;
-    m_workArea = RingWindowX11::WorkArea(this);
     if (geometry() != m_workArea)
         setGeometry(m_workArea);
-    if (!isVisible())
+    if (!isVisible()) {
+        // The window manager drops the window's state when it is withdrawn.
+        RingWindowX11::PrepareShow(this);
         setVisible(true);
+    }
 }
 
 QSize FrmMain::ClientSize() const {

@@ -58,6 +58,9 @@ public:
     void HotKeyProc(bool& MouseMove) override;
     // Hides the ring with the leaving animation.
     void WindowHide() override;
+    // Shows the ring again from the first group after a dialog closed, when it was shown
+    // before (boolHide clear), with the keyboard focus as at every show; nothing otherwise.
+    void ShowAgain();
 
     // Menu commands.
     void ShowCommand() override;
@@ -106,6 +109,12 @@ protected:
 
 private:
     bool NoDialogOpen() const;
+    // The monitor, work area and ring centre of the next show; the window fitted to them.
+    void PlaceForShow();
+    // The ring settings with the centre where the latest placement put it (window coordinates).
+    RingSettings PlacedRing() const;
+    // The arriving animation of the group, then the window in front with the keyboard focus.
+    void ShowRing(qint16 group);
     bool RunFirstRun(const LoadResult& why);
     void LoadPictures();
     void BuildCursorRegion();

@@ -35,7 +35,10 @@ Functions Defaults() {
         qCWarning(lcRing) << "no folder chooser in this build";
         return QString();
     };
+    f.hotKeyName = [](qint32, qint32) { return QString(); };
     const Functions& d = Dialogs();
+    if (d.hotKeyName)
+        f.hotKeyName = d.hotKeyName;
     if (d.openGroupEditor)
         f.openGroupEditor = d.openGroupEditor;
     if (d.openItemEditor)
@@ -86,6 +89,7 @@ void SetDialogs(const Functions& dialogs) {
     Take(d.openOptions, dialogs.openOptions, d.openOptions);
     Take(d.openAbout, dialogs.openAbout, d.openAbout);
     Take(d.chooseFolder, dialogs.chooseFolder, d.chooseFolder);
+    Take(d.hotKeyName, dialogs.hotKeyName, d.hotKeyName);
     Table() = Defaults();
 }
 
@@ -97,6 +101,7 @@ void SetForTesting(const Functions& r) {
     Take(t.openOptions, r.openOptions, d.openOptions);
     Take(t.openAbout, r.openAbout, d.openAbout);
     Take(t.chooseFolder, r.chooseFolder, d.chooseFolder);
+    Take(t.hotKeyName, r.hotKeyName, d.hotKeyName);
     Take(t.setHotKey, r.setHotKey, d.setHotKey);
     Take(t.releaseHotKey, r.releaseHotKey, d.releaseHotKey);
     Take(t.subclassWindow, r.subclassWindow, d.subclassWindow);

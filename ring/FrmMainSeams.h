@@ -29,6 +29,8 @@ struct Functions {
     std::function<void(FrmMain& window)> openAbout;
     // The folder chooser with that prompt; "" when cancelled.
     std::function<QString(const QString& prompt)> chooseFolder;
+    // The display text of the hot key (shift in hot-key form), "" when it has none.
+    std::function<QString(qint32 shift, qint32 code)> hotKeyName;
 
     // The hot key under the atom of the name; nonzero when the system accepted it.
     std::function<qint32(QWidget* window, const QString& name, qint32 shift, qint32 code)>

@@ -2,6 +2,7 @@
 
 #include "platform/DeskHook.h"
 #include "platform/HotKey.h"
+#include "ring/OutsidePress.h"
 #include "ring/RingWindowTarget.h"
 #include "ring/RingWindowX11.h"
 
@@ -46,11 +47,15 @@ public:
                     WindowProc(*m_target, WM_ACTIVATEAPP, active ? 1 : 0, 0);
                 });
         RingWindowTarget* ring = m_target;
+        // A press outside the shape is a loss of activation whatever the window manager does
+        // with the focus.
+        m_outside = new OutsidePress(window, [ring] { WindowProc(*ring, WM_ACTIVATEAPP, 0, 0); });
         platform::SetHotKeyMessageHandler(m_winId, [ring](qint32 identifier, qint32 lParam) {
             WindowProc(*ring, WM_HOTKEY, identifier, lParam);
         });
     }
     ~WindowSubclass() override {
+        delete m_outside.data();
         platform::SetHotKeyMessageHandler(m_winId, {});
         qApp->removeNativeEventFilter(this);
         if (m_window)
@@ -72,6 +77,7 @@ private:
     }
 
     QPointer<QWidget> m_window;
+    QPointer<OutsidePress> m_outside;
     RingWindowTarget* m_target;
     quint64 m_winId = 0;
     bool m_focusedSinceShown = false;

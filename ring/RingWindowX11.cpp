@@ -36,6 +36,9 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     return atom;
 }
 
+// _NET_ACTIVE_WINDOW as a pager would send it, and the input focus.
+void RequestActivation(xcb_connection_t* c, xcb_window_t win, quint32 time);
+
 // Remembers the time of user input, so activation carries the time of what asked for it.
 class UserTimeFilter : public QAbstractNativeEventFilter {
 public:
@@ -53,6 +56,18 @@ public:
         case XCB_BUTTON_RELEASE:
             Note(reinterpret_cast<xcb_button_press_event_t*>(event)->time);
             break;
+        case XCB_MAP_NOTIFY: {
+            // An activation asked for before the window manager had mapped the window did
+            // nothing (the focus cannot go to an unmapped window, and the manager ignores a
+            // window it does not manage yet); it is made again once the window is mapped.
+            auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+            if (pendingActivation != 0 && map->window == pendingActivation) {
+                pendingActivation = 0;
+                if (xcb_connection_t* c = Connection())
+                    RequestActivation(c, map->window, time);
+            }
+            break;
+        }
         case XCB_CLIENT_MESSAGE: {
             auto* cm = reinterpret_cast<xcb_client_message_event_t*>(event);
             // The desktop double-click carries the time of the click.
@@ -66,6 +81,7 @@ public:
         return false;
     }
     quint32 time = 0;
+    xcb_window_t pendingActivation = 0;
 
 private:
     void Note(quint32 t) {
@@ -77,11 +93,14 @@ private:
 
 UserTimeFilter* g_filter = nullptr;
 
+// Outside the task bar and the pager, above the others. Set on the withdrawn window before
+// each map: the window manager removes the state when the window is withdrawn, and Qt merges
+// its own atoms into what it finds when it maps the window.
 void SetNetWmState(xcb_connection_t* c, xcb_window_t win) {
-    const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
-    const xcb_atom_t atoms[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                Atom(c, "_NET_WM_STATE_SKIP_PAGER"),
-                                Atom(c, "_NET_WM_STATE_ABOVE")};
+    static const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
+    static const xcb_atom_t atoms[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                       Atom(c, "_NET_WM_STATE_SKIP_PAGER"),
+                                       Atom(c, "_NET_WM_STATE_ABOVE")};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, state, XCB_ATOM_ATOM, 32, 3, atoms);
 }
 
@@ -112,6 +131,13 @@ void Prepare(QWidget* window) {
         qApp->installNativeEventFilter(g_filter);
     }
     xcb_flush(c);
+}
+
+void PrepareShow(QWidget* window) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window->internalWinId())
+        return;
+    SetNetWmState(c, xcb_window_t(window->internalWinId()));
 }
 
 QRect WorkArea(const QWidget* window) {
@@ -188,6 +214,42 @@ void WarpPointer(QPoint screenPos) {
     QCursor::setPos(screenPos);
 }
 
+namespace {
+
+void RequestActivation(xcb_connection_t* c, xcb_window_t win, quint32 time) {
+    xcb_client_message_event_t event;
+    memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = win;
+    static const xcb_atom_t activeWindow = Atom(c, "_NET_ACTIVE_WINDOW");
+    event.type = activeWindow;
+    event.data.data32[0] = 2; // source indication: a pager, which managers do not second-guess
+    event.data.data32[1] = time;
+    event.data.data32[2] = 0;
+    xcb_send_event(c, 0, DefaultScreen(c)->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    // The server's own time: right after a hide the manager moves the focus away with a time
+    // later than the press that asked for the ring, and a request with that press's time
+    // would be ignored, leaving the new ring without the keyboard. Before the window is mapped
+    // the request fails; its error is dropped.
+    const xcb_void_cookie_t cookie =
+        xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, win, XCB_CURRENT_TIME);
+    xcb_discard_reply(c, cookie.sequence);
+    xcb_flush(c);
+}
+
+bool Viewable(xcb_connection_t* c, xcb_window_t win) {
+    xcb_get_window_attributes_reply_t* r =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, win), nullptr);
+    const bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(r);
+    return viewable;
+}
+
+} // namespace
+
 void Activate(QWidget* window) {
     window->raise();
     xcb_connection_t* c = Connection();
@@ -196,29 +258,11 @@ void Activate(QWidget* window) {
         return;
     }
     const xcb_window_t win = xcb_window_t(window->internalWinId());
-    xcb_screen_t* screen = DefaultScreen(c);
-    const quint32 time = LastUserTime();
-
-    xcb_client_message_event_t event;
-    memset(&event, 0, sizeof event);
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = win;
-    event.type = Atom(c, "_NET_ACTIVE_WINDOW");
-    event.data.data32[0] = 2; // source indication: a pager, which managers do not second-guess
-    event.data.data32[1] = time;
-    event.data.data32[2] = 0;
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-    // Until the manager has mapped the window the focus request fails; its error is dropped.
-    // The server's own time: right after a hide the manager moves the focus away with a time
-    // later than the press that asked for the ring, and a request with that press's time
-    // would be ignored, leaving the new ring without the keyboard.
-    const xcb_void_cookie_t cookie =
-        xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, win, XCB_CURRENT_TIME);
-    xcb_discard_reply(c, cookie.sequence);
-    xcb_flush(c);
+    // On a loaded desktop the manager may not have mapped the window yet (it has just been
+    // shown after a dialog closed): then the activation is made again at its map.
+    if (g_filter)
+        g_filter->pendingActivation = Viewable(c, win) ? 0 : win;
+    RequestActivation(c, win, LastUserTime());
 }
 
 bool HasInputFocus(const QWidget* window) {

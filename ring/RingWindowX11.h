@@ -18,6 +18,10 @@ namespace RingWindowX11 {
 // the window is first shown.
 void Prepare(QWidget* window);
 
+// Puts the window's state (outside the task bar and pager, above) back before it is mapped
+// again; the window manager dropped it when the window was withdrawn.
+void PrepareShow(QWidget* window);
+
 // The work area of the window's screen in screen pixels (_NET_WORKAREA as the screen reports it).
 QRect WorkArea(const QWidget* window);
 

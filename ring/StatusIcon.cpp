@@ -3,6 +3,9 @@
 #include "ring/AppIcon.h"
 #include "ring/RingWindowTarget.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -18,14 +21,34 @@ QString CutToolTip(const QString& text) {
 
 } // namespace
 
+bool StatusIcon::StatusNotifierHosted() {
+    // The test Qt makes when it chooses between a StatusNotifierItem and an XEmbed icon, made
+    // once as Qt makes it.
+    static const bool hosted = [] {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+        if (!bus.isConnected() || !bus.interface() ||
+            !bus.interface()->isServiceRegistered(watcher).value())
+            return false;
+        QDBusInterface host(watcher, QStringLiteral("/StatusNotifierWatcher"), watcher, bus);
+        return host.isValid() && host.property("IsStatusNotifierHostRegistered").toBool();
+    }();
+    return hosted;
+}
+
 QIcon StatusIcon::TrayPicture() {
     return AppIcon();
 }
 
 StatusIcon::StatusIcon(QObject* parent) : QObject(parent), m_tray(new QSystemTrayIcon(this)) {
+    // A StatusNotifier host reports one activation and never a double-click: there the
+    // activation is the show. An XEmbed icon reports a click before each double-click, which
+    // must not show the ring as well.
+    const bool singleActivation = StatusNotifierHosted();
     connect(m_tray, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
+            [this, singleActivation](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick ||
+                    (singleActivation && reason == QSystemTrayIcon::Trigger))
                     Notify(kLeftDoubleClick);
                 else if (reason == QSystemTrayIcon::Context)
                     Notify(kRightButtonUp);

@@ -18,6 +18,10 @@ public:
     // The tip's field holds 63 characters.
     static constexpr int kToolTipLength = 63;
 
+    // The desktop hosts tray icons over D-Bus (a StatusNotifierWatcher with a host registered),
+    // so the icon is a StatusNotifierItem.
+    static bool StatusNotifierHosted();
+
     // The tray picture carried by the program (PicTray's picture): the application icon, with
     // images for 16 px and for the 22-24 px slots of today's trays.
     static QIcon TrayPicture();

@@ -10,10 +10,10 @@ PACKAGES=(
     libglib2.0-dev libpulse-dev libxcb-xtest0-dev libfontconfig-dev libxkbcommon-dev
     # run
     qt6-qpa-plugins libqt6svg6 fonts-ipafont-gothic shared-mime-info hicolor-icon-theme adwaita-icon-theme
-    pulseaudio-utils
+    pulseaudio-utils qt6-translations-l10n
     # test
     xvfb xauth openbox tint2 trayer xdotool x11-utils x11-apps x11-xkb-utils xkb-data imagemagick
-    liblnk-utils desktop-file-utils pulseaudio sox
+    liblnk-utils desktop-file-utils pulseaudio sox dbus
 )
 
 missing=()

@@ -65,20 +65,25 @@ void IniWriteBatch::write(const QString& key, const QString& value) {
         m_changed = true;
 }
 
-bool IniWriteBatch::commit() {
+bool IniWriteBatch::commit(QString* failure) {
     if (!platform::MayRewrite(m_read)) {
-        (void)ReportUnreadableSettings(m_file);
+        if (failure)
+            *failure = QStringLiteral("設定ファイルを読み込めないため、書き換えません。");
+        else
+            (void)ReportUnreadableSettings(m_file);
         return false;
     }
     if (!m_changed)
         return true;
     const platform::FileSaveResult saved = platform::SaveProfileDocument(m_doc, m_file);
-    if (!saved.ok()) {
+    if (saved.ok())
+        return true;
+    if (failure)
+        *failure = saved.message;
+    else
         platform::MsgBox(QStringLiteral("設定ファイルに書き込めませんでした（%1）。\r\n%2\r\n"
                                         "設定の変更は保存されていません。")
                              .arg(saved.message, QDir::toNativeSeparators(m_file)),
                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return false;
-    }
-    return true;
+    return false;
 }

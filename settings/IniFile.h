@@ -34,8 +34,8 @@ public:
     IniWriteBatch(const QString& file, const QString& section);
     void write(const QString& key, const QString& value);
     // False when the file could not be written, or was not read whole: it is then unchanged and
-    // the user has been told.
-    bool commit();
+    // the user has been told, or with failure given, nothing is said and *failure says why.
+    bool commit(QString* failure = nullptr);
 
 private:
     QString m_file;

@@ -144,7 +144,7 @@ private:
 
 } // namespace
 
-void WriteDefaultSettings() {
+QString WriteDefaultSettings() {
     IniWriteBatch ini(SettingsPath(), kSettingsSection);
     for (const SettingKey& key : SettingKeys()) {
         if (key.read == ReadRule::ShortKeyBlock) {
@@ -157,8 +157,10 @@ void WriteDefaultSettings() {
             ini.write(QLatin1String(key.name), QString::fromUtf8(key.defaultText));
         }
     }
-    // A file that cannot be written has been reported; it reads as empty: the fallbacks.
-    (void)ini.commit();
+    // Start-up tells the user; a file that cannot be written reads as empty: the fallbacks.
+    QString failure;
+    (void)ini.commit(&failure);
+    return failure;
 }
 
 Settings LoadSettings(const QSize& screenPixels) {

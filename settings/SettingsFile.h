@@ -10,8 +10,9 @@
 // Section of krl.ini that holds every setting.
 inline const QString kSettingsSection = QStringLiteral("GENERAL");
 
-// Writes the defaults of a first start into the settings file, in their fixed order.
-void WriteDefaultSettings();
+// Writes the defaults of a first start into the settings file, in their fixed order. Says
+// nothing itself: returns why the file could not be written, "" when it was.
+QString WriteDefaultSettings();
 
 // Reads every setting, checking each as the program always has (including its oddities: a
 // missing RoteRad gives 0, a missing Smooth 25). screenPixels is the primary screen's size, the

@@ -26,17 +26,18 @@ SmallTmpfs::~SmallTmpfs() {
         ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
 }
 
-bool SmallTmpfs::fill() const {
+QByteArray SmallTmpfs::fill() const {
     const int fd = ::open(QFile::encodeName(file(QStringLiteral("filler"))).constData(),
                           O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return QByteArray("cannot create the filler: ") + std::strerror(errno);
     const QByteArray chunk(4096, 'f');
     int err = 0;
-    while (err == 0) {
+    while (err == 0 || err == EINTR) {
+        err = 0;
         if (::write(fd, chunk.constData(), size_t(chunk.size())) < 0)
             err = errno;
     }
     ::close(fd);
-    return err == ENOSPC;
+    return err == ENOSPC ? QByteArray() : QByteArray("filling stopped: ") + std::strerror(err);
 }

@@ -18,8 +18,8 @@ public:
     QString path() const { return m_dir.path(); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
 
-    // Takes every free block; true when the file system is then full.
-    bool fill() const;
+    // Takes every free block; "" when the file system is then full, else what went wrong.
+    QByteArray fill() const;
 
 private:
     QTemporaryDir m_dir;

@@ -1,6 +1,7 @@
 // The ring window's load handler, first-run dialogue, options re-apply and teardown, with the
 // services it calls (editors, options, hot key, window procedure, tray) recorded.
 #include "TestSupport.h"
+#include "app/RingDialogs.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
 #include "ring/FrmMain.h"
@@ -42,7 +43,8 @@ private Q_SLOTS:
     void firstRunOkOpensGroupEditorThenLoads();
     void brokenItemFileKeptAside_data();
     void brokenItemFileKeptAside();
-    void refusedHotKeyAtStartEndsProgram();
+    void refusedHotKeyAtStartKeepsRunning_data();
+    void refusedHotKeyAtStartKeepsRunning();
     void optionsReapplyWhileHidden();
     void optionsMoveTheCentre();
     void menusCarryTheirCaptions();
@@ -59,6 +61,7 @@ private:
 };
 
 void TestFrmMainLoad::init() {
+    InstallRingDialogs(); // the key names of the refused-key message
     m_settings = Settings();
     m_settings.ring.CenterX = 400;
     m_settings.ring.CenterY = 300;
@@ -241,18 +244,43 @@ void TestFrmMainLoad::brokenItemFileKeptAside() {
         QTRY_VERIFY(!ring);
 }
 
-void TestFrmMainLoad::refusedHotKeyAtStartEndsProgram() {
+void TestFrmMainLoad::refusedHotKeyAtStartKeepsRunning_data() {
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Alt+Space") << 1 << 32 << QStringLiteral("（Alt + Space）");
+    // Hot-key form 2 Ctrl | 4 Shift, named in key-event order.
+    QTest::newRow("Ctrl+Shift+F5") << 6 << 116 << QStringLiteral("（Shift + Ctrl + F5）");
+}
+
+// The window manager often holds the key: the program goes on without it and says so.
+void TestFrmMainLoad::refusedHotKeyAtStartKeepsRunning() {
+    QFETCH(int, shift);
+    QFETCH(int, code);
+    QFETCH(QString, key);
+    m_settings.keys.HotKeyShift = shift;
+    m_settings.keys.HotKeyCode = code;
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
     m_hotKeyAnswer = 0;
-    QPointer<FrmMain> ring = new FrmMain(m_settings);
-    ring->Load();
-    QVERIFY(ring->Unloaded());
-    QCOMPARE(m_boxes->boxes().size(), 1);
-    QCOMPARE(m_boxes->boxes()[0].text, QStringLiteral("ホットキーの設定に失敗しました。"));
-    QCOMPARE(m_boxes->boxes()[0].style, int(MB_OK));
-    // Torn down: the tray icon goes, the (refused) key is released, no subclass was made.
-    QCOMPARE(m_calls, QStringList({"tray", "set KRLHOTKEY 1 32", "tray off", "release"}));
-    QTRY_VERIFY(!ring);
+    {
+        FrmMain ring(m_settings);
+        ring.Load();
+        QVERIFY(!ring.Unloaded());
+        QVERIFY(ring.boolHide());
+        QCOMPARE(m_boxes->boxes().size(), 1);
+        QCOMPARE(m_boxes->boxes()[0].text,
+                 QStringLiteral("ホットキー%1の設定に失敗しました。他のプログラムが使っている可能性"
+                                "があります。オプションの「キーボード」で別のキーを設定してくだ"
+                                "さい。")
+                     .arg(key));
+        QCOMPARE(m_boxes->boxes()[0].style, int(MB_OK));
+        QCOMPARE(m_calls,
+                 QStringList({"tray", QStringLiteral("set KRLHOTKEY %1 %2").arg(shift).arg(code),
+                              "subclass"}));
+        m_calls.clear();
+    }
+    // The atom stays held after a refusal, so it is released at the end like a granted key.
+    QCOMPARE(m_calls, QStringList({"tray off", "release", "unsubclass"}));
 }
 
 void TestFrmMainLoad::optionsReapplyWhileHidden() {

@@ -382,7 +382,7 @@ void TestGroupEditor::okOnAFullDiskKeepsTheFile() {
     ring[0]->SetItem(0, item);
     QVERIFY(SaveItems(ring).ok());
     const QByteArray before = ReadAll(fs.file("items.xml"));
-    QVERIFY(fs.fill());
+    QCOMPARE(fs.fill(), QByteArray());
 
     Editor e;
     e.dialog.Init(ring, 0);

@@ -1,6 +1,8 @@
+#include "SmallTmpfs.h"
 #include "TestSupport.h"
 #include "app/Main.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
@@ -10,6 +12,8 @@
 #include <QStringEncoder>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +55,7 @@ private Q_SLOTS:
     void fileNotReadWholeIsReportedOnceAndKept_data();
     void fileNotReadWholeIsReportedOnceAndKept();
     void longLineKeepsTheKeysAfterIt();
+    void firstStartOnAFullDiskSaysWhyOnce();
 };
 
 void TestSettingsFile::firstStartWritesDefaultsAndLoadsThem() {
@@ -499,6 +504,31 @@ void TestSettingsFile::longLineKeepsTheKeysAfterIt() {
     WriteIniString(SettingsPath(), kSettingsSection, "NotAskKeyCompete", "-1");
     QCOMPARE(ReadAll(SettingsPath()), bytes + "NotAskKeyCompete=-1\r\n");
     QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestSettingsFile::firstStartOnAFullDiskSaysWhyOnce() {
+    SmallTmpfs fs;
+    REQUIRE_TMPFS(fs);
+    platform::SetProgramFolderForTesting(fs.path());
+    QCOMPARE(fs.fill(), QByteArray());
+    MsgBoxRecorder boxes;
+    boxes.setFallback(platform::IDCANCEL); // no items.xml: the first-run question, declined
+    StartUpResult started = StartUp(kScreen);
+    QVERIFY(started.mainWindow);
+    const Settings loaded = started.mainWindow->settings();
+    delete started.mainWindow.data();
+    platform::SetProgramFolderForTesting(QString());
+
+    QList<QString> settingsBoxes;
+    for (const auto& box : boxes.boxes())
+        if (box.text.contains(QStringLiteral("設定ファイル")))
+            settingsBoxes << box.text;
+    QCOMPARE(settingsBoxes.size(), 1);
+    QCOMPARE(settingsBoxes[0], "設定ファイルを作成できませんでした。\n" + fs.file("krl.ini") +
+                                   u'\n' + QString::fromLocal8Bit(strerror(ENOSPC)) +
+                                   "\n設定とアイテムは保存されません。");
+    QVERIFY(!QFileInfo::exists(fs.file("krl.ini"))); // not even an empty one
+    QCOMPARE(loaded.keys.HotKeyCode, 0);             // the fallbacks
 }
 
 QTEST_MAIN(TestSettingsFile)

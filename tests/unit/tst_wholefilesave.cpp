@@ -251,7 +251,7 @@ void TestWholeFileSave::fullDiskLeavesTheOldFile() {
     const QByteArray old = "[GENERAL]\r\nA=1\r\n";
     QVERIFY(WriteAll(target, old));
     const QString folder = QFileInfo(target).path();
-    QVERIFY(fs.fill());
+    QCOMPARE(fs.fill(), QByteArray());
     const QStringList before = Entries(folder);
 
     MsgBoxRecorder boxes; // answers OK, so the startup registration goes ahead

@@ -377,20 +377,25 @@ void TestFrmMain::hideLeavesEmptyShapeAndUnmaps() {
     QCOMPARE(m_x.boundingShape(win()), m_ring->State().rgnWindow);
 }
 
+// A press outside the shape goes to the window below and hides the ring, though openbox gives
+// the desktop window no focus; inside the shape the ring takes it and stays.
 void TestFrmMain::clicksOutsideShapeReachWindowBelow() {
     show();
     QTRY_VERIFY(m_x.viewable(win()));
     QTRY_COMPARE(m_x.focus(), win());
-    m_x.buttonPresses(m_desk, 50); // drop what came before
-    QVERIFY(!m_ring->State().rgnWindow.contains(QPoint(300, 300)));
-    QVERIFY(xdotool("mousemove 300 300 click 1"));
-    QCOMPARE(m_x.buttonPresses(m_desk, 300), 1);
-    // Inside the shape the ring takes the click.
     const QPoint cursorCell(960, 540 - m_ring->State().CursorR);
     QVERIFY(m_ring->State().rgnWindow.contains(cursorCell));
+    m_x.buttonPresses(m_desk, 50); // drop what came before
     QVERIFY(
         xdotool(QStringLiteral("mousemove %1 %2 click 1").arg(cursorCell.x()).arg(cursorCell.y())));
     QCOMPARE(m_x.buttonPresses(m_desk, 300), 0);
+    QVERIFY(!m_ring->boolHide());
+
+    QVERIFY(!m_ring->State().rgnWindow.contains(QPoint(300, 300)));
+    QVERIFY(xdotool("mousemove 300 300 click 1"));
+    QCOMPARE(m_x.buttonPresses(m_desk, 300), 1);
+    QTRY_VERIFY(m_ring->boolHide());
+    QTRY_VERIFY(!m_x.viewable(win()));
 }
 
 void TestFrmMain::hotKeyWhileShownRunsHotKeyAction_data() {
@@ -456,8 +461,10 @@ void TestFrmMain::offsetWorkAreaKeepsCentreSnapshotAndPointerTogether() {
     // The snapshot starts below the panel: it is what lies under the window.
     QCOMPARE(m_ring->Scene().PicDsk().size(), m_ring->WorkArea().size());
     QCOMPARE(m_ring->Scene().PicDsk().pixel(5, 0) & 0xFFFFFF, kDesk & 0xFFFFFF);
-    // The pointer is on the ring centre as the screen shows it.
-    QCOMPARE(QCursor::pos(), QPoint(960, 540 + 40));
+    // The default centre is the monitor's middle, below the panel as on a screen without one;
+    // the pointer is on it.
+    QCOMPARE(m_ring->Scene().Centre(), QPoint(960, 540 - 40));
+    QCOMPARE(QCursor::pos(), QPoint(960, 540));
     // And the cursor picture is drawn there.
     const QImage& picCur = m_ring->Scene().Pictures().PicCur();
     const int r = m_ring->State().CursorR;
@@ -467,7 +474,7 @@ void TestFrmMain::offsetWorkAreaKeepsCentreSnapshotAndPointerTogether() {
             if ((picCur.pixel(50 + i, j) & 0xFFFFFF) == 0xFFFFFF)
                 opaque = QPoint(i, j);
     QVERIFY(opaque.x() >= 0);
-    const QPoint onScreen = QPoint(960 - 25, 40 + 540 - r - 25) + opaque;
+    const QPoint onScreen = QPoint(960 - 25, 540 - r - 25) + opaque;
     QTRY_COMPARE(m_x.screen(QRect(onScreen, QSize(1, 1))).pixel(0, 0) & 0xFFFFFF,
                  picCur.pixel(opaque) & 0xFFFFFF);
     m_ring->HideCommand();

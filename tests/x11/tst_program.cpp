@@ -1,6 +1,6 @@
 // The real program, started from a program folder of its own under openbox with a tray host,
-// driven only from outside: the hot key, keys, the desktop double-click, the tray icon and a
-// hot key that another client holds at start-up.
+// driven only from outside: the hot key, keys, the desktop double-click, the tray icon, the
+// command line and a hot key that another client (or the window manager) holds at start-up.
 #include "TestSupport.h"
 #include "XTestClient.h"
 #include "model/ItemFile.h"
@@ -24,7 +24,8 @@ const QPoint kBareRoot(200, 900);
 // One start of the program in a folder of its own; ended with the object.
 class Program {
 public:
-    Program(const QMap<QString, QString>& settings, const QString& record) {
+    Program(const QMap<QString, QString>& settings, const QString& record,
+            const QStringList& arguments = {}) {
         QFile::copy(BuiltProgramFolder() + QStringLiteral("/Kurolo"), m_folder.file("Kurolo"));
         QFile(m_folder.file("Kurolo")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
         WriteDefaultSettings();
@@ -40,7 +41,7 @@ public:
         env.insert(QStringLiteral("KUROLO_RECORD"), record);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(m_folder.file("Kurolo"), {});
+        m_process.start(m_folder.file("Kurolo"), arguments);
     }
     ~Program() {
         if (m_process.state() != QProcess::NotRunning) {
@@ -51,6 +52,18 @@ public:
         }
     }
     QProcess& process() { return m_process; }
+    // Another start of the same program file, run to its end.
+    struct Run {
+        int exitCode = -1;
+        QByteArray out, err;
+    };
+    Run run(const QStringList& arguments) {
+        QProcess p;
+        p.start(m_folder.file("Kurolo"), arguments);
+        if (!p.waitForFinished(15000) || p.exitStatus() != QProcess::NormalExit)
+            return {};
+        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    }
     QString dir(int item) const { return m_work.filePath(QStringLiteral("dir%1").arg(item)); }
 
 private:
@@ -97,7 +110,8 @@ private Q_SLOTS:
     void hotKeyKeysDesktopAndTray();
     void pointerCentering_data();
     void pointerCentering();
-    void grabbedHotKeyEndsStartUp();
+    void commandLine();
+    void refusedHotKeyKeepsRunning();
 
 private:
     // The ring window of the process and the tray icon it has embedded; false when the program
@@ -105,12 +119,16 @@ private:
     bool WaitReady(qint64 pid);
     bool InTray(xcb_window_t w);
     bool Viewable(xcb_window_t w);
+    // _NET_WM_STATE keeps the ring out of the task bar and the pager.
+    bool OutsideTaskbar(xcb_window_t w);
     QRegion Shape(xcb_window_t w);
-    // The ring is shown and its animation has ended: the shape holds still.
+    // The ring is shown and its animation has ended: the shape holds still. A show that puts the
+    // ring in the task bar is no show.
     bool WaitShown();
     bool WaitHidden();
     QPoint Pointer();
-    QPoint RingCentre() { return m_x->rootPosition(m_ring) + QPoint(960, 540); }
+    // The default centre: the middle of the (one) monitor, whatever the tray panel takes.
+    QPoint RingCentre() { return QPoint(960, 540); }
 
     std::unique_ptr<XTestClient> m_x;
     xcb_window_t m_ring = 0;
@@ -159,6 +177,21 @@ bool TestProgram::Viewable(xcb_window_t w) {
     return v;
 }
 
+bool TestProgram::OutsideTaskbar(xcb_window_t w) {
+    xcb_connection_t* c = m_x->c();
+    auto* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, m_x->atom("_NET_WM_STATE", true), XCB_ATOM_ATOM, 0, 64),
+        nullptr);
+    QList<xcb_atom_t> atoms;
+    if (r && r->format == 32) {
+        const auto* a = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        atoms = QList<xcb_atom_t>(a, a + xcb_get_property_value_length(r) / 4);
+    }
+    free(r);
+    return atoms.contains(m_x->atom("_NET_WM_STATE_SKIP_TASKBAR", true)) &&
+           atoms.contains(m_x->atom("_NET_WM_STATE_SKIP_PAGER", true));
+}
+
 QRegion TestProgram::Shape(xcb_window_t w) {
     auto* r = xcb_shape_get_rectangles_reply(
         m_x->c(), xcb_shape_get_rectangles(m_x->c(), w, XCB_SHAPE_SK_BOUNDING), nullptr);
@@ -184,6 +217,10 @@ bool TestProgram::WaitShown() {
         last = now;
         if (still >= 4) {
             QTest::qWait(100); // the activation at the end of the show
+            if (!OutsideTaskbar(m_ring)) {
+                qWarning("the shown ring is in the task bar");
+                return false;
+            }
             return true;
         }
     }
@@ -317,13 +354,61 @@ void TestProgram::pointerCentering() {
     QVERIFY(WaitHidden());
 }
 
-void TestProgram::grabbedHotKeyEndsStartUp() {
-    // Another client holds Alt+Space under every lock combination.
+void TestProgram::commandLine() {
+    QTemporaryDir records;
+    const QString rec = records.filePath(QStringLiteral("record"));
+    // --show with no copy running starts the launcher and shows the ring once it is loaded.
+    Program kurolo({{"HotKeyAction", "1"}}, rec, {QStringLiteral("--show")});
+    QVERIFY(WaitReady(kurolo.process().processId()));
+    QVERIFY(WaitShown());
+
+    // In the running copy --show acts as the hot key: with HotKeyAction 1 it hides, then shows.
+    Program::Run r = kurolo.run({QStringLiteral("--show")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(WaitHidden());
+    r = kurolo.run({QStringLiteral("--show")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(WaitShown());
+    // The ring it shows has the keyboard.
+    QVERIFY(Xdotool(QStringLiteral("key Escape")));
+    QVERIFY(WaitHidden());
+
+    // A plain second start ends at once and leaves the first alone.
+    r = kurolo.run({});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray());
+    QVERIFY(!Viewable(m_ring));
+
+    r = kurolo.run({QStringLiteral("--help")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.contains("--show"));
+    r = kurolo.run({QStringLiteral("--version")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.startsWith("Kurolo "));
+    for (const QString& wrong : {QStringLiteral("--bogus"), QStringLiteral("items.xml")}) {
+        r = kurolo.run({wrong});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(!r.err.isEmpty());
+        QVERIFY(r.out.isEmpty());
+    }
+    QVERIFY(!Viewable(m_ring));
+    QCOMPARE(kurolo.process().state(), QProcess::Running);
+}
+
+// Another client holds Alt+Space: the test's own grab under the test configuration, openbox's
+// own binding under its stock configuration. The program stays up; the tray icon and
+// "kurolo --show" still summon the ring.
+void TestProgram::refusedHotKeyKeepsRunning() {
+    const bool stock = qEnvironmentVariable("KUROLO_X11_OPENBOX") == QLatin1String("stock");
     const xcb_keycode_t space = m_x->keycode(XK_space);
     const quint16 numLock = m_x->modifierOf(XK_Num_Lock);
     const quint16 locks[] = {0, XCB_MOD_MASK_LOCK, numLock, quint16(numLock | XCB_MOD_MASK_LOCK)};
-    for (quint16 lock : locks)
-        QVERIFY(m_x->grabKey(space, quint16(XCB_MOD_MASK_1 | lock)));
+    if (stock) {
+        QVERIFY2(!m_x->grabKey(space, XCB_MOD_MASK_1), "openbox should hold Alt+Space");
+    } else {
+        for (quint16 lock : locks)
+            QVERIFY(m_x->grabKey(space, quint16(XCB_MOD_MASK_1 | lock)));
+    }
 
     QTemporaryDir records;
     Program kurolo({}, records.filePath(QStringLiteral("record")));
@@ -342,15 +427,30 @@ void TestProgram::grabbedHotKeyEndsStartUp() {
     QCOMPARE(boxes.size(), 1);
     const QSize box = m_x->size(boxes.first());
     QVERIFY(box.width() < 1000 && box.height() < 500);
-    QVERIFY(kurolo.process().state() == QProcess::Running);
 
-    // OK ends the program.
+    // OK, and the program goes on.
     QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Return").arg(boxes.first())));
-    QVERIFY(kurolo.process().waitForFinished(10000));
-    QCOMPARE(kurolo.process().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(kurolo.process().exitCode(), 0);
-    for (quint16 lock : locks)
-        m_x->ungrabKey(space, quint16(XCB_MOD_MASK_1 | lock));
+    QVERIFY(WaitReady(pid));
+    QTRY_VERIFY(!findBoxes());
+    QVERIFY(!kurolo.process().waitForFinished(500));
+
+    QCOMPARE(kurolo.run({QStringLiteral("--show")}).exitCode, 0);
+    QVERIFY(WaitShown());
+    QVERIFY(Xdotool(QStringLiteral("key Escape")));
+    QVERIFY(WaitHidden());
+
+    const QSize size = m_x->size(m_trayIcon);
+    const QPoint icon = m_x->rootPosition(m_trayIcon) + QPoint(size.width() / 2, size.height() / 2);
+    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click --repeat 2 --delay 80 1")
+                        .arg(icon.x())
+                        .arg(icon.y())));
+    QVERIFY(WaitShown());
+    QVERIFY(Xdotool(QStringLiteral("key Escape")));
+    QVERIFY(WaitHidden());
+    QCOMPARE(kurolo.process().state(), QProcess::Running);
+    if (!stock)
+        for (quint16 lock : locks)
+            m_x->ungrabKey(space, quint16(XCB_MOD_MASK_1 | lock));
 }
 
 QTEST_MAIN(TestProgram)

@@ -1,8 +1,10 @@
 // The editors opened from the ring's menus: the ring steps aside while they are open, then
-// lets every group go, reloads items.xml and, when it was shown, shows the first group again.
+// lets every group go, reloads items.xml and, when it was shown, shows the first group again,
+// with the keyboard as after the hot key.
 #include "../gui/EditorTestSupport.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
+#include "XTestClient.h"
 #include "app/RingDialogs.h"
 #include "editors/FrmEditGroup.h"
 #include "editors/FrmEditItem.h"
@@ -12,6 +14,7 @@
 #include "ring/FrmMainSeams.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -62,8 +65,22 @@ private Q_SLOTS:
     void itemEditorOnItemAtCursor_data();
     void itemEditorOnItemAtCursor();
     void fileThatDoesNotLoadBackEndsProgram();
+    void optionsReShowTakesKeys();
 
 private:
+    // The shown ring has the keyboard: Right (real key presses through the server) turns it,
+    // Esc hides it.
+    void keysReachRing() {
+        QVERIFY(!m_ring->boolHide());
+        const KRGroupItemPtr g = m_ring->Groups().value(m_ring->CurrentGroup());
+        QVERIFY(g);
+        const int before = g->ItemIndex();
+        QVERIFY(Xdotool(QStringLiteral("key Right")));
+        QTRY_VERIFY_WITH_TIMEOUT(g->ItemIndex() != before, 3000);
+        QTRY_VERIFY(!m_ring->State().boolBusy);
+        QVERIFY(Xdotool(QStringLiteral("key Escape")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ring->boolHide(), 3000);
+    }
     void show() {
         bool mouseMove = false;
         m_ring->HotKeyProc(mouseMove);
@@ -94,6 +111,8 @@ void TestRingEditing::init() {
     settings.ring.Smooth = 4;
     settings.ring.RoteTime = 20.0f;
     settings.ring.RoteRad = 2.1f;
+    settings.keys.ShortKeyCode[ActionHide][0] = 27;       // Esc
+    settings.keys.ShortKeyCode[ActionSlideRight][0] = 39; // Right
     m_folder = std::make_unique<ScopedProgramFolder>();
     m_boxes = std::make_unique<MsgBoxRecorder>();
     QVERIFY(SaveItems({Group("Tools", {"one", "two", "three"}), Group("Docs", {"readme"})}).ok());
@@ -140,6 +159,7 @@ void TestRingEditing::groupEditorCancelFromShownRing() {
     QVERIFY(m_ring->isVisible());
     QCOMPARE(m_ring->CurrentGroup(), qint16(0));
     QVERIFY(m_boxes->boxes().isEmpty());
+    keysReachRing();
 }
 
 void TestRingEditing::groupEditorOkWhileHidden() {
@@ -190,6 +210,7 @@ void TestRingEditing::itemEditorOnItemAtCursor() {
     QCOMPARE(file.value(0)->Item(1)->Caption(), m_ring->Groups().value(0)->Item(1)->Caption());
     QVERIFY(!m_ring->boolHide());
     QCOMPARE(m_ring->CurrentGroup(), qint16(0));
+    keysReachRing();
 }
 
 void TestRingEditing::fileThatDoesNotLoadBackEndsProgram() {
@@ -206,6 +227,24 @@ void TestRingEditing::fileThatDoesNotLoadBackEndsProgram() {
     QVERIFY(m_ring->Unloaded());
     QVERIFY(m_ring->Groups().isEmpty());
     QVERIFY(!m_ring->isVisible());
+}
+
+void TestRingEditing::optionsReShowTakesKeys() {
+    // A modal dialog in the options dialog's place, closed once it has the focus.
+    FrmMainSeams::Functions f;
+    f.openOptions = [](FrmMain&) {
+        QDialog dialog;
+        dialog.resize(300, 200);
+        QTimer::singleShot(300, &dialog, &QDialog::accept);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    f.setHotKey = [](QWidget*, const QString&, qint32, qint32) { return 1; };
+    f.releaseHotKey = [](QWidget*) {};
+    FrmMainSeams::SetForTesting(f);
+    show();
+    m_ring->MenuItem(QStringLiteral("mnuPop_Option"))->trigger();
+    QVERIFY(m_ring->isVisible());
+    keysReachRing();
 }
 
 QTEST_MAIN(TestRingEditing)

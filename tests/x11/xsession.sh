@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs one test program inside a private X session: Xvfb, openbox with a configuration that
 # leaves Alt+Space free, and, when KUROLO_X11_TRAY=1, a tray host.
+# KUROLO_X11_OPENBOX=stock runs openbox with the configuration it ships instead, which holds
+# Alt+Space itself, as a new user's desktop does.
 # Usage: xsession.sh PROGRAM [ARGS...]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -55,12 +57,17 @@ for _ in $(seq 600); do
     sleep 0.05
 done
 
+openbox_rc="$here/openbox-rc.xml"
+if [ "${KUROLO_X11_OPENBOX:-}" = "stock" ]; then
+    openbox_rc=/etc/xdg/openbox/rc.xml
+    export KUROLO_X11_OPENBOX
+fi
 if [ "${KUROLO_X11_WM:-1}" = "1" ]; then
     # Wait until the window manager owns the screen; a loaded machine can take seconds, and a
     # window manager that gave up early is started again.
     wm_up=0
     for _ in $(seq 3); do
-        openbox --config-file "$here/openbox-rc.xml" >"$work/openbox.log" 2>&1 &
+        openbox --config-file "$openbox_rc" >"$work/openbox.log" 2>&1 &
         wm=$!
         for _ in $(seq 600); do
             if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then

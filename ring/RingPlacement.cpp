@@ -1,0 +1,50 @@
+#include "ring/RingPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace RingPlacement {
+namespace {
+
+int MonitorAt(const QList<Monitor>& monitors, QPoint p, int fallback) {
+    for (int i = 0; i < monitors.size(); ++i)
+        if (monitors[i].geometry.contains(p))
+            return i;
+    return fallback;
+}
+
+} // namespace
+
+Place PlaceRing(const QList<Monitor>& monitors, int primary, QPoint pointer, QPoint storedCentre,
+                QSize primarySize) {
+    if (monitors.isEmpty())
+        return {QRect(QPoint(0, 0), primarySize), storedCentre};
+    primary = qBound(0, primary, int(monitors.size()) - 1);
+    const bool followsPointer =
+        storedCentre == QPoint(primarySize.width() / 2, primarySize.height() / 2);
+    const int at = MonitorAt(monitors, followsPointer ? pointer : storedCentre, primary);
+    const Monitor& m = monitors[at];
+    const QRect area = m.workArea.isEmpty() ? m.geometry : m.workArea;
+    QPoint centre = followsPointer ? QPoint(m.geometry.x() + m.geometry.width() / 2,
+                                            m.geometry.y() + m.geometry.height() / 2)
+                                   : storedCentre;
+    centre.setX(qBound(area.left(), centre.x(), area.right()));
+    centre.setY(qBound(area.top(), centre.y(), area.bottom()));
+    return {area, centre - area.topLeft()};
+}
+
+QList<Monitor> CurrentMonitors(int* primary) {
+    QList<Monitor> monitors;
+    *primary = 0;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return monitors;
+    const QScreen* first = QGuiApplication::primaryScreen();
+    for (const QScreen* s : QGuiApplication::screens()) {
+        if (s == first)
+            *primary = int(monitors.size());
+        monitors.append({s->geometry(), s->availableGeometry()});
+    }
+    return monitors;
+}
+
+} // namespace RingPlacement

@@ -1,0 +1,80 @@
+// What the start-up does about the desktop it finds: a Wayland session (run on XWayland, say
+// once how to summon the ring there) and Qt's own Japanese texts for the standard dialogs.
+#include "TestSupport.h"
+#include "app/QtTranslations.h"
+#include "app/WaylandSession.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QtTest>
+
+class TestDesktopSession : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void detected_data();
+    void detected();
+    void xcbUnlessChosen();
+    void noticeOnlyTheFirstTime();
+    void standardDialogsSpeakJapanese();
+};
+
+void TestDesktopSession::detected_data() {
+    QTest::addColumn<QByteArray>("sessionType");
+    QTest::addColumn<QByteArray>("waylandDisplay");
+    QTest::addColumn<bool>("wayland");
+    QTest::newRow("x11") << QByteArray("x11") << QByteArray() << false;
+    QTest::newRow("nothing set") << QByteArray() << QByteArray() << false;
+    QTest::newRow("session type") << QByteArray("wayland") << QByteArray() << true;
+    QTest::newRow("session type in capitals") << QByteArray("Wayland") << QByteArray() << true;
+    QTest::newRow("display only") << QByteArray() << QByteArray("wayland-0") << true;
+}
+
+void TestDesktopSession::detected() {
+    QFETCH(QByteArray, sessionType);
+    QFETCH(QByteArray, waylandDisplay);
+    QFETCH(bool, wayland);
+    qputenv("XDG_SESSION_TYPE", sessionType);
+    qputenv("WAYLAND_DISPLAY", waylandDisplay);
+    QCOMPARE(WaylandSession::Detected(), wayland);
+    qunsetenv("XDG_SESSION_TYPE");
+    qunsetenv("WAYLAND_DISPLAY");
+}
+
+void TestDesktopSession::xcbUnlessChosen() {
+    const QByteArray before = qgetenv("QT_QPA_PLATFORM");
+    qunsetenv("QT_QPA_PLATFORM");
+    WaylandSession::PreferXcb();
+    QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    WaylandSession::PreferXcb();
+    QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen"));
+    qputenv("QT_QPA_PLATFORM", before);
+}
+
+void TestDesktopSession::noticeOnlyTheFirstTime() {
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toUtf8());
+    MsgBoxRecorder boxes;
+    WaylandSession::ShowNoticeOnce();
+    QCOMPARE(boxes.boxes().size(), 1);
+    QVERIFY(boxes.boxes()[0].text.contains(QStringLiteral("kurolo --show")));
+    QCOMPARE(boxes.boxes()[0].style, int(platform::MB_OK | platform::MB_ICONINFORMATION));
+    QVERIFY(QFile::exists(WaylandSession::NoticeMarkerPath()));
+    QVERIFY(WaylandSession::NoticeMarkerPath().startsWith(state.path()));
+    WaylandSession::ShowNoticeOnce();
+    QCOMPARE(boxes.boxes().size(), 1);
+    qunsetenv("XDG_STATE_HOME");
+}
+
+void TestDesktopSession::standardDialogsSpeakJapanese() {
+    const QString english = QStringLiteral("Look in:");
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), english);
+    LoadQtTranslations();
+    const QString text = QCoreApplication::translate("QFileDialog", "Look in:");
+    QVERIFY2(text != english, "qtbase_ja.qm (qt6-translations-l10n) did not load");
+    QVERIFY(std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0x3000; }));
+}
+
+QTEST_MAIN(TestDesktopSession)
+#include "tst_desktopsession.moc"
