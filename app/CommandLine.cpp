@@ -10,19 +10,19 @@ const char* const kDescription =
     "Without options it starts the launcher (a second start ends at once). With --show it\n"
     "shows the ring, or runs the hot-key action while the ring is shown, as the hot key does;\n"
     "bind \"kurolo --show\" to any key, mouse button or gesture in the desktop's settings.";
+const char* const kHelp = "Displays help on commandline options.";
+const char* const kVersion = "Displays version information.";
+const char* const kShow = "Shows the ring in the running launcher (starts it when none runs).";
 
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromLatin1(kDescription));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Displays help on commandline options."));
+                                  QString::fromLatin1(kHelp));
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Displays version information."));
-    const QCommandLineOption show(
-        QStringLiteral("show"),
-        QStringLiteral("Show the ring in the running launcher (start it when none runs)."));
+                                     QString::fromLatin1(kVersion));
+    const QCommandLineOption show(QStringLiteral("show"), QString::fromLatin1(kShow));
     parser.addOptions({help, version, show});
 
     CommandLine result;
@@ -43,12 +43,12 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (parser.isSet(help)) {
         result.request = CommandLine::Request::Help;
-        result.text = QStringLiteral("Usage: %1 [options]\n%2\n\nOptions:\n"
-                                     "  -h, --help     Displays help on commandline options.\n"
-                                     "  -v, --version  Displays version information.\n"
-                                     "  --show         Shows the ring in the running launcher "
-                                     "(starts it when none runs).\n")
-                          .arg(name, QString::fromLatin1(kDescription));
+        // Written here: the parser's own help needs an application object.
+        result.text =
+            QStringLiteral("Usage: %1 [options]\n%2\n\nOptions:\n"
+                           "  -h, --help     %3\n  -v, --version  %4\n  --show         %5\n")
+                .arg(name, QString::fromLatin1(kDescription), QString::fromLatin1(kHelp),
+                     QString::fromLatin1(kVersion), QString::fromLatin1(kShow));
     } else if (parser.isSet(version)) {
         result.request = CommandLine::Request::Version;
         result.text = QStringLiteral("Kurolo %1\n").arg(QStringLiteral(KUROLO_VERSION));

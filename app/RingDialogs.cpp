@@ -3,6 +3,7 @@
 #include "editors/CommonDialogs.h"
 #include "editors/EditorEntry.h"
 #include "editors/KeyName.h"
+#include "options/OptionsEntry.h"
 #include "platform/KeyMap.h"
 #include "ring/FrmMainSeams.h"
 
@@ -16,6 +17,8 @@ void InstallRingDialogs() {
     f.openItemEditor = [](GroupList& groups, qint16 currentGroup, int index) {
         return EditItemFromRing(groups, currentGroup, index, nullptr);
     };
+    f.openOptions = [](FrmMain& window) { return options::OpenOptionsFromRing(window); };
+    f.openAbout = [](FrmMain& window) { options::OpenAboutFromRing(window); };
     f.chooseFolder = [](const QString& prompt) { return editors::BrowseForFolder(prompt); };
     f.hotKeyName = [](qint32 shift, qint32 code) {
         return KeyName(code, platform::HotKeyShiftToEventShift(shift), false);

@@ -1,10 +1,13 @@
 // The ring window under a real X server (run it through tests/x11/xsession.sh): the screen
-// snapshot both ways, the hot key to the first frame on screen, and the hidden launcher's
-// resident memory after start and after show/hide cycles.
+// snapshot both ways, the hot key to the first frame on screen, the cost of a paced show of 12
+// and of 100 items, and the hidden launcher's resident memory after start and after show/hide
+// cycles.
+#include "BenchCpu.h"
 #include "BenchItemFile.h"
 #include "platform/MemoryTrim.h"
 #include "platform/ProgramFolder.h"
 #include "ring/FrmMain.h"
+#include "ring/RingFramePlan.h"
 #include "ring/RingWindowX11.h"
 
 #include <QApplication>
@@ -15,6 +18,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -22,13 +26,14 @@
 
 namespace {
 
-// A program folder with a 12-item ring, and the settings of a default start at 1920 x 1080.
+// A program folder with a ring of that many items, and the settings of a default start at
+// 1920 x 1080; RoteTime 0 leaves out the pacing, so only the work of the frames counts.
 class Setup {
 public:
-    Setup() {
+    explicit Setup(int items = 12, float roteTime = 0.0f) {
         QFile f(m_dir.filePath("items.xml"));
         f.open(QIODevice::WriteOnly);
-        f.write(OneGroupItemFile(12));
+        f.write(OneGroupItemFile(items));
         f.close();
         platform::SetProgramFolderForTesting(m_dir.path());
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -40,7 +45,7 @@ public:
         ring.MinR = 50;
         ring.IconItv = 25;
         ring.Smooth = 35;
-        ring.RoteTime = 0.0f; // no pacing: only the work of the frames
+        ring.RoteTime = roteTime;
         ring.RoteRad = 2.1f;
     }
     ~Setup() { platform::SetProgramFolderForTesting({}); }
@@ -56,7 +61,9 @@ class ProbedRing : public FrmMain {
 public:
     explicit ProbedRing(const Settings& settings) : FrmMain(settings) {}
     void Refresh() override {
+        const qint64 before = m_timer.nsecsElapsed();
         FrmMain::Refresh();
+        m_refreshNs += m_timer.nsecsElapsed() - before;
         if (m_firstFrame >= 0 || boolHide())
             return;
         // The frame counts once the window is exposed and painted and the server has it.
@@ -71,16 +78,37 @@ public:
         m_timer.start();
     }
     qint64 FirstFrameNs() const { return m_firstFrame; }
+    void ApplyShape(const QRegion& shape) override {
+        if (m_firstShape < 0 && !boolHide())
+            m_firstShape = m_timer.nsecsElapsed();
+        FrmMain::ApplyShape(shape);
+    }
+    qint64 FirstShapeNs() const { return m_firstShape; }
+    qint64 ElapsedNs() const { return m_timer.nsecsElapsed(); }
+    int Paints() const { return m_paints; }
+    // Time spent putting frames on the screen, waits for the server included.
+    qint64 RefreshNs() const { return m_refreshNs; }
+    void StartCounting() {
+        m_firstShape = -1;
+        m_paints = 0;
+        m_refreshNs = 0;
+        m_timer.start();
+        m_firstFrame = 0; // no wait for the first frame
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         FrmMain::paintEvent(event);
         m_painted = true;
+        ++m_paints;
     }
 
 private:
     QElapsedTimer m_timer;
     qint64 m_firstFrame = -1;
+    qint64 m_firstShape = -1;
+    int m_paints = 0;
+    qint64 m_refreshNs = 0;
     bool m_painted = false;
 };
 
@@ -116,6 +144,65 @@ BENCHMARK(BM_HotKeyProcToFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
+
+// One show at the default pace (RoteTime 500, Smooth 35) from the hot key to the ring at rest:
+// the program's CPU, the X server's CPU (the Xvfb of the session), the time from the first
+// frame's shape to the end of the animation against frames x delay, and the paint events
+// that reached the window.
+void BM_PacedShow(benchmark::State& state) {
+    const int items = int(state.range(0));
+    Setup setup(items, 500.0f);
+    ProbedRing ring(setup.settings());
+    ring.Load();
+    QCoreApplication::processEvents();
+    const qint64 server = XServerPid();
+    if (server <= 0) {
+        state.SkipWithError("no KUROLO_XVFB_PID: run through tests/x11/xsession.sh");
+        return;
+    }
+    double cpu = 0, serverCpu = 0, animation = 0, paints = 0, refresh = 0;
+    int shows = 0;
+    for (auto _ : state) {
+        QThread::msleep(100);
+        QCoreApplication::processEvents();
+        RingWindowX11::Sync();
+        const qint64 cpu0 = OwnCpuNs(), server0 = ProcessCpuNs(server);
+        ring.StartCounting();
+        bool mouseMove = false;
+        ring.HotKeyProc(mouseMove);
+        RingWindowX11::Sync();
+        const qint64 end = ring.ElapsedNs();
+        // What the window manager does about the last frames reaches the server a little later.
+        QThread::msleep(50);
+        QCoreApplication::processEvents();
+        RingWindowX11::Sync();
+        cpu += double(OwnCpuNs() - cpu0) / 1e6;
+        serverCpu += double(ProcessCpuNs(server) - server0) / 1e6;
+        animation += double(end - ring.FirstShapeNs()) / 1e6;
+        paints += ring.Paints();
+        refresh += double(ring.RefreshNs()) / 1e6;
+        ++shows;
+        state.SetIterationTime(double(end) / 1e9);
+        ring.HideCommand();
+        QCoreApplication::processEvents();
+    }
+    const RingSettings& pace = setup.settings().ring;
+    const int frames = RingFramePlan::ArrivingFrames(pace.Smooth, true);
+    const int delay = RingFramePlan::FrameDelay(pace.RoteTime, pace.Smooth);
+    state.counters["cpu_ms"] = cpu / shows;
+    state.counters["xserver_cpu_ms"] = serverCpu / shows;
+    state.counters["animation_ms"] = animation / shows;
+    state.counters["planned_ms"] = double(frames * delay);
+    state.counters["frames_planned"] = frames;
+    state.counters["paints"] = paints / shows;
+    state.counters["refresh_ms"] = refresh / shows;
+}
+BENCHMARK(BM_PacedShow)
+    ->Arg(12)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 double RssMB(const char* key = "VmRSS:") {
     QFile f(QStringLiteral("/proc/self/status"));

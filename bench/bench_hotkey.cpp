@@ -4,9 +4,13 @@
 // Beside it, in the same run against the same program, the time from starting "Kurolo --show"
 // to the ring mapped with its first non-empty shape (the hot key's "mapped_and_shaped_ms" is
 // the figure to set it against). Each repetition is one summons; the median over 20 is the
-// figure.
+// figure. Then, for rings of 12 and of 100 items, what a show costs: the program's CPU, the X
+// server's CPU (the Xvfb of the session), how long it takes against frames x delay, and the
+// shapes that reached the server.
+#include "BenchCpu.h"
 #include "BenchItemFile.h"
 #include "platform/ProgramFolder.h"
+#include "ring/RingFramePlan.h"
 #include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
@@ -120,6 +124,28 @@ public:
         return mapped && shaped;
     }
 
+    // The times (ms on clock) of the ring's bounding-shape changes during the next ms
+    // milliseconds.
+    QList<double> ShapeTimes(xcb_window_t ring, int ms, const QElapsedTimer& clock) {
+        QList<double> times;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            xcb_generic_event_t* e = xcb_poll_for_event(m_c);
+            if (!e) {
+                QThread::usleep(100);
+                continue;
+            }
+            if ((e->response_type & 0x7f) == m_shapeEvent) {
+                auto* s = reinterpret_cast<xcb_shape_notify_event_t*>(e);
+                if (s->affected_window == ring && s->shape_kind == XCB_SHAPE_SK_BOUNDING)
+                    times << double(clock.nsecsElapsed()) / 1e6;
+            }
+            free(e);
+        }
+        return times;
+    }
+
     bool WaitUnmapped(xcb_window_t ring, int timeoutMs) {
         QElapsedTimer t;
         t.start();
@@ -196,16 +222,21 @@ private:
     int m_shapeEvent = 0;
 };
 
-// The program in a folder of its own with the default settings and a 12-item ring.
+// The program in a folder of its own with the default settings and a ring of some items.
 struct Running {
     QTemporaryDir folder;
     QProcess process;
     XSide x;
     xcb_window_t ring = 0;
+    ~Running() {
+        process.terminate();
+        process.waitForFinished(3000);
+    }
 };
 Running* g_run = nullptr;
 
-bool StartProgram() {
+bool StartProgram(int itemCount = 12) {
+    delete g_run;
     g_run = new Running;
     const QString src = QCoreApplication::applicationDirPath();
     const QDir from(src);
@@ -216,7 +247,7 @@ bool StartProgram() {
     platform::SetProgramFolderForTesting(g_run->folder.path());
     WriteDefaultSettings();
     QFile items(g_run->folder.filePath("items.xml"));
-    if (!items.open(QIODevice::WriteOnly) || items.write(OneGroupItemFile(12)) < 0)
+    if (!items.open(QIODevice::WriteOnly) || items.write(OneGroupItemFile(itemCount)) < 0)
         return false;
     items.close();
     g_run->process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -339,6 +370,65 @@ BENCHMARK(BM_ShowCommandToMappedAndShaped)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
+// Per show: from the press until the ring has rested a while, the CPU of the program and of
+// the X server; the time from the press to the last shape of the show (the ring at rest)
+// against frames x delay at the default pace (RoteTime 500, Smooth 35: 27 arriving frames of
+// 14 ms); the shapes that reached the server (frames whose visible shape changed).
+void BM_ShowCost(benchmark::State& state) {
+    const int items = int(state.range(0));
+    if (!StartProgram(items)) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    const qint64 server = XServerPid();
+    if (server <= 0) {
+        state.SkipWithError("no KUROLO_XVFB_PID: run through tests/x11/xsession.sh");
+        return;
+    }
+    XSide& x = g_run->x;
+    const qint64 program = g_run->process.processId();
+    double cpu = 0, serverCpu = 0, animation = 0, shapes = 0;
+    int shows = 0;
+    for (auto _ : state) {
+        QThread::msleep(300);
+        const qint64 cpu0 = ProcessCpuNs(program), server0 = ProcessCpuNs(server);
+        QElapsedTimer t;
+        t.start();
+        x.HotKey();
+        const QList<double> times = x.ShapeTimes(g_run->ring, 1500, t);
+        cpu += double(ProcessCpuNs(program) - cpu0) / 1e6;
+        serverCpu += double(ProcessCpuNs(server) - server0) / 1e6;
+        if (times.size() < 2) {
+            state.SkipWithError("the ring did not show");
+            return;
+        }
+        animation += times.last();
+        shapes += double(times.size());
+        ++shows;
+        state.SetIterationTime(times.last() / 1e3);
+        x.Escape();
+        if (!x.WaitUnmapped(g_run->ring, 5000)) {
+            state.SkipWithError("the ring did not hide");
+            return;
+        }
+    }
+    state.counters["cpu_ms"] = cpu / shows;
+    state.counters["xserver_cpu_ms"] = serverCpu / shows;
+    state.counters["press_to_rest_ms"] = animation / shows;
+    // The defaults the program was started with.
+    constexpr qint16 smooth = 35;
+    constexpr float roteTime = 500.0f;
+    state.counters["planned_ms"] =
+        RingFramePlan::ArrivingFrames(smooth, true) * RingFramePlan::FrameDelay(roteTime, smooth);
+    state.counters["shapes"] = shapes / shows;
+}
+BENCHMARK(BM_ShowCost)
+    ->Arg(12)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -348,10 +438,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_run) {
-        g_run->process.terminate();
-        g_run->process.waitForFinished(3000);
-    }
     delete g_run;
     return 0;
 }

@@ -1,9 +1,13 @@
 #include "editors/CommonDialogs.h"
 
+#include "platform/FontAvailability.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <cmath>
 
 namespace editors {
@@ -138,10 +142,19 @@ qint32 FontPointsFromHeight(qint32 height) {
     return RoundHalfEven(std::abs(height) * 0.75);
 }
 
+// The family the chooser can show for a stored name: the name itself when installed, else the
+// installed family the program's aliases resolve it to ("ＭＳ Ｐゴシック" is IPAPGothic here).
+QString ShownFamily(const QString& name) {
+    if (name.isEmpty() || QFontDatabase::hasFamily(name) || !platform::FontFamilyAvailable(name))
+        return name;
+    return QFontInfo(QFont(name)).family();
+}
+
 int FontDlg(QWidget* owner, FontRecord& font) {
     // Opened on the cell height of the record's size, default weight, no effects.
     const qint32 height = FontHeightFromPoints(font.size);
-    QFont initial(font.name);
+    const QString shown = ShownFamily(font.name);
+    QFont initial(shown);
     if (height > 0)
         initial.setPointSizeF(height * 0.75);
     initial.setWeight(QFont::Normal);
@@ -152,7 +165,8 @@ int FontDlg(QWidget* owner, FontRecord& font) {
     const QFont chosen = dialog.selectedFont();
     const qint32 chosenHeight = chosen.pointSizeF() > 0 ? RoundHalfEven(chosen.pointSizeF() / 0.75)
                                                         : qint32(chosen.pixelSize());
-    font.name = chosen.family();
+    // The family it was opened on keeps the name it was given, alias or not.
+    font.name = chosen.family() == shown ? font.name : chosen.family();
     font.size = FontPointsFromHeight(chosenHeight);
     font.bold = chosen.weight() != QFont::Normal;
     font.italic = chosen.italic();

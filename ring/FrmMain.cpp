@@ -396,51 +396,6 @@ void FrmMain::EditItemCommand() {
     ReloadAfterEdit(m_state.boolHide);
 }
 
-void FrmMain::OptionCommand() {
-    const FrmMainSeams::Functions& seams = FrmMainSeams::Current();
-    const bool deskTopClick = m_settings.behaviour.boolDeskTopClick;
-    const QPoint centre = m_scene.Centre();
-    setVisible(false);
-    seams.openOptions(*this);
-    if (m_unloaded)
-        return;
-    // 3: a zero key code is no hot key: nothing to register and nothing to report.
-    seams.releaseHotKey(this);
-    m_hotKeySet = m_settings.keys.HotKeyCode != 0;
-    if (m_hotKeySet && seams.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
-                                       m_settings.keys.HotKeyCode) == 0)
-        MsgBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"),
-               platform::MB_OK);
-    // 4
-    if (!deskTopClick && m_settings.behaviour.boolDeskTopClick) {
-        InstallDeskHook();
-    } else if (deskTopClick && !m_settings.behaviour.boolDeskTopClick) {
-        platform::UnHookDeskTop();
-        m_deskHook = false;
-    }
-    // 5-7
-    RelayoutGroups(m_state.Groups, m_settings.ring);
-    const QString cur = ProgramFile("cur.bmp");
-    if (QFileInfo::exists(cur)) {
-        m_scene.Pictures().LoadCursorPicture(cur);
-        BuildCursorRegion();
-    } else if (m_scene.Centre() != centre) {
-        BuildCursorRegion(); // the same picture around the new centre
-    }
-    const QString msg = ProgramFile("msg.bmp");
-    if (QFileInfo::exists(msg)) {
-        m_scene.Pictures().LoadMessagePicture(msg);
-        m_scene.Pictures().BuildMessageTiles();
-    }
-    // 8, 9
-    platform::TrimWorkingSet();
-    ShowAgain();
-}
-
-void FrmMain::AboutCommand() {
-    FrmMainSeams::Current().openAbout(*this);
-}
-
 void FrmMain::ExitCommand() {
     Unload();
 }
@@ -486,22 +441,27 @@ void FrmMain::ApplyShape(const QRegion& shape) {
     if (m_state.boolHide || m_unloaded)
         return;
     RingWindowX11::SetShape(this, shape);
-    m_dirty = shape.boundingRect();
 }
 
 void FrmMain::Refresh() {
-    if (m_state.boolHide || !isVisible() || m_dirty.isEmpty())
+    // Only where the frame painted: where the last one was and this one is not lies outside
+    // the shape, and the screen shows what is below the window there. One rectangle: the
+    // server copies only what the shape lets through, and every further rectangle would cost
+    // it a pass over the shape's thousands.
+    const QRegion painted = m_scene.Painted();
+    if (m_state.boolHide || !isVisible() || painted.isEmpty())
         return;
-    repaint(m_dirty);
+    repaint(painted.boundingRect());
 }
 
 void FrmMain::paintEvent(QPaintEvent* event) {
     const QImage& back = m_scene.BackBuffer();
     if (back.size() != size())
         return;
-    // Outside the shape nothing shows: an expose of the whole window costs only the ring.
+    // Outside what the last frame painted nothing shows: an expose of the whole window costs
+    // only the ring.
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : event->region() & m_dirty)
+    for (const QRect& r : event->region() & m_scene.Painted())
         p.drawImage(r.topLeft(), back, r);
 }

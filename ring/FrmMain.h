@@ -135,7 +135,6 @@ private:
     FrmMainInput* m_input = nullptr;
     StatusIcon* m_tray = nullptr;
     QRect m_workArea;
-    QRect m_dirty; // the part of the window the last shape covers
     bool m_hotKeySet = false;
     bool m_subclassed = false;
     bool m_trayIcon = false;

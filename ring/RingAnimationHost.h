@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QRegion>
 #include <QSize>
 #include <QString>
@@ -23,8 +24,14 @@ public:
 
     // Handles every window message that is waiting, then returns.
     virtual void PumpMessages();
-    // Waits ms milliseconds (called only for ms > 0).
+    // A frame's work begins: its delay runs from here.
+    virtual void BeginFrame();
+    // Waits until ms milliseconds have passed since the frame began (called only for ms > 0),
+    // so a frame lasts its delay whatever its work took.
     virtual void Sleep(int ms);
     // Starts playing a sound file without waiting for it.
     virtual void PlaySound(const QString& file);
+
+private:
+    QElapsedTimer m_frame;
 };

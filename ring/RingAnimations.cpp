@@ -39,17 +39,16 @@ void RingAnimations::SlideItems(qint16 steps) {
     const int delay = FrameDelay(m_settings.ring.RoteTime, m_settings.ring.Smooth);
 
     for (int f = 0; f < frames; ++f) {
+        m_host.BeginFrame();
         g->MoveIcon(Unchanged, dS);
         // A hide served by the previous frame's message loop leaves the window to it.
         if (!m_state.boolHide) {
             const QString text = MessageOn() ? m_scene.DecodeMsg(*g) : QString();
-            m_state.rgnWindow =
-                m_scene.FullShape(*g, m_state.rgnCursor, MessageOn() ? &text : nullptr);
+            const QString* shown = MessageOn() ? &text : nullptr;
+            m_state.rgnWindow = m_scene.FullShape(*g, m_state.rgnCursor, shown);
             m_host.ApplyShape(m_state.rgnWindow);
-            m_scene.PaintIcons(*g, true);
-            m_scene.PaintCursor(m_state.CursorR);
-            if (MessageOn())
-                m_scene.PaintMessage(*g, text);
+            const int cursorR = m_state.CursorR;
+            m_scene.PaintFrame(*g, &cursorR, shown, true);
             m_host.Refresh();
         }
         m_host.PumpMessages();
@@ -76,12 +75,11 @@ void RingAnimations::SlideItemsHidden(qint16 steps) {
         g->MoveIcon(Unchanged, dS);
         const bool withMessage = f == frames && MessageOn();
         const QString text = withMessage ? m_scene.DecodeMsg(*g) : QString();
-        m_state.rgnWindow = m_scene.FullShape(*g, m_state.rgnCursor, withMessage ? &text : nullptr);
+        const QString* shown = withMessage ? &text : nullptr;
+        m_state.rgnWindow = m_scene.FullShape(*g, m_state.rgnCursor, shown);
         m_host.ApplyShape(m_state.rgnWindow);
-        m_scene.PaintIcons(*g, false);
-        m_scene.PaintCursor(m_state.CursorR);
-        if (withMessage)
-            m_scene.PaintMessage(*g, text);
+        const int cursorR = m_state.CursorR;
+        m_scene.PaintFrame(*g, &cursorR, shown, false);
         m_host.PumpMessages();
     }
     m_host.Refresh();
@@ -106,10 +104,11 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
             const HalfPlan plan = LeavingPlan(inward, clockwise, old->R(), reach,
                                               m_settings.ring.Smooth, m_settings.ring.RoteRad);
             for (int f = 0; f < plan.frames; ++f) {
+                m_host.BeginFrame();
                 old->MoveIcon(plan.dR, plan.dS);
                 if (!m_state.boolHide) {
                     m_host.ApplyShape(m_scene.GroupShape(*old));
-                    m_scene.PaintIcons(*old, true);
+                    m_scene.PaintFrame(*old, nullptr, nullptr, true);
                     m_host.Refresh();
                     m_host.PumpMessages();
                 }
@@ -137,10 +136,11 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
                                        m_settings.ring.RoteRad);
     g->MoveIcon(-plan.dR * float(plan.frames), -plan.dS * float(plan.frames));
     for (int f = 1; f <= plan.frames; ++f) {
+        m_host.BeginFrame();
         g->MoveIcon(plan.dR, plan.dS);
         if (!m_state.boolHide) {
             m_host.ApplyShape(m_scene.GroupShape(*g));
-            m_scene.PaintIcons(*g, true);
+            m_scene.PaintFrame(*g, nullptr, nullptr, true);
         }
         if (f < plan.frames) {
             if (!m_state.boolHide) {
@@ -162,11 +162,12 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
         return;
     }
     const QString text = MessageOn() ? m_scene.DecodeMsg(*g) : QString();
-    m_state.rgnWindow = m_scene.FullShape(*g, m_state.rgnCursor, MessageOn() ? &text : nullptr);
+    const QString* shown = MessageOn() ? &text : nullptr;
+    m_state.rgnWindow = m_scene.FullShape(*g, m_state.rgnCursor, shown);
     m_host.ApplyShape(m_state.rgnWindow);
-    m_scene.PaintCursor(m_state.CursorR);
-    if (MessageOn())
-        m_scene.PaintMessage(*g, text);
+    // The last frame's icons again, with the cursor and the message over them.
+    const int cursorR = m_state.CursorR;
+    m_scene.PaintFrame(*g, &cursorR, shown, true);
     m_host.Refresh();
     m_host.PumpMessages();
     m_state.boolBusy = false;

@@ -13,9 +13,12 @@ namespace RingPainter {
 void EraseSquare(QImage& back, const QImage& snapshot, QPoint centre, int length) {
     if (length == 0)
         length = std::min(snapshot.width(), snapshot.height());
-    const QRect square = QRect(centre.x() - length, centre.y() - length, 2 * length, 2 * length)
-                             .intersected(back.rect());
-    const QRect from = square.intersected(snapshot.rect());
+    CopyRect(back, snapshot,
+             QRect(centre.x() - length, centre.y() - length, 2 * length, 2 * length));
+}
+
+void CopyRect(QImage& back, const QImage& snapshot, const QRect& rect) {
+    const QRect from = rect.intersected(back.rect()).intersected(snapshot.rect());
     if (from.isEmpty())
         return;
     if (snapshot.format() == back.format() && back.depth() == 32) {

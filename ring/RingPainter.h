@@ -20,6 +20,9 @@ namespace RingPainter {
 // back; length 0 means the smaller side of the snapshot (the screen).
 void EraseSquare(QImage& back, const QImage& snapshot, QPoint centre, int length);
 
+// Copies rect from snapshot to the same place in back, inside both.
+void CopyRect(QImage& back, const QImage& snapshot, const QRect& rect);
+
 // DrawGroupIcon: the background square first when a snapshot is given, then every item's
 // icon at (centre + X + d, centre + Y + d), d = -16 (32-pixel icons) or -8.
 void DrawGroupIcon(QImage& back, const KRGroupItem& group, QPoint centre, const QImage* snapshot,

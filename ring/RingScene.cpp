@@ -77,3 +77,57 @@ void RingScene::PaintMessage(const KRGroupItem& group, const QString& text) {
     RingPainter::DrawMessage(m_back, m_pictures.PicMsg(), FrameFor(group, text), text,
                              m_message.Font(), m_message.TextColor(), m_message.MsgAlign());
 }
+
+void RingScene::CollectFrameRects(const KRGroupItem& group, const int* cursorR,
+                                  const MessageFrame* frame) {
+    m_frameRects.clear();
+    const QRect bounds = m_back.rect();
+    const QPoint centre = Centre();
+    auto add = [&](const QRect& r) {
+        const QRect clipped = r & bounds;
+        if (!clipped.isEmpty())
+            m_frameRects.push_back(clipped);
+    };
+    for (int i = 0; i < group.ItemNum(); ++i) {
+        const KRShortcutItemPtr item = group.Item(i);
+        if (!item || item->hIcon().isNull())
+            continue;
+        const int d = item->IconSize() == 0 ? -16 : -8;
+        add(QRect(QPoint(centre.x() + item->X() + d, centre.y() + item->Y() + d),
+                  item->hIcon().size()));
+    }
+    if (cursorR) {
+        constexpr int cell = RingPictures::kCursorCell;
+        add(QRect(centre.x() - cell / 2, centre.y() - *cursorR - cell / 2, cell, cell));
+    }
+    if (frame)
+        add(QRect(frame->origin, frame->FrameSize()));
+}
+
+void RingScene::PaintFrame(const KRGroupItem& group, const int* cursorR, const QString* text,
+                           bool erase) {
+    const MessageFrame frame = text ? FrameFor(group, *text) : MessageFrame();
+    CollectFrameRects(group, cursorR, text ? &frame : nullptr);
+    m_dirty.Clear();
+    for (const QRect& r : m_frameRects)
+        m_dirty.Add(r);
+    m_painted = m_dirty.Compose();
+    // Only where this frame paints: whatever the buffer keeps elsewhere lies outside the shape.
+    if (erase)
+        for (const QRect& r : m_painted)
+            RingPainter::CopyRect(m_back, m_picDsk, r);
+    RingPainter::DrawGroupIcon(m_back, group, Centre(), nullptr, 0);
+    if (cursorR)
+        PaintCursor(*cursorR);
+    if (text)
+        RingPainter::DrawMessage(m_back, m_pictures.PicMsg(), frame, *text, m_message.Font(),
+                                 m_message.TextColor(), m_message.MsgAlign());
+    m_paintedBuffer = m_back.cacheKey() >> 32;
+    m_paintedSize = m_back.size();
+}
+
+QRegion RingScene::Painted() const {
+    const bool same =
+        (m_back.cacheKey() >> 32) == m_paintedBuffer && m_back.size() == m_paintedSize;
+    return same ? m_painted : QRegion();
+}

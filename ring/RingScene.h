@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRegion>
 #include <QString>
+#include <vector>
 
 // What one ring frame is made of and how it is made: the back buffer the window shows, the
 // screen snapshot (PicDsk) it is restored from, the two pictures, the caption message's
@@ -54,8 +55,19 @@ public:
     void PaintCursor(int cursorR);
     void PaintMessage(const KRGroupItem& group, const QString& text);
 
+    // One frame painted only where it shows: with erase, the rectangles of its icons, cursor
+    // (when cursorR is given) and message (when text is given) are restored from the snapshot,
+    // then the parts go over them; inside those rectangles, and so inside the frame's shape, the
+    // buffer equals a full repaint of the frame. Without erase the parts go over whatever the
+    // buffer holds.
+    void PaintFrame(const KRGroupItem& group, const int* cursorR, const QString* text, bool erase);
+    // Where the last frame painted into the present buffer: every pixel of its shape lies
+    // inside, so it is all the screen needs of the frame. Empty for a new buffer.
+    QRegion Painted() const;
+
 private:
     void AddGroup(const KRGroupItem& group);
+    void CollectFrameRects(const KRGroupItem& group, const int* cursorR, const MessageFrame* frame);
 
     QImage m_back;
     QImage m_picDsk;
@@ -63,4 +75,11 @@ private:
     CaptionMessage m_message;
     ShapeComposer m_composer;
     QPoint m_centre;
+
+    // The last frame's rectangles, clipped to the buffer, and the buffer they were painted in.
+    std::vector<QRect> m_frameRects;
+    QRegion m_painted;
+    qint64 m_paintedBuffer = 0;
+    QSize m_paintedSize;
+    ShapeComposer m_dirty;
 };

@@ -93,6 +93,13 @@ private:
 
 UserTimeFilter* g_filter = nullptr;
 
+// The shape the server holds for the ring window, as last sent.
+struct SentShape {
+    xcb_window_t window = XCB_WINDOW_NONE;
+    QRegion region;
+};
+SentShape g_sent;
+
 // Outside the task bar and the pager, above the others. Set on the withdrawn window before
 // each map: the window manager removes the state when the window is withdrawn, and Qt merges
 // its own atoms into what it finds when it maps the window.
@@ -120,6 +127,8 @@ void Prepare(QWidget* window) {
     window->setAttribute(Qt::WA_OpaquePaintEvent);
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->winId(); // the native window exists from here on
+    // A new window may reuse the number of one gone: its shape is set for sure.
+    g_sent = {};
     SetShape(window, QRegion());
     xcb_connection_t* c = Connection();
     if (!c)
@@ -198,15 +207,22 @@ void SetShape(QWidget* window, const QRegion& shape) {
     xcb_connection_t* c = Connection();
     if (!c || !window->internalWinId())
         return;
+    // The server clips the shape to the window anyway: what lies outside (a ring flying in or
+    // out) is left at home, and a shape the server already has is not sent again, which also
+    // spares the window manager its copy onto the frame.
+    const xcb_window_t win = xcb_window_t(window->internalWinId());
+    const QRegion visible = shape & QRect(QPoint(0, 0), window->size());
+    if (win == g_sent.window && visible == g_sent.region)
+        return;
+    g_sent = {win, visible};
     std::vector<xcb_rectangle_t> rects;
-    rects.reserve(size_t(shape.rectCount()));
-    for (const QRect& r : shape)
+    rects.reserve(size_t(visible.rectCount()));
+    for (const QRect& r : visible)
         rects.push_back(
             {int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
     // QRegion keeps its rectangles in y-x bands, which the server then takes without sorting.
     xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
-                         xcb_window_t(window->internalWinId()), 0, 0, uint32_t(rects.size()),
-                         rects.data());
+                         win, 0, 0, uint32_t(rects.size()), rects.data());
     xcb_flush(c);
 }
 

@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
 #include "editors/CommonDialogs.h"
+#include "platform/FontAliases.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -147,26 +148,53 @@ void TestChoosers::fontCellHeight() {
 }
 
 void TestChoosers::font_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pick"); // "" leaves the chooser as it opened
     QTest::addColumn<bool>("accept");
-    QTest::newRow("unchanged") << true;
-    QTest::newRow("cancelled") << false;
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("back");
+    QTest::newRow("unchanged") << "IPAPGothic"
+                               << "" << true << "IPAPGothic"
+                               << "IPAPGothic";
+    QTest::newRow("cancelled") << "IPAPGothic"
+                               << "" << false << "IPAPGothic"
+                               << "IPAPGothic";
+    // The default message font exists only as an alias: shown as what it resolves to, and an
+    // unchanged OK keeps the stored name.
+    QTest::newRow("alias unchanged") << "ＭＳ Ｐゴシック"
+                                     << "" << true << "IPAPGothic"
+                                     << "ＭＳ Ｐゴシック";
+    QTest::newRow("alias, another font chosen") << "ＭＳ Ｐゴシック"
+                                                << "IPAGothic" << true << "IPAPGothic"
+                                                << "IPAGothic";
 }
 
 void TestChoosers::font() {
+    QFETCH(QString, name);
+    QFETCH(QString, pick);
     QFETCH(bool, accept);
-    FontRecord record{"IPAPGothic", 9, true, true, true, true, 0x123456};
+    QFETCH(QString, shown);
+    QFETCH(QString, back);
+    QVERIFY(platform::LoadFontAliases());
+    FontRecord record{name, 9, true, true, true, true, 0x123456};
     QFont opened;
     WhenShown<QFontDialog>([&](QFontDialog* d) {
         opened = d->currentFont();
+        if (!pick.isEmpty()) {
+            QFont other(pick);
+            other.setPointSize(9);
+            d->setCurrentFont(other);
+        }
         accept ? d->accept() : d->reject();
     });
     const int result = FontDlg(nullptr, record);
+    QCOMPARE(opened.family(), shown);
     QCOMPARE(opened.pointSizeF(), 9.0); // a 12-pixel cell
     QCOMPARE(opened.weight(), QFont::Normal);
     QVERIFY(!opened.italic());
     QCOMPARE(result, accept ? 0 : 1);
     QCOMPARE(record.size, 9);
-    QCOMPARE(record.name, "IPAPGothic");
+    QCOMPARE(record.name, back);
     if (accept) {
         QVERIFY(!record.bold && !record.italic && !record.underline && !record.strikeOut);
     } else {

@@ -46,6 +46,8 @@ if [ "$started" != 1 ]; then
     exit 1
 fi
 export DISPLAY=":$(head -n1 "$work/display")"
+# Benchmarks read the server's CPU time from it.
+export KUROLO_XVFB_PID="$xvfb"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"

@@ -1,0 +1,29 @@
+#include "options/FrmVer.h"
+
+#include "ring/StatusIcon.h"
+#include "ui_FrmVer.h"
+
+#include <QPalette>
+
+FrmVer::FrmVer(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::FrmVer>()) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    ui->PicIcon->setPixmap(StatusIcon::TrayPicture().pixmap(32, 32));
+    // Read-only text on the dialog's own face: selectable and copyable, never editable.
+    QPalette face = ui->TxtVersion->palette();
+    face.setColor(QPalette::Base, palette().color(QPalette::Button));
+    ui->TxtVersion->setPalette(face);
+    ui->TxtVersion->setPlainText(
+        VersionText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    connect(ui->CmdOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+FrmVer::~FrmVer() = default;
+
+QString FrmVer::VersionText() {
+    return QStringLiteral("Kurolo ver." KUROLO_VERSION "\r\n"
+                          "Copyright (C) 2026 Kurolo Project\r\n" KUROLO_HOMEPAGE_URL);
+}

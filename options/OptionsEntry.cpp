@@ -1,0 +1,68 @@
+#include "options/OptionsEntry.h"
+
+#include "options/FrmOptn.h"
+#include "options/FrmVer.h"
+#include "ring/CaptionMessage.h"
+#include "ring/FrmMain.h"
+#include "settings/SettingsFile.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace options {
+namespace {
+
+// Centred on the primary screen, as the dialogs always opened.
+void Centre(QWidget& dialog) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dialog.move(screen->geometry().center() - dialog.rect().center());
+}
+
+} // namespace
+
+MessageSettings MessageFromRing(const CaptionMessage& m) {
+    const QColor c = m.TextColor();
+    MessageSettings s;
+    s.boolMsg = m.boolMsg();
+    s.MsgPos = m.MsgPos();
+    s.MsgStyle = m.MsgStyle();
+    s.MsgAlign = m.MsgAlign();
+    s.MsgColor = c.red() | (c.green() << 8) | (c.blue() << 16);
+    s.MsgFont = m.Font().family();
+    s.MsgFontSize = qint16(m.Font().pointSize());
+    return s;
+}
+
+void CommitOptions(const FrmOptn& dialog, const std::function<void(const Settings&)>& apply) {
+    if (apply)
+        apply(dialog.Result());
+    // The file takes the centre of the boxes; the ring keeps its own until the next start.
+    Settings saved = dialog.Result();
+    saved.ring.CenterX = dialog.SavedCentre().x();
+    saved.ring.CenterY = dialog.SavedCentre().y();
+    SaveSettings(saved);
+}
+
+bool OpenOptionsFromRing(FrmMain& window) {
+    Settings initial = window.settings();
+    initial.message = MessageFromRing(window.Scene().Message());
+    // No parent: the ring window is invisible while the dialog is open.
+    FrmOptn dialog(initial, &window.Scene().Pictures());
+    Centre(dialog);
+    dialog.exec();
+    if (!dialog.Confirmed())
+        return false;
+    CommitOptions(dialog, [&window](const Settings& s) {
+        window.applySettings(s);
+        window.InitMsg(s.message);
+    });
+    return true;
+}
+
+void OpenAboutFromRing(FrmMain&) {
+    FrmVer about;
+    Centre(about);
+    about.exec();
+}
+
+} // namespace options

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "settings/Settings.h"
+
+#include <functional>
+
+class CaptionMessage;
+class FrmMain;
+class FrmOptn;
+
+// The options dialog and the about box as the ring window opens them.
+namespace options {
+
+// The ring's message state as the message page shows it (OptnMsgSet).
+MessageSettings MessageFromRing(const CaptionMessage& message);
+
+// What OK of the dialog does: the new settings go to apply (the window takes them and its
+// message settings), and krl.ini is written with the centre of the boxes.
+void CommitOptions(const FrmOptn& dialog, const std::function<void(const Settings&)>& apply);
+
+// "オプション...": the dialog, modal, on the window's settings, message state and pictures.
+// True after OK (everything stored, written and handed to the window).
+bool OpenOptionsFromRing(FrmMain& window);
+
+// "バージョン情報...": the about box, modal.
+void OpenAboutFromRing(FrmMain& window);
+
+} // namespace options

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "settings/Settings.h"
+
+#include <QObject>
+
+class KeyCapture;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The keyboard page: the held hot key with its undo, and the working short-key table of seven
+// actions × five slots with add, modify and delete. Nothing leaves the page before OK.
+class ShortKeyEditor : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        QLineEdit* TxtHotKey;
+        QPushButton* CmdHotKeyUndo;
+        QComboBox* CmbShortKey;
+        QListWidget* LstShortKey;
+        QLineEdit* TxtShortKey;
+        QPushButton* CmdShortKeyAdd;
+        QPushButton* CmdShortKeyMod;
+        QPushButton* CmdShortKeyDel;
+    };
+
+    // saved: the hot key and short keys as they stand in the settings (the undo goes back there).
+    ShortKeyEditor(const Controls& controls, const KeySettings& saved, QObject* parent);
+
+    // The held hot key (hot-key form) and the working table, as OK takes them.
+    qint32 HotKeyCode() const { return m_hotKeyCode; }
+    qint32 HotKeyShift() const { return m_hotKeyShift; }
+    void WriteTo(KeySettings& keys) const;
+
+    // Action captions in list order.
+    static QString ActionCaption(int action);
+
+    void Add();
+    void Modify();
+    void Delete();
+    void Undo();
+
+private:
+    void ShowHotKey();
+    void ListAction();
+    void UpdateButtons();
+    // True when the pending key is free; otherwise shows why not.
+    bool CheckDuplicate() const;
+    int SelectedAction() const;
+
+    Controls m_c;
+    KeyCapture* m_hotKeyCapture;
+    KeyCapture* m_shortKeyCapture;
+    qint32 m_savedCode, m_savedShift;
+    qint32 m_hotKeyCode, m_hotKeyShift;
+    qint32 m_code[kShortKeyActions][kShortKeySlots];
+    qint32 m_shift[kShortKeyActions][kShortKeySlots];
+    qint32 m_pendingCode = 0, m_pendingShift = 0;
+};

@@ -1,0 +1,74 @@
+#include "options/SoundPage.h"
+
+#include "editors/CommonDialogs.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Sound.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+bool FileExists(const QString& path) {
+    return !path.isEmpty() && !path.contains(QChar(0)) && QFileInfo(path).isFile();
+}
+
+QString InProgramFolder(const QString& text) {
+    return platform::ProgramFile(text);
+}
+
+} // namespace
+
+SoundPage::SoundPage(const Row (&rows)[4], const SoundSettings& s, QWidget* owner)
+    : QObject(owner), m_owner(owner) {
+    const std::pair<bool, QString> saved[4] = {{s.boolSEHor, s.SEHor},
+                                               {s.boolSEUp, s.SEUp},
+                                               {s.boolSEDown, s.SEDown},
+                                               {s.boolSEExe, s.SEExe}};
+    for (int i = 0; i < 4; ++i) {
+        const Row r = m_rows[i] = rows[i];
+        r.check->setChecked(saved[i].first);
+        r.path->setText(saved[i].first ? saved[i].second : QString());
+        connect(r.browse, &QPushButton::clicked, this, [this, r] {
+            const QString chosen = editors::OpenDlg(
+                m_owner,
+                editors::FilterText({{QStringLiteral("Waveファイル"), QStringLiteral("*.wav")}}));
+            if (!chosen.isEmpty())
+                r.path->setText(chosen);
+        });
+        connect(r.play, &QPushButton::clicked, this, [r] {
+            const QString path = PlayablePath(r.path->text());
+            if (!path.isEmpty())
+                platform::PlaySound(path);
+        });
+    }
+}
+
+QString SoundPage::PlayablePath(const QString& text) {
+    if (FileExists(text))
+        return text;
+    if (FileExists(InProgramFolder(text)))
+        return InProgramFolder(text);
+    return QString();
+}
+
+SoundSettings SoundPage::Result() const {
+    std::pair<bool, QString> out[4];
+    for (int i = 0; i < 4; ++i) {
+        bool flag = m_rows[i].check->isChecked();
+        QString path = m_rows[i].path->text();
+        // An effect switched on without a file stays on and plays nothing; start-up switches it
+        // off.
+        if (!path.isEmpty() && !FileExists(path)) {
+            if (FileExists(InProgramFolder(path)))
+                path = InProgramFolder(path);
+            else
+                flag = false;
+        }
+        out[i] = {flag, path};
+    }
+    return {out[0].first, out[0].second, out[1].first, out[1].second,
+            out[2].first, out[2].second, out[3].first, out[3].second};
+}

@@ -1,0 +1,134 @@
+// The options dialog and the about box in the installed Japanese font: on every page each
+// caption fits its control, and no control sticks out of its container or covers another.
+#include "TestSupport.h"
+#include "options/FrmOptn.h"
+#include "options/FrmVer.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+class TestOptionForms : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void captionsFit_data();
+    void captionsFit();
+    void aboutTextIsSelectableNotEditable();
+};
+
+namespace {
+
+// Checks the children of one container, then each child that holds controls of its own.
+void CheckContainer(QWidget* container) {
+    const QList<QWidget*> controls = container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QList<QWidget*> shown;
+    for (QWidget* w : controls)
+        if (w->isVisibleTo(container) && !w->objectName().startsWith("qt_"))
+            shown << w;
+    for (QWidget* w : shown) {
+        const QString name = container->objectName() + "/" + w->objectName();
+        QVERIFY2(container->rect().contains(w->geometry()), qPrintable(name));
+        for (QWidget* other : shown)
+            if (other != w)
+                QVERIFY2(!w->geometry().intersects(other->geometry()),
+                         qPrintable(name + " / " + other->objectName()));
+        const QFontMetrics fm(w->font());
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            const QStringList lines = label->text().split('\n');
+            for (const QString& line : lines)
+                QVERIFY2(fm.horizontalAdvance(line) <= label->contentsRect().width(),
+                         qPrintable(name));
+            QVERIFY2(fm.height() * lines.size() <= label->contentsRect().height(),
+                     qPrintable(name));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            // A check box or option needs its mark beside the caption; a push button its caption.
+            const int need = qobject_cast<QPushButton*>(button)
+                                 ? fm.horizontalAdvance(button->text()) + 4
+                                 : button->sizeHint().width();
+            QVERIFY2(need <= button->width(), qPrintable(name));
+            QVERIFY2(fm.height() + 2 <= button->height(), qPrintable(name));
+        } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+            QVERIFY2(fm.horizontalAdvance(box->title()) + 16 <= box->width(), qPrintable(name));
+            CheckContainer(box);
+        }
+    }
+}
+
+} // namespace
+
+void TestOptionForms::captionsFit_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("page");
+    for (int page = 0; page < 5; ++page)
+        QTest::addRow("FrmOptn page %d", page + 1) << "FrmOptn" << page;
+    QTest::newRow("FrmVer") << "FrmVer" << -1;
+}
+
+void TestOptionForms::captionsFit() {
+    QFETCH(QString, form);
+    QFETCH(int, page);
+    std::unique_ptr<QDialog> dialog;
+    if (form == "FrmOptn") {
+        auto optn = std::make_unique<FrmOptn>(Settings{}, nullptr);
+        optn->findChild<QTabWidget*>("TSOptn")->setCurrentIndex(page);
+        dialog = std::move(optn);
+    } else {
+        dialog = std::make_unique<FrmVer>();
+    }
+    dialog->show();
+    QCOMPARE(QFontInfo(dialog->font()).family(), "IPAPGothic");
+    CheckContainer(dialog.get());
+    if (auto* tabs = dialog->findChild<QTabWidget*>("TSOptn")) {
+        QWidget* shown = tabs->currentWidget();
+        QVERIFY(shown->isVisible());
+        // Every tab shows whole, without scroll buttons.
+        QTabBar* strip = tabs->tabBar();
+        QVERIFY(strip->tabRect(tabs->count() - 1).right() < tabs->width());
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY2(QFontMetrics(strip->font()).horizontalAdvance(tabs->tabText(i)) <
+                         strip->tabRect(i).width(),
+                     qPrintable(tabs->tabText(i)));
+        // Exactly one page shows, and it shows whole.
+        for (int i = 0; i < tabs->count(); ++i)
+            QCOMPARE(tabs->widget(i)->isVisible(), i == page);
+        const QList<QWidget*> controls = shown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* w : controls)
+            QVERIFY2(shown->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        CheckContainer(shown);
+        // The client area keeps its size below the menu bar.
+        auto* bar = dialog->findChild<QMenuBar*>();
+        QVERIFY(bar);
+        QCOMPARE(dialog->size(), QSize(306, 369 + bar->height()));
+    }
+}
+
+void TestOptionForms::aboutTextIsSelectableNotEditable() {
+    FrmVer about;
+    about.show();
+    auto* text = about.findChild<QPlainTextEdit*>("TxtVersion");
+    QVERIFY(text);
+    const QString before = text->toPlainText();
+    QCOMPARE(before.split('\n').size(), 3);
+    QVERIFY(before.startsWith("Kurolo ver." KUROLO_VERSION));
+    QVERIFY(before.endsWith(KUROLO_HOMEPAGE_URL));
+    // Each line shows whole in the box.
+    const QFontMetrics fm(text->font());
+    const int room = text->viewport()->width() - 2 * int(text->document()->documentMargin());
+    for (const QString& line : before.split('\n'))
+        QVERIFY2(fm.horizontalAdvance(line) <= room, qPrintable(line));
+    QVERIFY(fm.height() * 3 <= text->viewport()->height());
+    text->setFocus();
+    QTest::keyClicks(text, "xyz");
+    QCOMPARE(text->toPlainText(), before);
+    text->selectAll();
+    QCOMPARE(text->textCursor().selectedText(), QString(before).replace('\n', QChar(0x2029)));
+}
+
+QTEST_MAIN(TestOptionForms)
+#include "tst_optionforms.moc"

@@ -1,0 +1,288 @@
+// The options dialog of the real program, opened from the tray and from the ring and driven only
+// from outside: a new hot key and the desktop double-click take effect at once, the old hot key
+// is free again, and the ring takes the keys after the dialog has closed.
+#include "TestSupport.h"
+#include "XTestClient.h"
+#include "model/ItemFile.h"
+#include "options/FrmOptn.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <X11/keysym.h>
+#include <xcb/shape.h>
+
+namespace {
+
+const QPoint kBareRoot(200, 900);
+
+// The program in a folder of its own with one group of three items; ended with the object.
+class Program {
+public:
+    Program() {
+        QFile::copy(BuiltProgramFolder() + "/Kurolo", m_folder.file("Kurolo"));
+        QFile(m_folder.file("Kurolo")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        WriteDefaultSettings();
+        const QMap<QString, QString> quick = {
+            {"Smooth", "10"},    {"RoteTime", "100"}, {"boolSEHor", "0"}, {"boolSEUp", "0"},
+            {"boolSEDown", "0"}, {"boolSEExe", "0"},  {"boolMsg", "0"}};
+        for (auto it = quick.cbegin(); it != quick.cend(); ++it)
+            WriteIniString(SettingsPath(), kSettingsSection, it.key(), it.value());
+        auto group = std::make_shared<KRGroupItem>();
+        group->SetCaption("G");
+        for (int i = 0; i < 3; ++i) {
+            auto item = std::make_shared<KRShortcutItem>();
+            item->SetCaption(QStringLiteral("item%1").arg(i));
+            item->SetPath("/bin/true");
+            if (i == 0)
+                group->SetItem(0, item);
+            else
+                group->Add(item);
+        }
+        (void)SaveItems({group}, m_folder.file("items.xml"));
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(m_folder.file("Kurolo"), {});
+    }
+    ~Program() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(3000))
+                m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    QProcess& process() { return m_process; }
+    QString setting(const char* key) const {
+        return ReadIniString(m_folder.file("krl.ini"), kSettingsSection, QLatin1String(key));
+    }
+
+private:
+    ScopedProgramFolder m_folder;
+    QProcess m_process;
+};
+
+} // namespace
+
+class TestProgramOptions : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void newHotKeyAndDesktopClickAtOnce();
+
+private:
+    bool WaitReady(qint64 pid);
+    bool InTray(xcb_window_t w);
+    bool Viewable(xcb_window_t w);
+    QRegion Shape(xcb_window_t w);
+    bool WaitShown();
+    bool WaitHidden();
+    // The program's visible top-level windows other than the ring and the tray icon.
+    QList<quint32> Others(qint64 pid);
+    // Waits for the options dialog, sets the hot key Ctrl+Alt+K and ticks the desktop
+    // double-click (when tick), then presses OK.
+    bool SetOptions(qint64 pid, bool tick);
+
+    std::unique_ptr<XTestClient> m_x;
+    xcb_window_t m_ring = 0;
+    xcb_window_t m_trayIcon = 0;
+};
+
+void TestProgramOptions::initTestCase() {
+    m_x = std::make_unique<XTestClient>();
+    QVERIFY(m_x->ok());
+    QVERIFY(QFile::exists(BuiltProgramFolder() + "/Kurolo"));
+    QVERIFY(!XdotoolSearch("--class tint2").isEmpty());
+}
+
+bool TestProgramOptions::InTray(xcb_window_t w) {
+    const QList<quint32> hosts = XdotoolSearch("--class tint2");
+    const QList<xcb_window_t> up = m_x->ancestors(w);
+    return std::any_of(up.cbegin(), up.cend(), [&](xcb_window_t a) { return hosts.contains(a); });
+}
+
+bool TestProgramOptions::WaitReady(qint64 pid) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000 && (!m_ring || !m_trayIcon)) {
+        QTest::qWait(100);
+        m_ring = m_trayIcon = 0;
+        for (quint32 w : XdotoolSearch(QStringLiteral("--pid %1 --name ^Kurolo$").arg(pid))) {
+            if (InTray(w))
+                m_trayIcon = w;
+            else if (!m_ring || m_x->size(w).width() > m_x->size(m_ring).width())
+                m_ring = w;
+        }
+    }
+    return m_ring && m_trayIcon;
+}
+
+bool TestProgramOptions::Viewable(xcb_window_t w) {
+    auto* r =
+        xcb_get_window_attributes_reply(m_x->c(), xcb_get_window_attributes(m_x->c(), w), nullptr);
+    const bool v = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(r);
+    return v;
+}
+
+QRegion TestProgramOptions::Shape(xcb_window_t w) {
+    auto* r = xcb_shape_get_rectangles_reply(
+        m_x->c(), xcb_shape_get_rectangles(m_x->c(), w, XCB_SHAPE_SK_BOUNDING), nullptr);
+    QRegion region;
+    if (!r)
+        return region;
+    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(r);
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r); ++i)
+        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    free(r);
+    return region;
+}
+
+bool TestProgramOptions::WaitShown() {
+    QElapsedTimer t;
+    t.start();
+    QRegion last;
+    int still = 0;
+    while (t.elapsed() < 5000) {
+        QTest::qWait(50);
+        const QRegion now = Viewable(m_ring) ? Shape(m_ring) : QRegion();
+        still = !now.isEmpty() && now == last ? still + 1 : 0;
+        last = now;
+        if (still >= 4) {
+            QTest::qWait(100);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TestProgramOptions::WaitHidden() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 5000) {
+        if (!Viewable(m_ring) && Shape(m_ring).isEmpty())
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+QList<quint32> TestProgramOptions::Others(qint64 pid) {
+    QList<quint32> out;
+    for (quint32 w : XdotoolSearch(QStringLiteral("--onlyvisible --pid %1").arg(pid)))
+        if (w != m_ring && w != m_trayIcon && !InTray(w) && m_x->size(w).width() > 1)
+            out << w;
+    return out;
+}
+
+bool TestProgramOptions::SetOptions(qint64 pid, bool tick) {
+    QList<quint32> dialogs;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000) {
+        dialogs.clear();
+        for (quint32 w :
+             XdotoolSearch(QStringLiteral("--onlyvisible --pid %1 --name ^Kurolo$").arg(pid)))
+            if (w != m_ring && !InTray(w) && m_x->size(w).width() > 200)
+                dialogs << w;
+        if (dialogs.size() == 1)
+            break;
+        QTest::qWait(100);
+    }
+    if (dialogs.size() != 1)
+        return false;
+    const QPoint origin = m_x->rootPosition(dialogs.first());
+    QTest::qWait(300);
+    // Where the controls are: the same form laid out here, in the same font and style.
+    FrmOptn form(Settings{}, nullptr);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return false;
+    auto* tabs = form.findChild<QTabWidget*>("TSOptn");
+    const auto tab = [&](int i) {
+        return origin + tabs->tabBar()->mapTo(&form, tabs->tabBar()->tabRect(i).center());
+    };
+    const auto control = [&](const char* name) {
+        auto* w = form.findChild<QWidget*>(QLatin1String(name));
+        return origin + w->mapTo(&form, w->rect().center());
+    };
+    const auto click = [](QPoint p) {
+        const bool ok = Xdotool(QStringLiteral("mousemove %1 %2 click 1").arg(p.x()).arg(p.y()));
+        QTest::qWait(150);
+        return ok;
+    };
+    // Controls of a hidden page report no place of their own until it shows.
+    tabs->setCurrentIndex(3);
+    const QPoint hotKey = control("TxtHotKey");
+    tabs->setCurrentIndex(4);
+    const QPoint deskTopClick = control("ChkDeskTopClick");
+    const QPoint ok = control("CmdOK");
+    form.hide();
+    QTest::qWait(200);
+    if (!click(tab(3)) || !click(hotKey) || !Xdotool("key ctrl+alt+k"))
+        return false;
+    if (tick && (!click(tab(4)) || !click(deskTopClick)))
+        return false;
+    return click(ok);
+}
+
+void TestProgramOptions::newHotKeyAndDesktopClickAtOnce() {
+    Program kurolo;
+    const qint64 pid = kurolo.process().processId();
+    QVERIFY(WaitReady(pid));
+
+    // From the tray menu: its fourth entry, past the separator.
+    const QSize size = m_x->size(m_trayIcon);
+    const QPoint icon = m_x->rootPosition(m_trayIcon) + QPoint(size.width() / 2, size.height() / 2);
+    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click 3").arg(icon.x()).arg(icon.y())));
+    QTRY_VERIFY(!Others(pid).isEmpty());
+    QTest::qWait(200);
+    QVERIFY(Xdotool("key Down Down Down Return"));
+    QVERIFY(SetOptions(pid, true));
+    QTRY_COMPARE_WITH_TIMEOUT(kurolo.setting("HotKeyCode"), QString("75"), 5000);
+    QCOMPARE(kurolo.setting("HotKeyShift"), "3");
+    QCOMPARE(kurolo.setting("boolDeskTopClick"), "-1");
+    QTRY_VERIFY(Others(pid).isEmpty());
+    QVERIFY(!Viewable(m_ring));
+
+    // The old hot key is free for another client; the new one shows the ring.
+    const xcb_keycode_t space = m_x->keycode(XK_space);
+    QVERIFY(m_x->grabKey(space, XCB_MOD_MASK_1));
+    m_x->ungrabKey(space, XCB_MOD_MASK_1);
+    QVERIFY(Xdotool("key ctrl+alt+k"));
+    QVERIFY(WaitShown());
+    QVERIFY(Xdotool("key Escape"));
+    QVERIFY(WaitHidden());
+
+    // The desktop double-click is on without a restart.
+    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click --repeat 2 --delay 60 1")
+                        .arg(kBareRoot.x())
+                        .arg(kBareRoot.y())));
+    QVERIFY(WaitShown());
+
+    // From the ring's own menu while it is shown: afterwards it shows again and takes keys.
+    QRect biggest;
+    for (const QRect& r : Shape(m_ring))
+        if (r.width() * r.height() > biggest.width() * biggest.height())
+            biggest = r;
+    QVERIFY(!biggest.isEmpty());
+    const QPoint item = m_x->rootPosition(m_ring) + biggest.center();
+    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click 3").arg(item.x()).arg(item.y())));
+    QTRY_VERIFY(!Others(pid).isEmpty());
+    QTest::qWait(200);
+    QVERIFY(Xdotool("key Down Down Down Down Down Return"));
+    QVERIFY(SetOptions(pid, false));
+    QVERIFY(WaitShown());
+    QVERIFY(Xdotool("key Escape"));
+    QVERIFY(WaitHidden());
+    QCOMPARE(kurolo.process().state(), QProcess::Running);
+}
+
+QTEST_MAIN(TestProgramOptions)
+#include "tst_programoptions.moc"
