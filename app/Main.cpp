@@ -67,17 +67,16 @@ void PrepareSettings() {
              problem + u'\n' + kNotSaved);
         return;
     }
-    const QString path = SettingsPath();
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(SettingsPath()))
         return;
     const QString failed = WriteDefaultSettings();
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(SettingsPath()))
         return;
     QString why = FolderWriteProblem(choice.folder);
     if (why.isEmpty())
         why = failed.isEmpty() ? QStringLiteral("書き込みに失敗しました。") : failed;
-    tell(QStringLiteral("設定ファイルを作成できませんでした。\n") + path + u'\n' + why + u'\n' +
-         kNotSaved);
+    tell(QStringLiteral("設定ファイルを作成できませんでした。\n") + SettingsPath() + u'\n' + why +
+         u'\n' + kNotSaved);
 }
 
 } // namespace
