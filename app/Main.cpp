@@ -67,17 +67,16 @@ void PrepareSettings() {
              problem + u'\n' + kNotSaved);
         return;
     }
-    const QString path = SettingsPath();
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(SettingsPath()))
         return;
     const QString failed = WriteDefaultSettings();
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(SettingsPath()))
         return;
     QString why = FolderWriteProblem(choice.folder);
     if (why.isEmpty())
         why = failed.isEmpty() ? QStringLiteral("書き込みに失敗しました。") : failed;
-    tell(QStringLiteral("設定ファイルを作成できませんでした。\n") + path + u'\n' + why + u'\n' +
-         kNotSaved);
+    tell(QStringLiteral("設定ファイルを作成できませんでした。\n") + SettingsPath() + u'\n' + why +
+         u'\n' + kNotSaved);
 }
 
 } // namespace
@@ -88,11 +87,10 @@ StartUpResult StartUp(const QSize& screenPixels) {
     PrepareSettings();
     // A file that is there but cannot be read whole is said once; the reads give the fallbacks.
     (void)ReportUnreadableSettings(SettingsPath());
-    InstallRingDialogs();
     const Settings settings = LoadSettings(screenPixels);
     EnableFontSmoothing();
 
-    result.mainWindow = new FrmMain(settings);
+    result.mainWindow = new FrmMain(settings, ProgramRingServices());
     result.mainWindow->Load();
     // The window may have unloaded itself (first run cancelled, hot key refused).
     if (settings.message.boolMsg && result.mainWindow)

@@ -5,26 +5,25 @@
 #include "editors/KeyName.h"
 #include "options/OptionsEntry.h"
 #include "platform/KeyMap.h"
-#include "ring/FrmMainSeams.h"
 
-void InstallRingDialogs() {
-    FrmMainSeams::Functions f;
+RingServices ProgramRingServices() {
+    RingServices dialogs;
     // The editors do not reload: the ring's commands release the groups and reload after them.
     // No parent: the ring window is invisible while they are open.
-    f.openGroupEditor = [](GroupList& groups, qint16& currentGroup) {
+    dialogs.openGroupEditor = [](GroupList& groups, qint16& currentGroup) {
         return EditGroupsFromRing(groups, currentGroup, nullptr);
     };
-    f.openItemEditor = [](GroupList& groups, qint16 currentGroup, int index) {
+    dialogs.openItemEditor = [](GroupList& groups, qint16 currentGroup, int index) {
         return EditItemFromRing(groups, currentGroup, index, nullptr);
     };
-    f.openOptions = [](FrmMain& window) { return options::OpenOptionsFromRing(window); };
-    f.openKeyboardOptions = [](FrmMain& window) {
+    dialogs.openOptions = [](FrmMain& window) { return options::OpenOptionsFromRing(window); };
+    dialogs.openKeyboardOptions = [](FrmMain& window) {
         return options::OpenOptionsFromRing(window, options::kKeyboardPage);
     };
-    f.openAbout = [](FrmMain& window) { options::OpenAboutFromRing(window); };
-    f.chooseFolder = [](const QString& prompt) { return editors::BrowseForFolder(prompt); };
-    f.hotKeyName = [](qint32 shift, qint32 code) {
+    dialogs.openAbout = [](FrmMain& window) { options::OpenAboutFromRing(window); };
+    dialogs.chooseFolder = [](const QString& prompt) { return editors::BrowseForFolder(prompt); };
+    dialogs.hotKeyName = [](qint32 shift, qint32 code) {
         return KeyName(code, platform::HotKeyShiftToEventShift(shift), false);
     };
-    FrmMainSeams::SetDialogs(f);
+    return RingServices::Defaults().with(dialogs);
 }

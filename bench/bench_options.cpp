@@ -74,7 +74,7 @@ void BM_OptionsOpenAndReapply(benchmark::State& state) {
     settings.keys.HotKeyCode = 32;
     settings.keys.HotKeyShift = 1;
 
-    FrmMain ring(settings);
+    FrmMain ring(settings, ProgramRingServices());
     ring.Load();
     PaintProbe probe;
     qApp->installEventFilter(&probe);
@@ -120,7 +120,6 @@ BENCHMARK(BM_OptionsOpenAndReapply)->UseManualTime()->Unit(benchmark::kMilliseco
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    InstallRingDialogs();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

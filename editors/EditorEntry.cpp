@@ -6,8 +6,6 @@
 #include "editors/SaveMessages.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
-#include "ring/FirstRunDialogue.h"
-#include "ring/FrmMain.h"
 
 using namespace platform;
 
@@ -34,20 +32,4 @@ bool EditItemFromRing(const GroupList& groups, int currentGroup, int itemIndex, 
     const SaveResult saved = SaveItems(groups);
     ShowSaveError(saved, groups, parent);
     return saved.ok();
-}
-
-bool ReloadAfterEdit(GroupList& groups, const RingSettings& ring, QWidget* parent) {
-    groups.clear();
-    if (LoadItems(ItemFilePath(), groups, ring))
-        return true;
-    groups.clear();
-    MsgBox(QStringLiteral("ショートカットが不正です"), MB_OK, kDefaultMsgBoxTitle, parent);
-    return false;
-}
-
-bool FirstRunFromRing(GroupList& groups, int currentGroup, const RingSettings& ring,
-                      QWidget* parent, const LoadResult& why) {
-    return FirstRunDialogue(
-        groups, why, ring, [&](GroupList& g) { EditGroupsFromRing(g, currentGroup, parent); },
-        parent);
 }

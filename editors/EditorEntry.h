@@ -1,19 +1,12 @@
 #pragma once
 
-#include "model/ItemLoadResult.h"
 #include "model/KRGroupItem.h"
 
 class QWidget;
 
 // The editors as the ring window opens them. The ring makes itself invisible first (boolHide
-// keeps its value) and, when the call returns, always reloads with ReloadAfterEdit: so only what
-// reached items.xml survives. Then, unless the ring was hidden before, it removes its shape and
-// shows again from the first group (ChangeGroup(0, true, true, true)); CurrentGroup is left as
-// it was, so the ring must cope with it naming no group any more.
-//
-//   hide ring; EditGroupsFromRing(Groups, CurrentGroup, this);        // or EditItemFromRing
-//   if (!ReloadAfterEdit(Groups, this)) { close ring; end program; }
-//   trim; if (!boolHide) { remove shape; ChangeGroup(0, true, true, true); }
+// keeps its value) and, when the call returns, always reloads items.xml: so only what reached
+// the file survives.
 
 // "編集..." (mnuPop_EditGroup, mnuEditGroup): the group editor on the ring's own group objects,
 // modal. True when its OK wrote items.xml; false after Cancel or the close box.
@@ -25,12 +18,3 @@ bool EditGroupsFromRing(const GroupList& groups, int currentGroup, QWidget* pare
 // stays open. True when items.xml was written; false when there was no such item or the write
 // failed (with a message).
 bool EditItemFromRing(const GroupList& groups, int currentGroup, int itemIndex, QWidget* parent);
-
-// Releases every group and loads items.xml again. On failure shows "ショートカットが不正です"
-// (OK only), leaves groups empty and returns false: the ring then closes and the program ends.
-bool ReloadAfterEdit(GroupList& groups, const RingSettings& ring, QWidget* parent);
-
-// The first-run dialogue (FirstRunDialogue) for a start whose LoadItems failed with why, with
-// the group editor of the ring.
-bool FirstRunFromRing(GroupList& groups, int currentGroup, const RingSettings& ring,
-                      QWidget* parent, const LoadResult& why = LoadResult(LoadError::Missing));

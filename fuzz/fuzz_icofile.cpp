@@ -1,6 +1,6 @@
 // Icon files and single icon images (DIB or PNG) from untrusted bytes.
-#include "platform/IcoReader.h"
-#include "platform/IconImage.h"
+#include "formats/IcoReader.h"
+#include "formats/IconImage.h"
 
 #include <cstddef>
 #include <cstdint>

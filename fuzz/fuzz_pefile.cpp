@@ -1,5 +1,5 @@
 // PE files and their icon resources from untrusted bytes.
-#include "platform/PeIconReader.h"
+#include "formats/PeIconReader.h"
 
 #include <cstddef>
 #include <cstdint>

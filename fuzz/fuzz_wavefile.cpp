@@ -1,6 +1,6 @@
 // The wave reader on arbitrary bytes: it must never read outside the image, and whatever it
 // accepts must be whole frames of a layout it claims to support.
-#include "platform/WaveFile.h"
+#include "formats/WaveFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "launch/ShellLinkWriter.h"
 
-#include "platform/CodePage.h"
+#include "formats/CodePage.h"
 #include "platform/WholeFileSave.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "model/ItemFileEncoding.h"
 
-#include "platform/CodePage.h"
+#include "formats/CodePage.h"
 
 namespace itemfile {
 

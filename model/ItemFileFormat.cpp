@@ -1,5 +1,7 @@
 #include "model/ItemFileFormat.h"
 
+#include "formats/LeadingNumber.h"
+
 #include <QByteArray>
 #include <charconv>
 #include <cmath>
@@ -13,47 +15,20 @@ bool IsBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-bool IsDigit(QStringView s, qsizetype i) {
-    return i < s.size() && s[i] >= u'0' && s[i] <= u'9';
-}
-
 // The leading decimal number: blanks, a sign, digits with an optional fraction, an optional
 // exponent. 0 when the text does not start with one.
 double LeadingNumber(QStringView s) {
-    qsizetype i = 0;
-    while (i < s.size() && IsBlank(s[i]))
-        ++i;
-    const qsizetype begin = i;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-        ++i;
-    bool digits = false;
-    while (IsDigit(s, i)) {
-        ++i;
-        digits = true;
-    }
-    if (i < s.size() && s[i] == u'.') {
-        ++i;
-        while (IsDigit(s, i)) {
-            ++i;
-            digits = true;
-        }
-    }
-    if (!digits)
+    const platform::LeadingNumberSpan span =
+        platform::ScanLeadingNumber(s, {IsBlank, /*fraction=*/true, /*exponent=*/true});
+    if (!span.found)
         return 0.0;
-    qsizetype end = i;
+    const qsizetype begin = span.begin;
+    const qsizetype end = span.end;
+    // A negative exponent too large to hold is a value too small to hold.
     bool tinyExponent = false;
-    if (i < s.size() && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
-        qsizetype j = i + 1;
-        if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) {
-            tinyExponent = s[j] == u'-';
-            ++j;
-        }
-        if (IsDigit(s, j)) {
-            while (IsDigit(s, j))
-                ++j;
-            end = j;
-        }
-    }
+    for (qsizetype i = begin; i + 1 < end; ++i)
+        if (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')
+            tinyExponent = s[i + 1] == u'-';
     // from_chars: no locale, so "2.5" means the same under every LC_NUMERIC.
     qsizetype digitsFrom = begin;
     const bool negative = s[begin] == u'-';

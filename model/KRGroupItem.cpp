@@ -52,10 +52,6 @@ KRShortcutItemPtr KRGroupItem::Add(const KRShortcutItemPtr& item, int index) {
     return item;
 }
 
-bool KRGroupItem::AddItem(const ShortcutItemPtr& item, int index) {
-    return Add(std::dynamic_pointer_cast<KRShortcutItem>(item), index) != nullptr;
-}
-
 bool KRGroupItem::Remove(int index) {
     if (index != -1 && (index < 0 || index >= m_items.size()))
         return false;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/GroupItem.h"
 #include "model/KRShortcutItem.h"
 #include "settings/Settings.h"
 
@@ -16,15 +15,15 @@
 // null pointer when the index is outside 0 ... ItemNum - 1, and are [[nodiscard]] so every
 // caller has to look at the result. The object setters ignore an out-of-range index or a null
 // item and say so with false.
-class KRGroupItem : public GroupItem {
+class KRGroupItem {
 public:
     KRGroupItem();
-    ~KRGroupItem() override;
+    ~KRGroupItem();
     KRGroupItem(const KRGroupItem&) = delete;
     KRGroupItem& operator=(const KRGroupItem&) = delete;
 
-    QString Caption() const override { return m_caption; }
-    QString Comment() const override { return m_comment; }
+    QString Caption() const { return m_caption; }
+    QString Comment() const { return m_comment; }
     [[nodiscard]] KRShortcutItemPtr Item(int index) const;
     // The item at ItemIndex; null when ItemIndex is out of range.
     [[nodiscard]] KRShortcutItemPtr SelectedItem() const { return Item(m_itemIndex); }
@@ -37,8 +36,8 @@ public:
     qint16 KeyChar() const { return m_keyChar; }
     qint16 KeyShift() const { return m_keyShift; }
 
-    void SetCaption(const QString& value) override { m_caption = value; }
-    void SetComment(const QString& value) override { m_comment = value; }
+    void SetCaption(const QString& value) { m_caption = value; }
+    void SetComment(const QString& value) { m_comment = value; }
     bool SetItem(int index, const KRShortcutItemPtr& item);
     bool SetSelectedItem(const KRShortcutItemPtr& item) { return SetItem(m_itemIndex, item); }
     // Not adjusted by Add or Remove: the ring keeps it in range.
@@ -51,8 +50,11 @@ public:
     // index -1 appends, 0 ... ItemNum inserts there; returns item, or null when nothing was
     // added (another index, a null item, or a full group).
     KRShortcutItemPtr Add(const KRShortcutItemPtr& item, int index = -1);
-    bool Remove(int index) override;
-    void Clear() override;
+    // index -1 removes the last item, 0 ... ItemNum - 1 that one; false for another index.
+    // Removing the only item leaves a blank one.
+    bool Remove(int index);
+    // Drops every item and leaves one blank item.
+    void Clear();
 
     // Fills a fresh group from the text of one <GroupItem> block (its items included) and lays
     // it out on the ring those settings give. False when the group caption is missing or empty, or
@@ -62,10 +64,6 @@ public:
     QString ConvXML() const;
     // Adds a radius step and an angle step to every item, in index order.
     void MoveIcon(LocationArg r, LocationArg sita);
-
-protected:
-    ShortcutItemPtr ItemAt(int index) const override { return Item(index); }
-    bool AddItem(const ShortcutItemPtr& item, int index) override;
 
 private:
     QString m_caption;

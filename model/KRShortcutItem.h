@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/ShortcutItem.h"
-
 #include <QImage>
 #include <QPoint>
 #include <QRegion>
@@ -16,18 +14,18 @@ inline constexpr std::nullopt_t Unchanged = std::nullopt;
 
 // One launchable item: what to start, its caption and comment, its icon and the icon's region
 // in ring-window coordinates, its place on the ring and its jump key.
-class KRShortcutItem : public ShortcutItem {
+class KRShortcutItem {
 public:
     KRShortcutItem();
-    ~KRShortcutItem() override;
+    ~KRShortcutItem();
     KRShortcutItem(const KRShortcutItem&) = delete;
     KRShortcutItem& operator=(const KRShortcutItem&) = delete;
 
-    QString Caption() const override { return m_caption; }
-    QString Comment() const override { return m_comment; }
-    QString Path() const override { return m_path; }
-    QString DirPath() const override { return m_dirPath; }
-    QString Parameter() const override { return m_parameter; }
+    QString Caption() const { return m_caption; }
+    QString Comment() const { return m_comment; }
+    QString Path() const { return m_path; }
+    QString DirPath() const { return m_dirPath; }
+    QString Parameter() const { return m_parameter; }
     qint32 ShowCmd() const { return m_showCmd; }
     QString IconPath() const { return m_iconPath; }
     qint16 IconIndex() const { return m_iconIndex; }
@@ -45,13 +43,13 @@ public:
     qint16 KeyChar() const { return m_keyChar; }
     qint16 KeyShift() const { return m_keyShift; }
 
-    void SetCaption(const QString& value) override { m_caption = value; }
-    void SetComment(const QString& value) override { m_comment = value; }
+    void SetCaption(const QString& value) { m_caption = value; }
+    void SetComment(const QString& value) { m_comment = value; }
     // Derives the caption (when empty) and the working folder from the path and loads the
     // path's own icon. Setting the current value again does nothing.
-    void SetPath(const QString& value) override;
-    void SetDirPath(const QString& value) override { m_dirPath = value; }
-    void SetParameter(const QString& value) override { m_parameter = value; }
+    void SetPath(const QString& value);
+    void SetDirPath(const QString& value) { m_dirPath = value; }
+    void SetParameter(const QString& value) { m_parameter = value; }
     void SetShowCmd(qint32 value) { m_showCmd = value; }
     // Both reload the icon from IconPath at IconIndex.
     void SetIconPath(const QString& value);
@@ -59,7 +57,8 @@ public:
     void SetKeyChar(qint16 value) { m_keyChar = value; }
     void SetKeyShift(qint16 value) { m_keyShift = value; }
 
-    bool FileExist() const override;
+    // True when the path names an existing file or folder.
+    bool FileExist() const;
     // FileExist() when IconPath is empty, else whether a file IconPath exists.
     bool IconExist() const;
 

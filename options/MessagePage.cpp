@@ -5,6 +5,7 @@
 #include "platform/GioOpen.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WholeFileSave.h"
 #include "ring/RingPictures.h"
 #include "ui_FrmOptn.h"
 
@@ -187,9 +188,20 @@ void MessagePage::ChooseColor() {
 
 void MessagePage::EditPicture(bool cursor) {
     const QString file = PictureFile(cursor);
-    // A missing file starts as the picture the ring shows now.
-    if (!QFileInfo::exists(file) && m_pictures)
-        (cursor ? m_pictures->PicCur() : m_pictures->PicMsg()).save(file, "BMP");
+    // A missing file starts as the picture the ring shows now; one that cannot be written whole
+    // is said, and no half-written picture is left for the editor or the next start.
+    if (!QFileInfo::exists(file) && m_pictures) {
+        const platform::FileSaveResult saved = platform::SaveImageFile(
+            file, cursor ? m_pictures->PicCur() : m_pictures->PicMsg(), "BMP");
+        if (!saved.ok()) {
+            platform::MsgBox(
+                QStringLiteral("画像ファイルを書き込めませんでした（%1）。\n").arg(saved.message) +
+                    QDir::toNativeSeparators(file),
+                platform::MB_OK | platform::MB_ICONEXCLAMATION, platform::kDefaultMsgBoxTitle,
+                Owner());
+            return;
+        }
+    }
     const int result =
         platform::OpenWithDefaultApplication(file, platform::ProgramFolder(), nullptr);
     if (result > 32)

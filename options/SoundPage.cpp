@@ -1,8 +1,8 @@
 #include "options/SoundPage.h"
 
 #include "editors/CommonDialogs.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Sound.h"
+#include "settings/SettingsFolder.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -15,8 +15,9 @@ bool FileExists(const QString& path) {
     return !path.isEmpty() && !path.contains(QChar(0)) && QFileInfo(path).isFile();
 }
 
-QString InProgramFolder(const QString& text) {
-    return platform::ProgramFile(text);
+// A relative name as start-up resolves it: the program folder, then the settings folder.
+QString InProgramOrSettingsFolder(const QString& text) {
+    return FindSoundFile(text);
 }
 
 } // namespace
@@ -49,8 +50,8 @@ SoundPage::SoundPage(const Row (&rows)[4], const SoundSettings& s, QWidget* owne
 QString SoundPage::PlayablePath(const QString& text) {
     if (FileExists(text))
         return text;
-    if (FileExists(InProgramFolder(text)))
-        return InProgramFolder(text);
+    if (FileExists(InProgramOrSettingsFolder(text)))
+        return InProgramOrSettingsFolder(text);
     return QString();
 }
 
@@ -62,8 +63,8 @@ SoundSettings SoundPage::Result() const {
         // An effect switched on without a file stays on and plays nothing; start-up switches it
         // off.
         if (!path.isEmpty() && !FileExists(path)) {
-            if (FileExists(InProgramFolder(path)))
-                path = InProgramFolder(path);
+            if (FileExists(InProgramOrSettingsFolder(path)))
+                path = InProgramOrSettingsFolder(path);
             else
                 flag = false;
         }

@@ -24,11 +24,11 @@ public:
     SoundPage(const Row (&rows)[4], const SoundSettings& saved, QWidget* owner);
 
     // OK's view of the page: each flag and path, with a path found only in the program folder
-    // made full, and the flag off for a file found nowhere.
+    // or the settings folder made full, and the flag off for a file found nowhere.
     SoundSettings Result() const;
 
-    // The path a preview plays for this text: as written, else in the program folder; "" for
-    // neither.
+    // The path a preview plays for this text: as written, else in the program folder, else in
+    // the settings folder; "" for none.
     static QString PlayablePath(const QString& text);
 
 private:

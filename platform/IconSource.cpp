@@ -1,9 +1,9 @@
 #include "platform/IconSource.h"
 
-#include "platform/IcoReader.h"
+#include "formats/IcoReader.h"
+#include "formats/PeIconReader.h"
 #include "platform/IconCache.h"
 #include "platform/ImageFileIcon.h"
-#include "platform/PeIconReader.h"
 #include "platform/ThemeIcon.h"
 
 #include <QDir>

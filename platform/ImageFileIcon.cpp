@@ -1,6 +1,6 @@
 #include "platform/ImageFileIcon.h"
 
-#include "platform/IconImage.h"
+#include "formats/IconImage.h"
 
 #include <QBuffer>
 #include <QByteArray>

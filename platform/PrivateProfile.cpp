@@ -1,6 +1,7 @@
 #include "platform/PrivateProfile.h"
 
-#include "platform/CodePage.h"
+#include "formats/CodePage.h"
+#include "formats/LeadingNumber.h"
 #include "platform/Log.h"
 
 #include <QFile>
@@ -312,20 +313,12 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
 qint32 LeadingProfileInt(const QString& text, qint32 def) {
     if (text.isEmpty())
         return def;
-    qsizetype i = 0;
-    bool negative = false;
-    if (text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+')) {
-        negative = text.at(0) == QLatin1Char('-');
-        ++i;
-    }
+    const LeadingNumberSpan span = ScanLeadingNumber(text, LeadingNumberSyntax{});
     quint32 n = 0; // wraps around at 32 bits, as the system's conversion does
-    for (; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < '0' || c > '9')
-            break;
-        n = n * 10u + quint32(c - '0');
-    }
-    return qint32(negative ? 0u - n : n);
+    for (qsizetype i = span.begin + (span.negative || text.startsWith(u'+') ? 1 : 0); i < span.end;
+         ++i)
+        n = n * 10u + quint32(text.at(i).unicode() - u'0');
+    return qint32(span.negative ? 0u - n : n);
 }
 
 qint32 GetPrivateProfileInt(const QString& section, const QString& key, qint32 def,

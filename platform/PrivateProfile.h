@@ -44,8 +44,6 @@ public:
     // section.
     bool setValue(const QString& section, const QString& key, const QString& value);
 
-    bool isCp932() const { return m_cp932; }
-
 private:
     enum class Kind { Other, Section, Entry };
     struct Parsed {

@@ -16,8 +16,12 @@ QString ProgramFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
-QString ProgramFile(const QString& name) { return ProgramFolder() + QLatin1Char('/') + name; }
+QString ProgramFile(const QString& name) {
+    return ProgramFolder() + QLatin1Char('/') + name;
+}
 
-void SetProgramFolderForTesting(const QString& folder) { overrideFolder() = folder; }
+void SetProgramFolderForTesting(const QString& folder) {
+    overrideFolder() = folder;
+}
 
 } // namespace platform

@@ -1,8 +1,8 @@
 #include "platform/PulseSoundPlayer.h"
 
+#include "formats/WaveFile.h"
 #include "platform/Log.h"
 #include "platform/PulseOutput.h"
-#include "platform/WaveFile.h"
 
 #include <pulse/mainloop.h>
 

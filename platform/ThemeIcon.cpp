@@ -1,6 +1,6 @@
 #include "platform/ThemeIcon.h"
 
-#include "platform/IconImage.h"
+#include "formats/IconImage.h"
 #include "platform/Log.h"
 
 #include <QDir>

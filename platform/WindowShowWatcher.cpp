@@ -10,7 +10,7 @@
 
 namespace {
 
-int g_timeoutMs = 10000; // large programs take seconds to show their first window
+constexpr int kTimeoutMs = 10000; // large programs take seconds to show their first window
 
 enum AtomId { ClientList, WmPid, WmState, MaxVert, MaxHorz, ChangeState, AtomCount };
 const char* const kAtomNames[AtomCount] = {"_NET_CLIENT_LIST",
@@ -86,7 +86,7 @@ WindowShowWatcher::WindowShowWatcher(int showCmd, void* connection, uint32_t roo
     : m_showCmd(showCmd), m_connection(connection), m_root(root) {
     m_timeout.setSingleShot(true);
     QObject::connect(&m_timeout, &QTimer::timeout, this, [this] {
-        qCDebug(lcPlatform) << "no window of" << m_pids << "within" << g_timeoutMs << "ms";
+        qCDebug(lcPlatform) << "no window of" << m_pids << "within" << kTimeoutMs << "ms";
         finish();
     });
     qGuiApp->installNativeEventFilter(this);
@@ -95,10 +95,6 @@ WindowShowWatcher::WindowShowWatcher(int showCmd, void* connection, uint32_t roo
 WindowShowWatcher::~WindowShowWatcher() {
     if (qGuiApp)
         qGuiApp->removeNativeEventFilter(this);
-}
-
-void WindowShowWatcher::setTimeoutForTesting(int ms) {
-    g_timeoutMs = ms;
 }
 
 void WindowShowWatcher::setProcessId(qint64 pid) {
@@ -111,7 +107,7 @@ void WindowShowWatcher::setProcessId(qint64 pid) {
 
 void WindowShowWatcher::startTimeout() {
     if (!m_done)
-        m_timeout.start(g_timeoutMs);
+        m_timeout.start(kTimeoutMs);
 }
 
 void WindowShowWatcher::finish() {

@@ -24,7 +24,6 @@ public:
     void setProcessId(qint64 pid);
     // Starts the bounded wait; the watcher deletes itself when it ends or has done its job.
     void startTimeout();
-    static void setTimeoutForTesting(int ms);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

@@ -13,8 +13,8 @@
 #include "ring/FirstRunDialogue.h"
 #include "ring/FrmMainInput.h"
 #include "ring/FrmMainMenus.h"
-#include "ring/FrmMainSeams.h"
 #include "ring/RingPlacement.h"
+#include "ring/RingServices.h"
 #include "ring/RingWindowX11.h"
 
 #include <QAction>
@@ -49,8 +49,9 @@ QString RefusedHotKeyText(const QString& keyName) {
 
 } // namespace
 
-FrmMain::FrmMain(const Settings& settings, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_animations(m_state, m_scene, *this, m_settings) {
+FrmMain::FrmMain(const Settings& settings, const RingServices& services, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_services(services),
+      m_animations(m_state, m_scene, *this, m_settings) {
     m_scene.SetCentre(QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY));
     setWindowTitle(QStringLiteral("Kurolo"));
     platform::MapLargeBlocks();
@@ -90,38 +91,35 @@ QString FirstRunMessage() {
 // ---- load and unload ----
 
 void FrmMain::Load() {
-    const FrmMainSeams::Functions& seams = FrmMainSeams::Current();
-    // 1-3: empty shape, invisible, fitted to the work area, topmost without activation (the
-    // window flags); the snapshot is taken at each show.
+    // Empty shape, invisible, fitted to the work area, topmost without activation (the window
+    // flags); the snapshot is taken at each show.
     m_state.rgnWindow = QRegion();
     RingWindowX11::SetShape(this, m_state.rgnWindow);
     setVisible(false);
     PlaceForShow();
 
-    // 4
+    // No loadable item file: the first run, or the end when it is declined.
     LoadResult why;
     if (!LoadGroups(&why) && !RunFirstRun(why)) {
         Unload();
         return;
     }
-    // 5
-    seams.createTrayIcon(*this);
+    m_services.createTrayIcon(*this);
     m_trayIcon = true;
-    // 6, 7
     LoadPictures();
-    // 8
+    // No key code means no hot key.
     if (m_settings.keys.HotKeyCode != 0) {
         m_hotKeySet = true;
         // The window manager or another program often holds the default key on X: the
         // program goes on without a hot key (the tray, the desktop double-click and
         // "kurolo --show" still summon the ring) and says which key and what to do.
-        if (seams.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
-                            m_settings.keys.HotKeyCode) == 0) {
+        if (m_services.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
+                                 m_settings.keys.HotKeyCode) == 0) {
             const QString text = RefusedHotKeyText(
-                seams.hotKeyName(m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode));
+                m_services.hotKeyName(m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode));
             // Where the build has the options dialog, the box offers it on the keyboard page,
             // once start-up has handed the window everything the dialog shows.
-            if (!seams.openKeyboardOptions)
+            if (!m_services.openKeyboardOptions)
                 MsgBox(text, platform::MB_OK);
             else if (MsgBox(text + QStringLiteral(
                                        "\r\n\r\n今すぐオプションの「キーボード」を開きますか？"),
@@ -132,14 +130,12 @@ void FrmMain::Load() {
                 });
         }
     }
-    // 9, 10
+    // Hidden, with the window procedure in front of the window's own event handling.
     m_state.boolHide = true;
-    seams.subclassWindow(*this);
+    m_services.subclassWindow(*this);
     m_subclassed = true;
-    // 11
     if (m_settings.behaviour.boolDeskTopClick)
         InstallDeskHook();
-    // 12
     platform::TrimWorkingSet();
 }
 
@@ -160,9 +156,7 @@ bool FrmMain::RunFirstRun(const LoadResult& why) {
     m_state.CurrentGroup = 0;
     const bool loaded = FirstRunDialogue(
         m_state.Groups, why, m_settings.ring,
-        [this](GroupList&) {
-            FrmMainSeams::Current().openGroupEditor(m_state.Groups, m_state.CurrentGroup);
-        },
+        [this](GroupList&) { m_services.openGroupEditor(m_state.Groups, m_state.CurrentGroup); },
         nullptr);
     if (!loaded)
         ReleaseGroups();
@@ -209,7 +203,6 @@ void FrmMain::QueryUnload() {
     if (m_tornDown)
         return;
     m_tornDown = true;
-    const FrmMainSeams::Functions& seams = FrmMainSeams::Current();
     // An animation that is still running stops painting.
     m_state.boolHide = true;
     setVisible(false);
@@ -218,13 +211,13 @@ void FrmMain::QueryUnload() {
     m_state.rgnWindow = QRegion();
     m_state.rgnCursor = QRegion();
     if (m_trayIcon)
-        seams.releaseTrayIcon(*this);
+        m_services.releaseTrayIcon(*this);
     m_trayIcon = false;
     if (m_hotKeySet)
-        seams.releaseHotKey(this);
+        m_services.releaseHotKey(this);
     m_hotKeySet = false;
     if (m_subclassed)
-        seams.unsubclassWindow(*this);
+        m_services.unsubclassWindow(*this);
     m_subclassed = false;
     if (m_settings.behaviour.boolDeskTopClick || m_deskHook)
         platform::UnHookDeskTop();
@@ -247,7 +240,7 @@ void FrmMain::HotKeyProc(bool& MouseMove) {
             break;
         case 2:
             if (const KRGroupItemPtr g = m_state.Groups.value(m_state.CurrentGroup)) {
-                MenuItem(QStringLiteral("mnuExeItem"))->setData(QString::number(g->ItemIndex()));
+                SetExeItemTag(g->ItemIndex());
                 LaunchCommand();
             }
             break;
@@ -364,9 +357,7 @@ void FrmMain::RunRemembered(bool folder) {
             if (const KRShortcutItemPtr item = g->SelectedItem())
                 launch::FolderOpen(item->DirPath());
         } else {
-            bool ok = false;
-            const int index = MenuItem(QStringLiteral("mnuExeItem"))->data().toString().toInt(&ok);
-            if (const KRShortcutItemPtr item = ok ? g->Item(index) : nullptr)
+            if (const KRShortcutItemPtr item = m_exeItemTag >= 0 ? g->Item(m_exeItemTag) : nullptr)
                 launch::FileOpen(item->Path(), item->Parameter(), item->DirPath(), item->ShowCmd());
         }
     }
@@ -394,17 +385,15 @@ void FrmMain::ReloadAfterEdit(bool wasHidden) {
 
 void FrmMain::EditGroupCommand() {
     setVisible(false);
-    FrmMainSeams::Current().openGroupEditor(m_state.Groups, m_state.CurrentGroup);
+    m_services.openGroupEditor(m_state.Groups, m_state.CurrentGroup);
     ReloadAfterEdit(m_state.boolHide);
 }
 
 void FrmMain::EditItemCommand() {
     setVisible(false);
-    bool ok = false;
-    const int index = MenuItem(QStringLiteral("mnuExeItem"))->data().toString().toInt(&ok);
     const KRGroupItemPtr g = m_state.Groups.value(m_state.CurrentGroup);
-    FrmMainSeams::Current().openItemEditor(m_state.Groups, m_state.CurrentGroup,
-                                           ok ? index : (g ? g->ItemIndex() : 0));
+    m_services.openItemEditor(m_state.Groups, m_state.CurrentGroup,
+                              m_exeItemTag >= 0 ? m_exeItemTag : (g ? g->ItemIndex() : 0));
     ReloadAfterEdit(m_state.boolHide);
 }
 

@@ -3,6 +3,7 @@
 #include "ring/RingAnimationHost.h"
 #include "ring/RingAnimations.h"
 #include "ring/RingScene.h"
+#include "ring/RingServices.h"
 #include "ring/RingWindowTarget.h"
 #include "settings/Settings.h"
 
@@ -29,8 +30,11 @@ QString FirstRunMessage();
 class FrmMain : public QWidget, public RingAnimationHost, public RingWindowTarget {
     Q_OBJECT
 public:
-    // The window runs with settings until applySettings replaces them.
-    explicit FrmMain(const Settings& settings = Settings(), QWidget* parent = nullptr);
+    // The window runs with settings until applySettings replaces them, and opens and registers
+    // what lies outside it through services.
+    explicit FrmMain(const Settings& settings = Settings(),
+                     const RingServices& services = RingServices::Defaults(),
+                     QWidget* parent = nullptr);
     ~FrmMain() override;
 
     // The load handler: fits the window to the work area, loads the items, shows the tray
@@ -47,6 +51,11 @@ public:
     // command then re-applies what depends on them (hot key, desktop hook, radii, pictures).
     const Settings& settings() const override { return m_settings; }
     void applySettings(const Settings& settings);
+    const RingServices& Services() const { return m_services; }
+    // Tests swap single services of a loaded window: every function set in replacement.
+    void ReplaceServices(const RingServices& replacement) {
+        m_services = m_services.with(replacement);
+    }
 
     // The ring is hidden (not the window's visibility: the options dialog hides the window and
     // leaves this alone).
@@ -93,6 +102,10 @@ public:
     RingAnimations& Animations() { return m_animations; }
     QMenu* mnuPop() const { return m_mnuPop; }
     QMenu* mnuTray() const { return m_mnuTray; }
+    // The Tag of mnuExeItem: the index of the item the launch and edit commands act on; -1
+    // until an input handler or the hot-key action sets it.
+    qint16 ExeItemTag() const { return m_exeItemTag; }
+    void SetExeItemTag(qint16 index) { m_exeItemTag = index; }
     // A menu item by its name (mnuExeItem, mnuShow, ...); null for an unknown name.
     QAction* MenuItem(const QString& name) const;
     // The window's place on the screen: the work area it was fitted to.
@@ -132,6 +145,7 @@ private:
     void QueryUnload();
 
     Settings m_settings;
+    RingServices m_services;
     RingState m_state;
     RingScene m_scene;
     RingAnimations m_animations;
@@ -140,6 +154,7 @@ private:
     FrmMainInput* m_input = nullptr;
     StatusIcon* m_tray = nullptr;
     QRect m_workArea;
+    qint16 m_exeItemTag = -1;
     bool m_hotKeySet = false;
     bool m_subclassed = false;
     bool m_trayIcon = false;

@@ -1,6 +1,5 @@
 #include "ring/FrmMainInput.h"
 
-#include "launch/Launcher.h"
 #include "ring/FrmMain.h"
 
 #include <QAction>
@@ -78,9 +77,12 @@ void FrmMainInput::LaunchCommand() {
     m_window.LaunchCommand();
 }
 
+void FrmMainInput::FolderOpenCommand() {
+    m_window.FolderOpenCommand();
+}
+
 void FrmMainInput::SetExeItemTag(qint16 index) {
-    if (QAction* exeItem = m_window.MenuItem(QStringLiteral("mnuExeItem")))
-        exeItem->setData(QString::number(index));
+    m_window.SetExeItemTag(index);
 }
 
 void FrmMainInput::SetPopupCaptions(const QString& exeItem, const QString& folderOpen,
@@ -103,12 +105,4 @@ void FrmMainInput::ShowPopup(QPointF pos) {
 
 void FrmMainInput::PlaySound(const QString& file) {
     m_window.PlaySound(file);
-}
-
-void FrmMainInput::FileOpen(KRShortcutItem& item) {
-    launch::FileOpen(item.Path(), item.Parameter(), item.DirPath(), item.ShowCmd());
-}
-
-void FrmMainInput::FolderOpen(KRShortcutItem& item) {
-    launch::FolderOpen(item.DirPath());
 }

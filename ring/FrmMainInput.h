@@ -34,13 +34,12 @@ public:
     void WindowHide() override;
     void HideCommand() override;
     void LaunchCommand() override;
+    void FolderOpenCommand() override;
     void SetExeItemTag(qint16 index) override;
     void SetPopupCaptions(const QString& exeItem, const QString& folderOpen,
                           const QString& editItem) override;
     void ShowPopup(QPointF pos) override;
     void PlaySound(const QString& file) override;
-    void FileOpen(KRShortcutItem& item) override;
-    void FolderOpen(KRShortcutItem& item) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,7 +4,7 @@
 #include "launch/ShortcutExport.h"
 #include "launch/StartupRegistration.h"
 #include "ring/FrmMain.h"
-#include "ring/FrmMainSeams.h"
+#include "ring/RingServices.h"
 
 #include <QAction>
 #include <QMenu>
@@ -56,7 +56,7 @@ QMenu* BuildTrayMenu(FrmMain& w) {
     AddItem(menu, "mnuStartup", QStringLiteral("スタートアップに登録する..."),
             [] { launch::RegisterStartup(); });
     AddItem(menu, "mnuExport", QStringLiteral("ショートカットのエクスポート..."),
-            [&w] { launch::ExportShortcuts(w.Groups(), FrmMainSeams::Current().chooseFolder); });
+            [&w] { launch::ExportShortcuts(w.Groups(), w.Services().chooseFolder); });
     AddBar(menu, "mnuBar2");
     QMenu* help = menu->addMenu(QStringLiteral("ヘルプ"));
     help->setObjectName(QStringLiteral("mnuHelp"));

@@ -23,6 +23,12 @@ quint32 g_hotKeyAtom = 0;
 quint64 g_registeredWindow = 0; // the X window the key was registered for
 quint32 g_messageAtom = 0;
 
+// A loss of activation hides a shown ring.
+void LoseActivation(RingWindowTarget& target) {
+    if (target.Visible() && !target.boolHide())
+        target.WindowHide();
+}
+
 // The window's event filter and its link to the application's activation.
 //
 // Qt reports the application's loss of activation only after a short wait for the focus to
@@ -41,15 +47,13 @@ public:
         qApp->installNativeEventFilter(this);
         connect(qApp, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) {
-                    const bool active = state == Qt::ApplicationActive;
-                    if (!active && !DeactivationIsReal())
-                        return;
-                    WindowProc(*m_target, WM_ACTIVATEAPP, active ? 1 : 0, 0);
+                    if (state != Qt::ApplicationActive && DeactivationIsReal())
+                        LoseActivation(*m_target);
                 });
         RingWindowTarget* ring = m_target;
         // A press outside the shape is a loss of activation whatever the window manager does
         // with the focus.
-        m_outside = new OutsidePress(window, [ring] { WindowProc(*ring, WM_ACTIVATEAPP, 0, 0); });
+        m_outside = new OutsidePress(window, [ring] { LoseActivation(*ring); });
         platform::SetHotKeyMessageHandler(m_winId, [ring](qint32 identifier, qint32 lParam) {
             WindowProc(*ring, WM_HOTKEY, identifier, lParam);
         });
@@ -83,11 +87,6 @@ private:
     bool m_focusedSinceShown = false;
 };
 
-// Windows' lParam of a mouse message: the client position, x in the low word.
-qint64 PointParam(const QPointF& p) {
-    return qint64(quint16(qint16(qRound(p.x())))) | qint64(quint16(qint16(qRound(p.y())))) << 16;
-}
-
 bool WindowSubclass::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     // The server's focus arriving at the window: Qt reports nothing when the focus comes back
     // before its wait for the loss has ended.
@@ -119,7 +118,9 @@ bool WindowSubclass::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::MiddleButton)
             return false;
-        return WindowProc(*m_target, WM_MBUTTONDOWN, 0x10, PointParam(mouse->position()));
+        // The middle button acts as the ring's double-click.
+        m_target->DblClick();
+        return true;
     }
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);
@@ -129,9 +130,10 @@ bool WindowSubclass::eventFilter(QObject* watched, QEvent* event) {
             delta = wheel->angleDelta().x();
         if (delta == 0)
             return false; // horizontal wheels and scroll phases without a turn
-        // wParam's high word is the turn, signed; the low word the buttons held.
-        const qint32 wParam = qint32(quint32(quint16(qint16(qBound(-32768, delta, 32767)))) << 16);
-        return WindowProc(*m_target, WM_MOUSEWHEEL, wParam, PointParam(wheel->position()));
+        // Each wheel event is one notch, toward the user when the turn is negative.
+        bool down = delta < 0;
+        m_target->WheelMove(down);
+        return true;
     }
     default:
         return false;
@@ -188,30 +190,14 @@ void UnsubclassWindow(QWidget* window) {
 }
 
 bool WindowProc(RingWindowTarget& target, quint32 message, qint64 wParam, qint64 lParam) {
-    switch (message) {
-    case WM_ACTIVATEAPP:
-        if ((wParam & 0xffff) == 0 && target.Visible() && !target.boolHide())
-            target.WindowHide();
-        return true;
-    case WM_MBUTTONDOWN:
-        target.DblClick();
-        return true;
-    case WM_MOUSEWHEEL: {
-        bool down = qint32(wParam) < 0;
-        target.WheelMove(down);
-        return true;
-    }
-    case WM_HOTKEY:
-        if (qint32(wParam) == HotKeyIdentifier()) {
-            const BehaviourSettings& b = target.settings().behaviour;
-            bool mouseMove =
-                b.boolMouseCentering && (lParam == 0 || !b.boolMouseCenteringMouseOnly);
-            target.HotKeyProc(mouseMove);
-        }
-        return true;
-    default:
+    if (message != WM_HOTKEY)
         return false;
+    if (qint32(wParam) == HotKeyIdentifier()) {
+        const BehaviourSettings& b = target.settings().behaviour;
+        bool mouseMove = b.boolMouseCentering && (lParam == 0 || !b.boolMouseCenteringMouseOnly);
+        target.HotKeyProc(mouseMove);
     }
+    return true;
 }
 
 } // namespace MdlHotKey

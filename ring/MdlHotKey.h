@@ -10,11 +10,8 @@ class RingWindowTarget;
 // double-click arrive as one hot-key message, told apart by a zero lParam (the double-click).
 namespace MdlHotKey {
 
-// Window messages the procedure knows, with their Windows numbers.
-inline constexpr quint32 WM_ACTIVATEAPP = 0x1C;
-inline constexpr quint32 WM_LBUTTONDBLCLK = 0x203;
-inline constexpr quint32 WM_MBUTTONDOWN = 0x207;
-inline constexpr quint32 WM_MOUSEWHEEL = 0x20A;
+// The hot-key message, with its Windows number: the one message that keeps the (identifier,
+// lParam) form, as the hot key and the desktop double-click library both send it.
 inline constexpr quint32 WM_HOTKEY = 0x312;
 
 // The atom held for the hot key; 0 = none.
@@ -29,15 +26,17 @@ qint32 HotKeyIdentifier();
 qint32 SetHotKey(QWidget* window, const QString& name, qint32 modifiers, qint32 key);
 void ReleaseHotKey(QWidget* window);
 
-// Puts WindowProc in front of the window's own event handling, with target as the ring, and
-// takes it away again. The atom "KRLHOTKEY" exists from SubclassWindow on, so the desktop
-// double-click library can be installed also when no hot key is set.
+// Puts the window procedure in front of the window's own event handling, with target as the
+// ring, and takes it away again: hot-key messages go through WindowProc; the middle button
+// (the ring's double-click), each wheel event (one WheelMove) and a loss of activation (a
+// shown ring hides) reach the ring as plain calls. The atom "KRLHOTKEY" exists from SubclassWindow
+// on, so the desktop double-click library can be installed also when no hot key is set.
 void SubclassWindow(QWidget* window, RingWindowTarget& target);
 void UnsubclassWindow(QWidget* window);
 
-// The message table. True when the message was handled here; false = pass it on to the
-// window's own handling. WM_MBUTTONDOWN is handed to the ring's double-click handler, as the
-// window's own procedure would handle WM_LBUTTONDBLCLK, and counts as handled.
+// The message table: WM_HOTKEY with the held identifier shows the ring (HotKeyProc), with the
+// pointer centred as the settings say for a key press (lParam not 0) or the desktop
+// double-click (lParam 0). True when the message was handled here; false = pass it on.
 bool WindowProc(RingWindowTarget& target, quint32 message, qint64 wParam, qint64 lParam);
 
 } // namespace MdlHotKey

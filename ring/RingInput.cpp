@@ -73,10 +73,10 @@ void RingInput::KeyDown(int keyCode, int shift) {
 bool RingInput::ShortKeyProc(int keyCode, int shift) {
     switch (MatchShortKey(m_settings.keys, keyCode, shift)) {
     case ActionLaunch:
-        LaunchSelected(false);
+        LaunchSelected();
         return true;
     case ActionOpenFolder:
-        LaunchSelected(true);
+        m_target.FolderOpenCommand();
         return true;
     case ActionHide:
         m_target.HideCommand();
@@ -98,21 +98,10 @@ bool RingInput::ShortKeyProc(int keyCode, int shift) {
     }
 }
 
-void RingInput::LaunchSelected(bool folder) {
-    const qint16 remembered = m_state.CurrentGroup;
-    if (m_settings.sounds.boolSEExe)
-        m_target.PlaySound(m_settings.sounds.SEExe);
-    m_target.WindowHide();
-    // Looked up after the hide: a command served during its animation may have reloaded Groups.
-    if (const KRGroupItemPtr g = m_state.Groups.value(remembered)) {
-        if (const KRShortcutItemPtr item = g->SelectedItem()) {
-            if (folder)
-                m_target.FolderOpen(*item);
-            else
-                m_target.FileOpen(*item);
-        }
-    }
-    m_target.ReturnToFirst();
+void RingInput::LaunchSelected() {
+    const KRGroupItemPtr g = CurrentGroupPtr();
+    m_target.SetExeItemTag(g ? g->ItemIndex() : qint16(0));
+    m_target.LaunchCommand();
 }
 
 bool RingInput::JumpKeyProc(int keyCode, int shift) {
@@ -197,9 +186,7 @@ void RingInput::MouseUp(int button, int /*shift*/, float x, float y) {
 }
 
 void RingInput::DblClick() {
-    const KRGroupItemPtr g = CurrentGroupPtr();
-    m_target.SetExeItemTag(g ? g->ItemIndex() : qint16(0));
-    m_target.LaunchCommand();
+    LaunchSelected();
 }
 
 void RingInput::WheelMove(bool boolDown) {

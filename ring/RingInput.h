@@ -64,8 +64,8 @@ private:
     KRGroupItemPtr CurrentGroupPtr() const;
     void RollUp();
     void RollDown();
-    // Short-key launch and open folder: the selected item of the group on show, after the hide.
-    void LaunchSelected(bool folder);
+    // The launch command on the selected item of the group on show.
+    void LaunchSelected();
     void SlideTo(const KRGroupItem& group, int target);
 
     RingState& m_state;

@@ -23,6 +23,8 @@ public:
     virtual void HideCommand() = 0;
     // The launch command (mnuExeItem): starts the item whose index the Tag of mnuExeItem holds.
     virtual void LaunchCommand() = 0;
+    // The open-folder command (mnuFolderOpen): the selected item's working folder.
+    virtual void FolderOpenCommand() = 0;
     // The Tag of mnuExeItem.
     virtual void SetExeItemTag(qint16 index) = 0;
 
@@ -33,7 +35,4 @@ public:
     virtual void ShowPopup(QPointF pos) = 0;
 
     virtual void PlaySound(const QString& file) = 0;
-    // The item's FileOpen and FolderOpen (failure boxes included).
-    virtual void FileOpen(KRShortcutItem& item) = 0;
-    virtual void FolderOpen(KRShortcutItem& item) = 0;
 };

@@ -27,8 +27,6 @@ public:
     const QImage& BackBuffer() const { return m_back; }
     // A fresh buffer of that size (Format_RGB32), black.
     void ResizeBackBuffer(QSize size);
-    // Drops the buffer while the ring is hidden.
-    void ReleaseBackBuffer() { m_back = QImage(); }
 
     QImage& PicDsk() { return m_picDsk; }
     void SetPicDsk(const QImage& snapshot);

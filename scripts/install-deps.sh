@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
     # build
-    cmake ninja-build g++ pkg-config clang-14 libclang-rt-14-dev libbenchmark-dev
+    cmake ninja-build g++ pkg-config clang-14 libclang-rt-14-dev clang-format-14 libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-svg-dev libgl-dev
     libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xinput-dev libx11-dev libxi-dev
     libglib2.0-dev libpulse-dev libxcb-xtest0-dev libfontconfig-dev libxkbcommon-dev

@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "formats/LeadingNumber.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
 
@@ -47,13 +48,12 @@ std::optional<bool> ToTruth(const QString& text) {
 }
 
 double LeadingDecimal(const QString& text) {
-    static const QRegularExpression leading(
-        QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)"));
-    const QRegularExpressionMatch m = leading.match(text);
-    if (!m.hasMatch())
+    const platform::LeadingNumberSpan span = platform::ScanLeadingNumber(
+        text, {[](QChar c) { return c.isSpace(); }, /*fraction=*/true, /*exponent=*/false});
+    if (!span.found)
         return 0.0;
     bool ok = false;
-    const double d = m.captured(0).trimmed().toDouble(&ok);
+    const double d = QStringView(text).sliced(span.begin, span.end - span.begin).toDouble(&ok);
     return ok ? d : 0.0;
 }
 

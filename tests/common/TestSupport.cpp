@@ -26,7 +26,9 @@ ScopedProgramFolder::ScopedProgramFolder(bool copyProgramFiles) {
     platform::SetProgramFolderForTesting(m_dir.path());
 }
 
-ScopedProgramFolder::~ScopedProgramFolder() { platform::SetProgramFolderForTesting(QString()); }
+ScopedProgramFolder::~ScopedProgramFolder() {
+    platform::SetProgramFolderForTesting(QString());
+}
 
 MsgBoxRecorder::MsgBoxRecorder() {
     platform::SetMsgBoxHandler([this](const QString& text, int style, const QString& title) {
@@ -35,7 +37,9 @@ MsgBoxRecorder::MsgBoxRecorder() {
     });
 }
 
-MsgBoxRecorder::~MsgBoxRecorder() { platform::SetMsgBoxHandler({}); }
+MsgBoxRecorder::~MsgBoxRecorder() {
+    platform::SetMsgBoxHandler({});
+}
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
@@ -52,5 +56,18 @@ bool WriteAll(const QString& path, const QByteArray& bytes) {
     return f.write(bytes) == bytes.size();
 }
 
-QString BuiltProgramFolder() { return QStringLiteral(KUROLO_PROGRAM_DIR); }
-QString FixturesFolder() { return QStringLiteral(KUROLO_FIXTURES_DIR); }
+QString BuiltProgramFolder() {
+    return QStringLiteral(KUROLO_PROGRAM_DIR);
+}
+QString FixturesFolder() {
+    return QStringLiteral(KUROLO_FIXTURES_DIR);
+}
+
+QMap<QString, QStringList> ReadRecord(const QString& path) {
+    QMap<QString, QStringList> r;
+    for (const QString& line : QString::fromUtf8(ReadAll(path)).split('\n', Qt::SkipEmptyParts)) {
+        const int eq = int(line.indexOf('='));
+        r[line.left(eq)] << line.mid(eq + 1);
+    }
+    return r;
+}

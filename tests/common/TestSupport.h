@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
 // A private program folder for one test: the program looks up krl.ini, items.xml and its
-// files there. With copyProgramFiles the shipped files (notfound.ico, sounds, manual) are copied in.
+// files there. With copyProgramFiles the shipped files (notfound.ico, sounds, manual) are copied
+// in.
 class ScopedProgramFolder {
 public:
     explicit ScopedProgramFolder(bool copyProgramFiles = true);
@@ -47,3 +49,5 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 QString BuiltProgramFolder();
 // The test fixtures folder of the source tree.
 QString FixturesFolder();
+// What fixtures/launch/record.sh wrote: its lines by key ("cwd", "arg", ...), in order.
+QMap<QString, QStringList> ReadRecord(const QString& path);

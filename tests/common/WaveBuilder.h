@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WaveFile.h"
+#include "formats/WaveFile.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,11 +1,11 @@
 // The ring window's load handler, first-run dialogue, options re-apply and teardown, with the
 // services it calls (editors, options, hot key, window procedure, tray) recorded.
+#include "FakeRingServices.h"
 #include "TestSupport.h"
 #include "app/RingDialogs.h"
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
 #include "ring/FrmMain.h"
-#include "ring/FrmMainSeams.h"
 
 #include <QAction>
 #include <QDir>
@@ -50,18 +50,16 @@ private Q_SLOTS:
     void menusCarryTheirCaptions();
 
 private:
-    // Every service call the window made, in order.
-    QStringList m_calls;
-    qint32 m_hotKeyAnswer = 1;
-    std::function<bool(GroupList&, qint16&)> m_editor;
-    std::function<void(Settings&)> m_optionsOk; // what the options dialog changes
+    // Every service call the window made, in order, and the answers.
+    FakeRingServices m_fake;
+    // The recorder in place of every service but the key names of the refused-key message.
+    RingServices services() { return ProgramRingServices().with(m_fake.services()); }
     Settings m_settings;
     std::unique_ptr<ScopedProgramFolder> m_folder;
     std::unique_ptr<MsgBoxRecorder> m_boxes;
 };
 
 void TestFrmMainLoad::init() {
-    InstallRingDialogs(); // the key names of the refused-key message
     m_settings = Settings();
     m_settings.ring.CenterX = 400;
     m_settings.ring.CenterY = 300;
@@ -70,47 +68,12 @@ void TestFrmMainLoad::init() {
     m_settings.ring.Smooth = 2;
     m_settings.keys.HotKeyCode = 32;
     m_settings.keys.HotKeyShift = 1;
-    m_calls.clear();
-    m_hotKeyAnswer = 1;
-    m_editor = nullptr;
-    m_optionsOk = nullptr;
+    m_fake = FakeRingServices();
     m_folder = std::make_unique<ScopedProgramFolder>();
     m_boxes = std::make_unique<MsgBoxRecorder>();
-    FrmMainSeams::Functions f;
-    f.openGroupEditor = [this](GroupList& groups, qint16& current) {
-        m_calls << QStringLiteral("editor %1 %2 %3")
-                       .arg(groups.size())
-                       .arg(groups.value(0) ? groups.value(0)->Caption() : QString())
-                       .arg(current);
-        return m_editor ? m_editor(groups, current) : false;
-    };
-    f.openOptions = [this](FrmMain& ring) {
-        m_calls << "options";
-        if (m_optionsOk) {
-            Settings changed = ring.settings();
-            m_optionsOk(changed);
-            ring.applySettings(changed);
-        }
-        return true;
-    };
-    f.setHotKey = [this](QWidget*, const QString& name, qint32 shift, qint32 code) {
-        m_calls << QStringLiteral("set %1 %2 %3").arg(name).arg(shift).arg(code);
-        return m_hotKeyAnswer;
-    };
-    f.releaseHotKey = [this](QWidget*) { m_calls << "release"; };
-    f.openKeyboardOptions = [this](FrmMain&) {
-        m_calls << "keyboard options";
-        return false;
-    };
-    f.subclassWindow = [this](FrmMain&) { m_calls << "subclass"; };
-    f.unsubclassWindow = [this](FrmMain&) { m_calls << "unsubclass"; };
-    f.createTrayIcon = [this](FrmMain&) { m_calls << "tray"; };
-    f.releaseTrayIcon = [this](FrmMain&) { m_calls << "tray off"; };
-    FrmMainSeams::SetForTesting(f);
 }
 
 void TestFrmMainLoad::cleanup() {
-    FrmMainSeams::SetForTesting({});
     m_boxes.reset();
     m_folder.reset();
 }
@@ -118,7 +81,7 @@ void TestFrmMainLoad::cleanup() {
 void TestFrmMainLoad::loadWithItemsStaysHiddenAndRegistersEverything() {
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
     {
-        FrmMain ring(m_settings);
+        FrmMain ring(m_settings, services());
         ring.Load();
         QVERIFY(!ring.Unloaded());
         QVERIFY(ring.boolHide());
@@ -126,24 +89,24 @@ void TestFrmMainLoad::loadWithItemsStaysHiddenAndRegistersEverything() {
         QCOMPARE(ring.Groups().size(), 1);
         QVERIFY(!ring.State().rgnCursor.isEmpty());
         QCOMPARE(ring.State().CursorR, qint16(0));
-        QCOMPARE(m_calls, QStringList({"tray", "set KRLHOTKEY 1 32", "subclass"}));
+        QCOMPARE(m_fake.calls, QStringList({"tray", "set KRLHOTKEY 1 32", "subclass"}));
         QVERIFY(m_boxes->boxes().isEmpty());
-        m_calls.clear();
+        m_fake.calls.clear();
     }
-    QCOMPARE(m_calls, QStringList({"tray off", "release", "unsubclass"}));
+    QCOMPARE(m_fake.calls, QStringList({"tray off", "release", "unsubclass"}));
 }
 
 void TestFrmMainLoad::firstRunCancelEndsWithoutTrayHotKeyOrHook() {
     m_settings.behaviour.boolDeskTopClick = true;
     m_boxes->queueAnswers({IDCANCEL});
-    QPointer<FrmMain> ring = new FrmMain(m_settings);
+    QPointer<FrmMain> ring = new FrmMain(m_settings, services());
     ring->Load();
     QVERIFY(ring->Unloaded());
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text, kFirstRunText);
     QCOMPARE(m_boxes->boxes()[0].style, 0x41);
     QCOMPARE(m_boxes->boxes()[0].title, QStringLiteral("ERROR"));
-    QVERIFY(m_calls.isEmpty());
+    QVERIFY(m_fake.calls.isEmpty());
     QTRY_VERIFY(!ring); // the window goes once the event loop runs
 }
 
@@ -155,24 +118,24 @@ void TestFrmMainLoad::firstRunOkOpensGroupEditorThenLoads_data() {
 
 void TestFrmMainLoad::firstRunOkOpensGroupEditorThenLoads() {
     QFETCH(bool, editorWrites);
-    m_editor = [&](GroupList& groups, qint16&) {
+    m_fake.groupEditor = [&](GroupList& groups, qint16&) {
         if (!editorWrites)
             return false;
         groups[0]->Item(0)->SetCaption(QStringLiteral("x"));
         groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
         return SaveItems(groups).ok();
     };
-    FrmMain* ring = new FrmMain(m_settings);
+    FrmMain* ring = new FrmMain(m_settings, services());
     ring->Load();
-    QCOMPARE(m_calls.value(0), QStringLiteral("editor 1 New Group0 0"));
+    QCOMPARE(m_fake.calls.value(0), QStringLiteral("editor 1 New Group0 0"));
     QCOMPARE(ring->Unloaded(), !editorWrites);
     if (editorWrites) {
         QCOMPARE(ring->Groups().size(), 1);
         QCOMPARE(ring->Groups()[0]->Caption(), QStringLiteral("New Group0"));
-        QVERIFY(m_calls.contains("tray"));
+        QVERIFY(m_fake.calls.contains("tray"));
         delete ring;
     } else {
-        QCOMPARE(m_calls, QStringList({"editor 1 New Group0 0"}));
+        QCOMPARE(m_fake.calls, QStringList({"editor 1 New Group0 0"}));
         QPointer<FrmMain> gone = ring;
         QTRY_VERIFY(!gone);
     }
@@ -198,7 +161,7 @@ void TestFrmMainLoad::brokenItemFileKeptAside() {
     const QString items = m_folder->file("items.xml");
     QVERIFY(WriteAll(items, broken));
     m_boxes->queueAnswers({answer});
-    m_editor = [&](GroupList& groups, qint16&) {
+    m_fake.groupEditor = [&](GroupList& groups, qint16&) {
         if (!editorWrites)
             return false;
         // What the editor sees is a fresh start, not the broken file's groups.
@@ -208,7 +171,7 @@ void TestFrmMainLoad::brokenItemFileKeptAside() {
         groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
         return SaveItems(groups).ok();
     };
-    QPointer<FrmMain> ring = new FrmMain;
+    QPointer<FrmMain> ring = new FrmMain(m_settings, services());
     ring->Load();
 
     QCOMPARE(m_boxes->boxes().size(), 1);
@@ -230,7 +193,7 @@ void TestFrmMainLoad::brokenItemFileKeptAside() {
 
     const QStringList files = QDir(m_folder->path()).entryList({"items.xml*"}, QDir::Files);
     if (answer == IDCANCEL) {
-        QCOMPARE(m_calls, QStringList());
+        QCOMPARE(m_fake.calls, QStringList());
         QCOMPARE(files, QStringList{"items.xml"});
         QCOMPARE(ReadAll(items), broken);
     } else if (editorWrites) {
@@ -269,11 +232,11 @@ void TestFrmMainLoad::refusedHotKeyAtStartKeepsRunning() {
     m_settings.keys.HotKeyShift = shift;
     m_settings.keys.HotKeyCode = code;
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
-    m_hotKeyAnswer = 0;
+    m_fake.hotKeyAnswer = 0;
     m_boxes->queueAnswers({answer});
     const QString set = QStringLiteral("set KRLHOTKEY %1 %2").arg(shift).arg(code);
     {
-        FrmMain ring(m_settings);
+        FrmMain ring(m_settings, services());
         ring.Load();
         QVERIFY(!ring.Unloaded());
         QVERIFY(ring.boolHide());
@@ -284,32 +247,32 @@ void TestFrmMainLoad::refusedHotKeyAtStartKeepsRunning() {
                                 "さい。\r\n\r\n今すぐオプションの「キーボード」を開きますか？")
                      .arg(key));
         QCOMPARE(m_boxes->boxes()[0].style, int(MB_YESNO));
-        QCOMPARE(m_calls, QStringList({"tray", set, "subclass"}));
+        QCOMPARE(m_fake.calls, QStringList({"tray", set, "subclass"}));
         // The dialog opens from the event loop, once start-up is done with the window.
         QTest::qWait(50);
         if (answer == IDYES) {
-            QCOMPARE(m_calls,
+            QCOMPARE(m_fake.calls,
                      QStringList({"tray", set, "subclass", "keyboard options", "release", set}));
             QCOMPARE(m_boxes->boxes().size(), 2); // still refused: the options command says so
         } else {
-            QCOMPARE(m_calls.size(), 3);
+            QCOMPARE(m_fake.calls.size(), 3);
         }
-        m_calls.clear();
+        m_fake.calls.clear();
     }
     // The atom stays held after a refusal, so it is released at the end like a granted key.
-    QCOMPARE(m_calls, QStringList({"tray off", "release", "unsubclass"}));
+    QCOMPARE(m_fake.calls, QStringList({"tray off", "release", "unsubclass"}));
 }
 
 void TestFrmMainLoad::optionsReapplyWhileHidden() {
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
-    FrmMain ring(m_settings);
+    FrmMain ring(m_settings, services());
     ring.Load();
-    m_calls.clear();
+    m_fake.calls.clear();
     const float before = ring.Groups()[0]->R();
-    m_optionsOk = [](Settings& s) { s.ring.MinR = 120; };
-    m_hotKeyAnswer = 0;
+    m_fake.optionsOk = [](Settings& s) { s.ring.MinR = 120; };
+    m_fake.hotKeyAnswer = 0;
     ring.OptionCommand();
-    QCOMPARE(m_calls, QStringList({"options", "release", "set KRLHOTKEY 1 32"}));
+    QCOMPARE(m_fake.calls, QStringList({"options", "release", "set KRLHOTKEY 1 32"}));
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text,
              QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"));
@@ -320,15 +283,15 @@ void TestFrmMainLoad::optionsReapplyWhileHidden() {
     QVERIFY(!ring.isVisible());
 
     // No key stored: released, nothing registered, nothing said.
-    m_calls.clear();
+    m_fake.calls.clear();
     m_boxes->clear();
-    m_optionsOk = [](Settings& s) { s.keys.HotKeyCode = 0; };
+    m_fake.optionsOk = [](Settings& s) { s.keys.HotKeyCode = 0; };
     ring.OptionCommand();
-    QCOMPARE(m_calls, QStringList({"options", "release"}));
+    QCOMPARE(m_fake.calls, QStringList({"options", "release"}));
     QVERIFY(m_boxes->boxes().isEmpty());
 
     // The desktop hook switched on: without an X display it fails and says so.
-    m_optionsOk = [](Settings& s) { s.behaviour.boolDeskTopClick = true; };
+    m_fake.optionsOk = [](Settings& s) { s.behaviour.boolDeskTopClick = true; };
     ring.OptionCommand();
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text,
@@ -337,13 +300,13 @@ void TestFrmMainLoad::optionsReapplyWhileHidden() {
 
 void TestFrmMainLoad::optionsMoveTheCentre() {
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
-    FrmMain ring(m_settings);
+    FrmMain ring(m_settings, services());
     ring.Load();
     const KRShortcutItemPtr item = ring.Groups()[0]->Item(0);
     QVERIFY(item->hRgn());
     const QRegion icon = *item->hRgn();
     const QRegion cursor = ring.State().rgnCursor;
-    m_optionsOk = [](Settings& s) {
+    m_fake.optionsOk = [](Settings& s) {
         s.ring.CenterX = 250;
         s.ring.CenterY = 200;
     };
@@ -355,7 +318,7 @@ void TestFrmMainLoad::optionsMoveTheCentre() {
 }
 
 void TestFrmMainLoad::menusCarryTheirCaptions() {
-    FrmMain ring;
+    FrmMain ring(m_settings, services());
     const QList<QPair<const char*, QString>> items = {
         {"mnuExeItem", "「???」を起動"},
         {"mnuFolderOpen", "「???」の作業フォルダを開く"},

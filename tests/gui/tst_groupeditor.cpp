@@ -2,6 +2,7 @@
 // and the item editor, and what OK and Cancel leave in items.xml.
 #include "EditorTestSupport.h"
 #include "SmallTmpfs.h"
+#include "TestItems.h"
 #include "TestSupport.h"
 #include "editors/EditorDrops.h"
 #include "editors/EditorEntry.h"
@@ -91,12 +92,6 @@ struct Editor {
     }
 };
 
-KRGroupItemPtr NewGroup(const QString& caption) {
-    auto g = std::make_shared<KRGroupItem>();
-    g->SetCaption(caption);
-    return g;
-}
-
 } // namespace
 
 class TestGroupEditor : public QObject {
@@ -119,7 +114,6 @@ private Q_SLOTS:
     void moveWithMoveCheck();
     void moveThatChangesNothing();
     void helpWithoutManual();
-    void firstRun();
 
 private:
     std::unique_ptr<ScopedProgramFolder> m_folder;
@@ -145,7 +139,7 @@ void TestGroupEditor::cleanup() {
 void TestGroupEditor::buildByDropsAndButtonsThenOk() {
     const QString dir = m_files.path();
     const QString app = file("app.sh"), readme = file("readme.txt"), run = file("run");
-    GroupList ring{NewGroup("New Group0")};
+    GroupList ring{GroupOf("New Group0")};
     Editor e;
     e.dialog.Init(ring, 0);
     e.dialog.show();
@@ -209,7 +203,7 @@ void TestGroupEditor::buildByDropsAndButtonsThenOk() {
 }
 
 void TestGroupEditor::cancelLeavesFileAndReloadRestores() {
-    GroupList ring{NewGroup("ツール")};
+    GroupList ring{GroupOf("ツール")};
     auto item = std::make_shared<KRShortcutItem>();
     item->SetPath(file("app.sh"));
     ring[0]->SetItem(0, item);
@@ -224,11 +218,12 @@ void TestGroupEditor::cancelLeavesFileAndReloadRestores() {
     QVERIFY(!EditGroupsFromRing(ring, 0, nullptr));
     QCOMPARE(ring[0]->Caption(), "改名"); // the ring's own objects were edited ...
     QCOMPARE(ReadAll(m_folder->file("items.xml")), before);
-    QVERIFY(ReloadAfterEdit(ring, RingSettings(),
-                            nullptr)); // ... and the reload brings back the file's state
-    QCOMPARE(ring.size(), 1);
-    QCOMPARE(ring[0]->Caption(), "ツール");
-    QCOMPARE(ring[0]->ItemNum(), 1);
+    // ... and the ring's reload brings back the file's state.
+    GroupList reloaded;
+    QVERIFY(LoadItems(ItemFilePath(), reloaded, RingSettings()));
+    QCOMPARE(reloaded.size(), 1);
+    QCOMPARE(reloaded[0]->Caption(), "ツール");
+    QCOMPARE(reloaded[0]->ItemNum(), 1);
 }
 
 void TestGroupEditor::newGroupNumbering_data() {
@@ -246,7 +241,7 @@ void TestGroupEditor::newGroupNumbering() {
     QFETCH(QString, next);
     GroupList ring;
     for (const QString& c : existing)
-        ring << NewGroup(c);
+        ring << GroupOf(c);
     Editor e;
     e.dialog.Init(ring, 0);
     e.click("CmdNew");
@@ -257,7 +252,7 @@ void TestGroupEditor::newGroupNumbering() {
 }
 
 void TestGroupEditor::deletingLeavesNoSelection() {
-    GroupList ring{NewGroup("A")};
+    GroupList ring{GroupOf("A")};
     ring[0]->SetKeyChar(65);
     Editor e;
     e.dialog.Init(ring, 0);
@@ -288,7 +283,7 @@ void TestGroupEditor::dropsThatAreNotFiles_data() {
 
 void TestGroupEditor::dropsThatAreNotFiles() {
     QFETCH(bool, text);
-    GroupList ring{NewGroup("A")};
+    GroupList ring{GroupOf("A")};
     Editor e;
     e.dialog.Init(ring, 0);
     e.dialog.show();
@@ -308,7 +303,7 @@ void TestGroupEditor::dropsThatAreNotFiles() {
 }
 
 void TestGroupEditor::dropsWhereNoneAreTaken() {
-    GroupList ring{NewGroup("A")};
+    GroupList ring{GroupOf("A")};
     Editor e;
     e.dialog.Init(ring, 0);
     e.dialog.show();
@@ -351,7 +346,7 @@ void TestGroupEditor::okRefusals() {
     QFETCH(QString, fileName);
     QFETCH(QString, message);
     WriteAll(m_folder->file("items.xml"), "old");
-    GroupList ring{NewGroup("A"), NewGroup(groupCaption)};
+    GroupList ring{GroupOf("A"), GroupOf(groupCaption)};
     auto keep = std::make_shared<KRShortcutItem>();
     keep->SetPath(file("keep"));
     ring[0]->SetItem(0, keep);
@@ -376,7 +371,7 @@ void TestGroupEditor::okOnAFullDiskKeepsTheFile() {
     SmallTmpfs fs;
     REQUIRE_TMPFS(fs);
     platform::SetProgramFolderForTesting(fs.path());
-    GroupList ring{NewGroup("ツール")};
+    GroupList ring{GroupOf("ツール")};
     auto item = std::make_shared<KRShortcutItem>();
     item->SetPath(file("app.sh"));
     ring[0]->SetItem(0, item);
@@ -398,15 +393,15 @@ void TestGroupEditor::okOnAFullDiskKeepsTheFile() {
              qPrintable(m_boxes->boxes()[0].text));
     QCOMPARE(m_boxes->boxes()[0].title, QString("ERROR"));
     QCOMPARE(ReadAll(fs.file("items.xml")), before);
-    GroupList reloaded;
-    QVERIFY(ReloadAfterEdit(reloaded, RingSettings(), nullptr));
+    GroupList reloaded; // what the ring reads back
+    QVERIFY(LoadItems(ItemFilePath(), reloaded, RingSettings()));
     QCOMPARE(reloaded[0]->Caption(), "ツール");
     platform::SetProgramFolderForTesting(m_folder->path());
 }
 
 void TestGroupEditor::conflictAnswersOnOk() {
     // Group B's key is the key of an item of group A.
-    GroupList ring{NewGroup("A"), NewGroup("B")};
+    GroupList ring{GroupOf("A"), GroupOf("B")};
     for (const KRGroupItemPtr& g : ring) {
         auto item = std::make_shared<KRShortcutItem>();
         item->SetPath(file(g->Caption()));
@@ -427,7 +422,7 @@ void TestGroupEditor::conflictAnswersOnOk() {
     QVERIFY(e.dialog.Saved());
     QCOMPARE(ReadNotAskKeyCompete(), -1);
     // A duplicate between groups is still refused afterwards.
-    GroupList twice{ring[0], ring[1], NewGroup("C")};
+    GroupList twice{ring[0], ring[1], GroupOf("C")};
     twice[2]->SetKeyChar(66);
     twice[2]->SetItem(0, ring[0]->Item(0));
     Editor again;
@@ -438,7 +433,7 @@ void TestGroupEditor::conflictAnswersOnOk() {
 }
 
 void TestGroupEditor::moveWithMoveCheck() {
-    GroupList ring{NewGroup("A"), NewGroup("B")};
+    GroupList ring{GroupOf("A"), GroupOf("B")};
     auto moved = std::make_shared<KRShortcutItem>();
     moved->SetPath(file("moved"));
     moved->SetKeyChar(77);
@@ -472,7 +467,7 @@ void TestGroupEditor::moveWithMoveCheck() {
 }
 
 void TestGroupEditor::moveThatChangesNothing() {
-    GroupList ring{NewGroup("A"), NewGroup("B")};
+    GroupList ring{GroupOf("A"), GroupOf("B")};
     auto item = std::make_shared<KRShortcutItem>();
     item->SetPath(file("x"));
     ring[0]->SetItem(0, item);
@@ -497,7 +492,7 @@ void TestGroupEditor::moveThatChangesNothing() {
 }
 
 void TestGroupEditor::helpWithoutManual() {
-    GroupList ring{NewGroup("A")};
+    GroupList ring{GroupOf("A")};
     Editor e;
     e.dialog.Init(ring, 0);
     e.dialog.show();
@@ -506,30 +501,6 @@ void TestGroupEditor::helpWithoutManual() {
     QCOMPARE(m_boxes->boxes()[0].text, launch::ShellErrorText(3));
     QCOMPARE(m_boxes->boxes()[0].title, "ERROR");
     QVERIFY(e.dialog.isVisible());
-}
-
-void TestGroupEditor::firstRun() {
-    GroupList ring;
-    m_boxes->queueAnswers({IDCANCEL});
-    QVERIFY(!FirstRunFromRing(ring, 0, RingSettings(), nullptr));
-    QCOMPARE(m_boxes->boxes()[0].text, FirstRunMessage());
-    QCOMPARE(m_boxes->boxes()[0].style, MB_OKCANCEL | MB_ICONINFORMATION);
-    QCOMPARE(m_boxes->boxes()[0].title, "ERROR");
-    QVERIFY(!QFile::exists(m_folder->file("items.xml")));
-
-    const QString app = file("app.sh");
-    WhenShown<FrmEditGroup>([&](FrmEditGroup* d) {
-        QCOMPARE(Lines(Find<QListWidget>(d, "LstGroup")), QStringList{"New Group0"});
-        QCOMPARE(d->SelectedGroup(), 0);
-        QVERIFY(DropOn(d, d, FileDrag({app}).get()));
-        QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);
-    });
-    QVERIFY(FirstRunFromRing(ring, 0, RingSettings(), nullptr));
-    QCOMPARE(ring.size(), 1);
-    QCOMPARE(ring[0]->Caption(), "New Group0");
-    QCOMPARE(ring[0]->Item(0)->Path(), app);
-    QCOMPARE(ReadAll(m_folder->file("items.xml")),
-             FileText({GroupText("New Group0", 0, 0, {{"app", app, m_files.path()}})}));
 }
 
 QTEST_MAIN(TestGroupEditor)

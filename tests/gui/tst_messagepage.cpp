@@ -2,12 +2,14 @@
 // cursor and message pictures edited in the desktop's picture editor (a private one made here),
 // reloaded and reset.
 #include "EditorTestSupport.h"
+#include "SmallTmpfs.h"
 #include "TestSupport.h"
 #include "launch/StartupRegistration.h"
 #include "options/FrmOptn.h"
 #include "options/MessagePage.h"
 #include "platform/FontAliases.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
 #include "ring/RingPictures.h"
 
 #include <QAction>
@@ -21,6 +23,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace platform;
 
@@ -67,6 +72,7 @@ private Q_SLOTS:
     void editPicture_data();
     void editPicture();
     void failingOpenIsReported();
+    void pictureOnAFullDiskIsNotOpened();
     void reloadAndPreview();
     void resetDeletesAfterConfirmation();
 
@@ -295,6 +301,29 @@ void TestMessagePage::failingOpenIsReported() {
     QCOMPARE(m_boxes[0].title, "ERROR");
     QCOMPARE(m_boxes[0].style, int(MB_OK | MB_ICONSTOP));
     QVERIFY(!m_boxes[0].text.isEmpty());
+    QCOMPARE(m_pictures.PicCur(), before);
+}
+
+void TestMessagePage::pictureOnAFullDiskIsNotOpened() {
+    SmallTmpfs fs;
+    REQUIRE_TMPFS(fs);
+    SetProgramFolderForTesting(fs.path());
+    QCOMPARE(fs.fill(), QByteArray());
+    const QImage before = m_pictures.PicCur();
+    {
+        FrmOptn d(Settings{}, &m_pictures);
+        d.show();
+        QTest::mouseClick(C<QLabel>(d, "PicCursor"), Qt::LeftButton);
+    }
+    SetProgramFolderForTesting(m_folder->path());
+    // Said with the reason; no cut picture for the editor, nor for the next start.
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].text, "画像ファイルを書き込めませんでした（" +
+                                  QString::fromLocal8Bit(strerror(ENOSPC)) + "）。\n" +
+                                  fs.file("cur.bmp"));
+    QCOMPARE(m_boxes[0].style, int(MB_OK | MB_ICONEXCLAMATION));
+    QVERIFY(!QFileInfo::exists(fs.file("cur.bmp")));
+    QVERIFY(!QFile::exists(Record()));
     QCOMPARE(m_pictures.PicCur(), before);
 }
 

@@ -487,8 +487,7 @@ void TestOptionsDialog::helpWithoutManualReportsTheFailure() {
 }
 
 void TestOptionsDialog::ringCommandsOpenTheDialogs() {
-    InstallRingDialogs(); // as start-up hands them to the ring
-    FrmMain ring;
+    FrmMain ring(Settings(), ProgramRingServices()); // the dialogs as start-up hands them over
     bool options = false, about = false;
     WhenShown<FrmOptn>([&](FrmOptn* d) {
         options = true;

@@ -3,9 +3,9 @@
 #include "TestSupport.h"
 #include "WaveBuilder.h"
 
+#include "formats/WaveFile.h"
 #include "platform/PulseSoundPlayer.h"
 #include "platform/Sound.h"
-#include "platform/WaveFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
-#include "platform/IcoReader.h"
-#include "platform/IconImage.h"
+#include "formats/IcoReader.h"
+#include "formats/IconImage.h"
+#include "formats/PeIconReader.h"
 #include "platform/IconSource.h"
-#include "platform/PeIconReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>

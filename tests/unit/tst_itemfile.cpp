@@ -2,10 +2,10 @@
 #include "TestSupport.h"
 
 #include "TestSettings.h"
+#include "formats/CodePage.h"
 #include "model/BrokenItemFile.h"
 #include "model/ItemFile.h"
 #include "model/RingGeometry.h"
-#include "platform/CodePage.h"
 
 #include <QDir>
 #include <QtTest>

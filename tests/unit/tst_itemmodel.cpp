@@ -22,22 +22,6 @@ QStringList Captions(const KRGroupItem& g) {
     return out;
 }
 
-// A class of items the group does not know.
-class ForeignItem : public ShortcutItem {
-public:
-    QString Caption() const override { return {}; }
-    QString Comment() const override { return {}; }
-    QString Path() const override { return {}; }
-    QString DirPath() const override { return {}; }
-    QString Parameter() const override { return {}; }
-    void SetCaption(const QString&) override {}
-    void SetComment(const QString&) override {}
-    void SetPath(const QString&) override {}
-    void SetDirPath(const QString&) override {}
-    void SetParameter(const QString&) override {}
-    bool FileExist() const override { return false; }
-};
-
 } // namespace
 
 class TestItemModel : public QObject {
@@ -70,9 +54,6 @@ void TestItemModel::newGroupAndItem() {
     QCOMPARE(blank->IconSize(), qint16(0));
     QVERIFY(blank->hIcon().isNull());
     QVERIFY(!blank->hRgn());
-    // The interface hands out the very same object.
-    const GroupItem& iface = g;
-    QCOMPARE(iface.Item(0).get(), static_cast<ShortcutItem*>(blank.get()));
 }
 
 void TestItemModel::itemIndexOutOfRange() {
@@ -81,7 +62,6 @@ void TestItemModel::itemIndexOutOfRange() {
     QCOMPARE(g.ItemNum(), 2);
     QVERIFY(!g.Item(2));
     QVERIFY(!g.Item(-1));
-    QVERIFY(!static_cast<const GroupItem&>(g).Item(2));
     g.SetItemIndex(5);
     QVERIFY(!g.SelectedItem());
     QVERIFY(!g.SetSelectedItem(Named("c")));
@@ -102,10 +82,7 @@ void TestItemModel::addInsertsAndRefuses() {
     QVERIFY(!g.Add(Named("far"), 9));
     QVERIFY(!g.Add(Named("neg"), -2));
     QVERIFY(!g.Add(nullptr));
-    GroupItem& iface = g;
-    QVERIFY(!iface.Add(std::make_shared<ForeignItem>()));
-    QVERIFY(iface.Add(Named("via interface")));
-    QCOMPARE(g.ItemNum(), 5);
+    QCOMPARE(g.ItemNum(), 4);
 }
 
 void TestItemModel::removeKeepsOneItem() {

@@ -1,4 +1,5 @@
 // The jump-key rules between items and groups, with the boxes answered as a person would.
+#include "TestItems.h"
 #include "TestSupport.h"
 #include "editors/JumpKeyCheck.h"
 #include "platform/MessageBox.h"
@@ -25,16 +26,9 @@ KRShortcutItemPtr Item(const QString& caption, Key key, const QString& path = {}
 }
 
 KRGroupItemPtr Group(const QString& caption, Key key, const QList<KRShortcutItemPtr>& items) {
-    auto group = std::make_shared<KRGroupItem>();
-    group->SetCaption(caption);
+    const KRGroupItemPtr group = GroupOf(caption, items);
     group->SetKeyChar(qint16(key.code));
     group->SetKeyShift(qint16(key.shift));
-    for (int i = 0; i < items.size(); ++i) {
-        if (i == 0)
-            group->SetItem(0, items[i]);
-        else
-            group->Add(items[i]);
-    }
     return group;
 }
 

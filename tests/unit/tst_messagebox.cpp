@@ -30,7 +30,8 @@ void TestMessageBox::buttonsAnswer_data() {
     QTest::newRow("no") << int(MB_YESNOCANCEL) << "いいえ" << int(IDNO);
 }
 
-// The real box, clicked by caption: the captions and the answers they give are what callers rely on.
+// The real box, clicked by caption: the captions and the answers they give are what callers rely
+// on.
 void TestMessageBox::buttonsAnswer() {
     QFETCH(int, style);
     QFETCH(QString, click);

@@ -1,3 +1,4 @@
+#include "TestItems.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "model/RingGeometry.h"
@@ -105,17 +106,11 @@ void TestRingAnimations::cleanup() {
 }
 
 KRGroupItemPtr TestRingAnimations::MakeGroup(const QString& caption, int items) {
-    auto group = std::make_shared<KRGroupItem>();
-    group->SetCaption(caption);
-    for (int i = 0; i < items; ++i) {
-        auto item = std::make_shared<KRShortcutItem>();
-        item->SetCaption(QStringLiteral("%1%2").arg(caption).arg(i));
-        item->SetPath(QStringLiteral("/kurolo-test/missing-%1").arg(i));
-        if (i == 0)
-            group->SetItem(0, item);
-        else
-            group->Add(item);
-    }
+    QList<KRShortcutItemPtr> list;
+    for (int i = 0; i < items; ++i)
+        list << ItemOf(QStringLiteral("%1%2").arg(caption).arg(i),
+                       QStringLiteral("/kurolo-test/missing-%1").arg(i));
+    const KRGroupItemPtr group = GroupOf(caption, list);
     LayOutGroup(*group, m_settings.ring);
     return group;
 }

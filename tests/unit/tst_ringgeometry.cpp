@@ -1,4 +1,5 @@
 #include "FakeItemIcons.h"
+#include "TestItems.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 
@@ -12,15 +13,10 @@ namespace {
 
 // A group of n items that each have an icon (and so a region).
 KRGroupItemPtr IconGroup(int n, const QString& path, const RingSettings& ring) {
-    auto g = std::make_shared<KRGroupItem>();
-    for (int i = 0; i < n; ++i) {
-        auto item = std::make_shared<KRShortcutItem>();
-        item->SetPath(path);
-        if (i == 0)
-            g->SetItem(0, item);
-        else
-            g->Add(item);
-    }
+    QList<KRShortcutItemPtr> items;
+    for (int i = 0; i < n; ++i)
+        items << ItemOf(QString(), path);
+    const KRGroupItemPtr g = GroupOf(QString(), items);
     LayOutGroup(*g, ring);
     return g;
 }

@@ -1,3 +1,4 @@
+#include "TestItems.h"
 #include "TestSettings.h"
 #include "platform/KeyMap.h"
 #include "ring/JumpKeys.h"
@@ -20,7 +21,6 @@ public:
 
     QStringList log;
     std::function<void()> duringAnimation;
-    std::function<void()> duringHide;
 
     void SlideItems(qint16 steps) override {
         log << QStringLiteral("slide %1").arg(steps);
@@ -37,13 +37,10 @@ public:
         Animate();
     }
     void ReturnToFirst() override { log << "first"; }
-    void WindowHide() override {
-        log << "windowhide";
-        if (duringHide)
-            duringHide();
-    }
+    void WindowHide() override { log << "windowhide"; }
     void HideCommand() override { log << "hide"; }
     void LaunchCommand() override { log << "launch"; }
+    void FolderOpenCommand() override { log << "folder"; }
     void SetExeItemTag(qint16 index) override { log << QStringLiteral("tag %1").arg(index); }
     void SetPopupCaptions(const QString& exe, const QString& folder, const QString& edit) override {
         captions = {exe, folder, edit};
@@ -52,8 +49,6 @@ public:
         log << QStringLiteral("popup %1,%2").arg(pos.x()).arg(pos.y());
     }
     void PlaySound(const QString& file) override { log << "sound " + file; }
-    void FileOpen(KRShortcutItem& item) override { log << "open " + item.Caption(); }
-    void FolderOpen(KRShortcutItem& item) override { log << "folder " + item.Caption(); }
 
     QStringList captions;
 
@@ -76,22 +71,14 @@ struct Key {
 
 KRGroupItemPtr MakeGroup(const QStringList& captions, Key groupKey = {0, 0},
                          const QList<Key>& itemKeys = {}) {
-    auto group = std::make_shared<KRGroupItem>();
-    group->SetCaption(QStringLiteral("g"));
+    const QList<KRShortcutItemPtr> items = ItemsOf(captions);
+    for (qsizetype i = 0; i < itemKeys.size() && i < items.size(); ++i) {
+        items[i]->SetKeyChar(qint16(itemKeys.at(i).code));
+        items[i]->SetKeyShift(qint16(itemKeys.at(i).shift));
+    }
+    const KRGroupItemPtr group = GroupOf(QStringLiteral("g"), items);
     group->SetKeyChar(qint16(groupKey.code));
     group->SetKeyShift(qint16(groupKey.shift));
-    for (int i = 0; i < captions.size(); ++i) {
-        auto item = std::make_shared<KRShortcutItem>();
-        item->SetCaption(captions.at(i));
-        if (i < itemKeys.size()) {
-            item->SetKeyChar(qint16(itemKeys.at(i).code));
-            item->SetKeyShift(qint16(itemKeys.at(i).shift));
-        }
-        if (i == 0)
-            (void)group->SetItem(0, item);
-        else
-            group->Add(item);
-    }
     return group;
 }
 
@@ -117,7 +104,6 @@ private Q_SLOTS:
     void shortKeyMatchOrder();
     void shortKeyActions_data();
     void shortKeyActions();
-    void shortKeyLaunchAfterGroupsReloaded();
     void dispatchOrder_data();
     void dispatchOrder();
     void jumpKeys_data();
@@ -185,46 +171,29 @@ void TestRingInput::shortKeyMatchOrder() {
 void TestRingInput::shortKeyActions_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("shift");
-    QTest::addColumn<bool>("sound");
     QTest::addColumn<QStringList>("log");
 
-    QTest::newRow("launch") << 13 << 0 << false << QStringList{"windowhide", "open item2", "first"};
-    QTest::newRow("launch with sound")
-        << 13 << 0 << true << QStringList{"sound exe.wav", "windowhide", "open item2", "first"};
-    QTest::newRow("open folder") << 13 << 2 << false
-                                 << QStringList{"windowhide", "folder item2", "first"};
-    QTest::newRow("hide") << 27 << 0 << true << QStringList{"hide"};
-    QTest::newRow("slide left") << 37 << 0 << true << QStringList{"slide 1"};
-    QTest::newRow("slide right") << 39 << 0 << true << QStringList{"slide -1"};
-    QTest::newRow("roll up") << 38 << 0 << true << QStringList{"group 0 out ccw show"};
-    QTest::newRow("roll down") << 40 << 0 << true << QStringList{"group 2 in cw show"};
+    // Launch and open folder go through the ring's commands, as the popup's entries do.
+    QTest::newRow("launch") << 13 << 0 << QStringList{"tag 2", "launch"};
+    QTest::newRow("open folder") << 13 << 2 << QStringList{"folder"};
+    QTest::newRow("hide") << 27 << 0 << QStringList{"hide"};
+    QTest::newRow("slide left") << 37 << 0 << QStringList{"slide 1"};
+    QTest::newRow("slide right") << 39 << 0 << QStringList{"slide -1"};
+    QTest::newRow("roll up") << 38 << 0 << QStringList{"group 0 out ccw show"};
+    QTest::newRow("roll down") << 40 << 0 << QStringList{"group 2 in cw show"};
 }
 
 void TestRingInput::shortKeyActions() {
     QFETCH(int, code);
     QFETCH(int, shift);
-    QFETCH(bool, sound);
     QFETCH(QStringList, log);
     SetDefaultShortKeys(m_settings.keys);
-    m_settings.sounds.boolSEExe = sound;
-    m_settings.sounds.SEExe = QStringLiteral("exe.wav");
     m_state.Groups = {MakeGroup(Items(3)), MakeGroup(Items(5)), MakeGroup(Items(2))};
     m_state.CurrentGroup = 1;
     m_state.Groups[1]->SetItemIndex(2);
 
     QVERIFY(m_input->ShortKeyProc(code, shift));
     QCOMPARE(m_target->log, log);
-}
-
-void TestRingInput::shortKeyLaunchAfterGroupsReloaded() {
-    // A command served during the hide animation replaced the groups: the remembered group
-    // is looked up afresh and a missing one launches nothing.
-    SetDefaultShortKeys(m_settings.keys);
-    m_state.Groups = {MakeGroup(Items(3)), MakeGroup(Items(3))};
-    m_state.CurrentGroup = 1;
-    m_target->duringHide = [this] { m_state.Groups = {MakeGroup({QStringLiteral("new")})}; };
-    m_input->KeyDown(13, 0);
-    QCOMPARE(m_target->log, (QStringList{"windowhide", "first"}));
 }
 
 void TestRingInput::dispatchOrder_data() {

@@ -1,3 +1,4 @@
+#include "TestItems.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "model/RingGeometry.h"
@@ -37,15 +38,10 @@ void TestRingPainter::init() {
 }
 
 KRGroupItemPtr TestRingPainter::MakeGroup(int items) {
-    auto group = std::make_shared<KRGroupItem>();
-    for (int i = 0; i < items; ++i) {
-        auto item = std::make_shared<KRShortcutItem>();
-        item->SetPath(QStringLiteral("/kurolo-test/missing-%1").arg(i)); // shows notfound.ico
-        if (i == 0)
-            group->SetItem(0, item);
-        else
-            group->Add(item);
-    }
+    QList<KRShortcutItemPtr> list;
+    for (int i = 0; i < items; ++i) // each shows notfound.ico
+        list << ItemOf(QString(), QStringLiteral("/kurolo-test/missing-%1").arg(i));
+    const KRGroupItemPtr group = GroupOf(QString(), list);
     LayOutGroup(*group, m_ring);
     return group;
 }

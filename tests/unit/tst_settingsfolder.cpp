@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "app/Main.h"
 #include "model/ItemFile.h"
+#include "options/SoundPage.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "settings/IniFile.h"
@@ -203,6 +204,10 @@ void TestSettingsFolder::installedStartKeepsFilesInConfigFolder() {
     QCOMPARE(mine.sounds.SEHor, cfg + "/kurolo/mine.wav");
     QVERIFY(mine.sounds.boolSEHor);
     QVERIFY(!mine.sounds.boolSEDown); // in neither folder
+    // The options dialog finds and previews it the same way.
+    QCOMPARE(SoundPage::PlayablePath("mine.wav"), cfg + "/kurolo/mine.wav");
+    QCOMPARE(SoundPage::PlayablePath("up.wav"), program + "/up.wav");
+    QCOMPARE(SoundPage::PlayablePath("down.wav"), QString());
 }
 
 void TestSettingsFolder::startTellsWhereAndWhyWhenFolderCannotBeMade() {

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "WaveBuilder.h"
 
-#include "platform/WaveFile.h"
+#include "formats/WaveFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -3,7 +3,6 @@
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "ring/FrmMain.h"
-#include "ring/FrmMainSeams.h"
 #include "ring/MdlHotKey.h"
 #include "ring/MessageFrame.h"
 
@@ -422,7 +421,7 @@ void TestFrmMain::hotKeyWhileShownRunsHotKeyAction() {
     else
         QVERIFY(!QFileInfo::exists(m_marker));
     if (launched)
-        QCOMPARE(m_ring->MenuItem("mnuExeItem")->data().toString(), QStringLiteral("0"));
+        QCOMPARE(m_ring->ExeItemTag(), qint16(0));
 }
 
 void TestFrmMain::hotKeyWithModalDialogOpenDoesNothing() {

@@ -8,12 +8,14 @@
 #include "editors/FrmEditGroup.h"
 #include "model/ItemFile.h"
 
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QDrag>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLockFile>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -401,19 +403,21 @@ void TestInstalled::firstRunOfInstalledProgram() {
                                   QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
                                       QFile::ExeOther));
     start(locked);
-    m_program->setReadChannel(QProcess::StandardError);
     const quint32 box = waitForWindow(QStringLiteral("^Kurolo$"));
     QVERIFY2(box, "no message about the settings folder");
-    QVERIFY(m_x->size(box).width() < 1000); // a message box, not the ring
-    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(m_program->peek(1 << 16))
-                                 .contains(QStringLiteral("設定ファイルを作成できませんでした。")),
-                             10000);
-    const QString told = QString::fromUtf8(m_program->peek(1 << 16));
+    QVERIFY(m_x->size(box).width() < 1000);                // a message box, not the ring
+    QVERIFY(windows(QStringLiteral("^ERROR$")).isEmpty()); // told before anything else
+    // The box's text, as the user can copy it: the file and the system's reason.
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key ctrl+c").arg(box)));
+    QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::clipboard()->text().isEmpty(), 10000);
+    const QString told = QGuiApplication::clipboard()->text();
     QVERIFY2(told.contains(locked + QStringLiteral("/.config/kurolo/krl.ini")), qPrintable(told));
     QVERIFY2(told.contains(QString::fromLocal8Bit(strerror(EACCES))), qPrintable(told));
-    QVERIFY(windows(QStringLiteral("^ERROR$")).isEmpty()); // told before anything else
     QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Return").arg(box)));
-    QVERIFY(waitForWindow(QStringLiteral("^ERROR$"))); // then the first run goes on
+    // Told once; then the first run goes on.
+    QVERIFY(waitForWindow(QStringLiteral("^ERROR$")));
+    QCOMPARE(windows(QStringLiteral("^Kurolo$")).size(), 0);
     QVERIFY(QDir(locked + QStringLiteral("/.config/kurolo")).isEmpty());
 
     if (how == QLatin1String("apt")) {

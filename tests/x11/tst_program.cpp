@@ -92,15 +92,6 @@ private:
     QProcess m_process;
 };
 
-QMap<QString, QStringList> ReadRecord(const QString& path) {
-    QMap<QString, QStringList> r;
-    for (const QString& line : QString::fromUtf8(ReadAll(path)).split('\n', Qt::SkipEmptyParts)) {
-        const int eq = int(line.indexOf('='));
-        r[line.left(eq)] << line.mid(eq + 1);
-    }
-    return r;
-}
-
 } // namespace
 
 class TestProgram : public QObject {

@@ -2,6 +2,7 @@
 // lets every group go, reloads items.xml and, when it was shown, shows the first group again,
 // with the keyboard as after the hot key.
 #include "../gui/EditorTestSupport.h"
+#include "TestItems.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "XTestClient.h"
@@ -11,7 +12,6 @@
 #include "model/ItemFile.h"
 #include "platform/MessageBox.h"
 #include "ring/FrmMain.h"
-#include "ring/FrmMainSeams.h"
 
 #include <QAction>
 #include <QDialog>
@@ -25,18 +25,7 @@ using namespace platform;
 namespace {
 
 KRGroupItemPtr Group(const QString& caption, const QStringList& items) {
-    auto g = std::make_shared<KRGroupItem>();
-    g->SetCaption(caption);
-    for (int i = 0; i < items.size(); ++i) {
-        auto item = std::make_shared<KRShortcutItem>();
-        item->SetPath(QStringLiteral("/bin/true"));
-        item->SetCaption(items[i]);
-        if (i == 0)
-            g->SetItem(0, item);
-        else
-            g->Add(item);
-    }
-    return g;
+    return GroupOf(caption, ItemsOf(items, QStringLiteral("/bin/true")));
 }
 
 QStringList Captions(const GroupList& groups) {
@@ -106,7 +95,6 @@ private:
 };
 
 void TestRingEditing::init() {
-    InstallRingDialogs(); // the real editors, as start-up hands them to the ring
     Settings settings = RingAt({960, 540});
     settings.ring.Smooth = 4;
     settings.ring.RoteTime = 20.0f;
@@ -116,14 +104,13 @@ void TestRingEditing::init() {
     m_folder = std::make_unique<ScopedProgramFolder>();
     m_boxes = std::make_unique<MsgBoxRecorder>();
     QVERIFY(SaveItems({Group("Tools", {"one", "two", "three"}), Group("Docs", {"readme"})}).ok());
-    m_ring = std::make_unique<FrmMain>(settings);
+    m_ring = std::make_unique<FrmMain>(settings, ProgramRingServices()); // the real editors
     m_ring->Load();
     QVERIFY(!m_ring->Unloaded());
     QCOMPARE(Captions(m_ring->Groups()), QStringList({"Tools", "Docs"}));
 }
 
 void TestRingEditing::cleanup() {
-    FrmMainSeams::SetForTesting({});
     m_ring.reset();
     m_boxes.reset();
     m_folder.reset();
@@ -190,7 +177,7 @@ void TestRingEditing::itemEditorOnItemAtCursor() {
     // Written even by Cancel: start from a file in another layout to see the rewrite.
     const QByteArray canonical = ReadAll(itemsFile());
     QVERIFY(WriteAll(itemsFile(), QByteArray(canonical).replace("\r\n", "\n")));
-    m_ring->MenuItem(QStringLiteral("mnuExeItem"))->setData(QStringLiteral("1"));
+    m_ring->SetExeItemTag(1);
     const auto old = held();
 
     WhenShown<FrmEditItem>([&](FrmEditItem* d) {
@@ -214,11 +201,11 @@ void TestRingEditing::itemEditorOnItemAtCursor() {
 }
 
 void TestRingEditing::fileThatDoesNotLoadBackEndsProgram() {
-    FrmMainSeams::Functions f;
+    RingServices f;
     f.openGroupEditor = [this](GroupList&, qint16&) {
         return WriteAll(itemsFile(), "<Kurolo><GroupItem>");
     };
-    FrmMainSeams::SetForTesting(f);
+    m_ring->ReplaceServices(f);
     show();
     m_ring->MenuItem(QStringLiteral("mnuPop_EditGroup"))->trigger();
     QCOMPARE(m_boxes->boxes().size(), 1);
@@ -231,7 +218,7 @@ void TestRingEditing::fileThatDoesNotLoadBackEndsProgram() {
 
 void TestRingEditing::optionsReShowTakesKeys() {
     // A modal dialog in the options dialog's place, closed once it has the focus.
-    FrmMainSeams::Functions f;
+    RingServices f;
     f.openOptions = [](FrmMain&) {
         QDialog dialog;
         dialog.resize(300, 200);
@@ -240,7 +227,7 @@ void TestRingEditing::optionsReShowTakesKeys() {
     };
     f.setHotKey = [](QWidget*, const QString&, qint32, qint32) { return 1; };
     f.releaseHotKey = [](QWidget*) {};
-    FrmMainSeams::SetForTesting(f);
+    m_ring->ReplaceServices(f);
     show();
     m_ring->MenuItem(QStringLiteral("mnuPop_Option"))->trigger();
     QVERIFY(m_ring->isVisible());

@@ -6,7 +6,6 @@
 #include "model/ItemFile.h"
 #include "ring/FrmMain.h"
 #include "ring/FrmMainInput.h"
-#include "ring/FrmMainSeams.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,15 +30,6 @@ KRShortcutItemPtr MakeItem(const QString& caption, const QString& path, const QS
 
 bool Xdotool(const QStringList& args) {
     return QProcess::execute("xdotool", args) == 0;
-}
-
-QMap<QString, QStringList> ReadRecord(const QString& path) {
-    QMap<QString, QStringList> r;
-    for (const QString& line : QString::fromUtf8(ReadAll(path)).split('\n', Qt::SkipEmptyParts)) {
-        const int eq = int(line.indexOf('='));
-        r[line.left(eq)] << line.mid(eq + 1);
-    }
-    return r;
 }
 
 } // namespace
@@ -192,8 +182,7 @@ void TestRingNavigation::rightButtonOpensPopupWithCaption() {
                                     QStringLiteral("「Rec && Play」の作業フォルダを開く"),
                                     QStringLiteral("「Rec && Play」を編集...")}));
     QCOMPARE(defaultItem, QStringLiteral("mnuExeItem"));
-    QCOMPARE(m_window->MenuItem(QStringLiteral("mnuExeItem"))->data().toString(),
-             QString::number(Group(1)->ItemIndex()));
+    QCOMPARE(m_window->ExeItemTag(), Group(1)->ItemIndex());
     QVERIFY(!m_window->boolHide());
 
     QVERIFY(Xdotool({"key", "Escape"}));

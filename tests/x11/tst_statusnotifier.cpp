@@ -4,9 +4,9 @@
 // request.
 #include "TestSupport.h"
 #include "XTestClient.h"
+#include "model/ItemFile.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
-#include "model/ItemFile.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,7 +1,7 @@
-#include "platform/IcoReader.h"
+#include "formats/IcoReader.h"
 
-#include "platform/ByteReader.h"
-#include "platform/IconImage.h"
+#include "formats/ByteReader.h"
+#include "formats/IconImage.h"
 
 namespace platform {
 

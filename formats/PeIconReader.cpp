@@ -1,7 +1,7 @@
-#include "platform/PeIconReader.h"
+#include "formats/PeIconReader.h"
 
-#include "platform/ByteReader.h"
-#include "platform/IconImage.h"
+#include "formats/ByteReader.h"
+#include "formats/IconImage.h"
 
 #include <QHash>
 #include <QList>

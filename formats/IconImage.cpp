@@ -1,6 +1,6 @@
-#include "platform/IconImage.h"
+#include "formats/IconImage.h"
 
-#include "platform/ByteReader.h"
+#include "formats/ByteReader.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -9,21 +9,18 @@
 class FrmMain;
 class QWidget;
 
-// What the ring window opens or registers through other parts of the program that are not
-// part of it: the editors, the options dialog, the about box, the folder chooser, the hot key
-// with the window procedure and the tray icon. The ring's own parts are the defaults; the
-// dialogs live above the ring, so start-up installs them with SetDialogs. Tests put their own
-// functions in place.
-namespace FrmMainSeams {
-
-struct Functions {
+// What the ring window opens or registers through other parts of the program: the editors, the
+// options dialog, the about box, the folder chooser, the hot key with the window procedure and
+// the tray icon. The window is handed one value at its construction; start-up adds the dialogs
+// that live above the ring, tests hand in recorders.
+struct RingServices {
     // The group editor, modal, on the ring's groups and current group; true when its OK wrote
     // items.xml.
     std::function<bool(GroupList& groups, qint16& currentGroup)> openGroupEditor;
     // The item editor for item index of the current group, modal; true when it wrote the file.
     std::function<bool(GroupList& groups, qint16 currentGroup, int index)> openItemEditor;
-    // The options dialog, modal; true on OK (it has then stored and written the settings and
-    // handed the message settings to the window).
+    // The options dialog, modal; true on OK (it has then stored and written the settings,
+    // handed them to the window with applySettings and the message settings with InitMsg).
     std::function<bool(FrmMain& window)> openOptions;
     // The same on its keyboard page; empty where the build has no options dialog.
     std::function<bool(FrmMain& window)> openKeyboardOptions;
@@ -44,14 +41,10 @@ struct Functions {
     // TrayIcon: made visible with the tip "Kurolo" at load, removed at unload.
     std::function<void(FrmMain& window)> createTrayIcon;
     std::function<void(FrmMain& window)> releaseTrayIcon;
+
+    // The ring's own parts: the hot key and the window procedure are MdlHotKey's, the tray icon
+    // StatusIcon's. The dialogs open nothing.
+    static RingServices Defaults();
+    // These services with every function set in replacement taking the place of its own.
+    RingServices with(const RingServices& replacement) const;
 };
-
-// The functions in use: the owners' code, with each function a test set replacing it.
-const Functions& Current();
-// Makes the dialogs that are set in dialogs (editors, options, about box, folder chooser) the
-// defaults from now on, and every function its default again.
-void SetDialogs(const Functions& dialogs);
-// Replaces the functions that are set in replacement; an empty Functions restores the defaults.
-void SetForTesting(const Functions& replacement);
-
-} // namespace FrmMainSeams

@@ -1,4 +1,4 @@
-#include "platform/WaveFile.h"
+#include "formats/WaveFile.h"
 
 #include <QFile>
 

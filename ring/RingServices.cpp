@@ -1,0 +1,71 @@
+#include "ring/RingServices.h"
+
+#include "platform/Log.h"
+#include "ring/FrmMain.h"
+#include "ring/MdlHotKey.h"
+#include "ring/StatusIcon.h"
+
+namespace {
+
+template <typename F> void Take(F& into, const F& from) {
+    if (from)
+        into = from;
+}
+
+} // namespace
+
+RingServices RingServices::Defaults() {
+    RingServices f;
+    f.openGroupEditor = [](GroupList&, qint16&) {
+        qCWarning(lcRing) << "no group editor in this build";
+        return false;
+    };
+    f.openItemEditor = [](GroupList&, qint16, int) {
+        qCWarning(lcRing) << "no item editor in this build";
+        return false;
+    };
+    f.openOptions = [](FrmMain&) {
+        qCWarning(lcRing) << "no options dialog in this build";
+        return false;
+    };
+    f.openAbout = [](FrmMain&) { qCWarning(lcRing) << "no about box in this build"; };
+    f.chooseFolder = [](const QString&) {
+        qCWarning(lcRing) << "no folder chooser in this build";
+        return QString();
+    };
+    f.hotKeyName = [](qint32, qint32) { return QString(); };
+    f.setHotKey = [](QWidget* window, const QString& name, qint32 shift, qint32 code) {
+        return MdlHotKey::SetHotKey(window, name, shift, code);
+    };
+    f.releaseHotKey = [](QWidget* window) { MdlHotKey::ReleaseHotKey(window); };
+    f.subclassWindow = [](FrmMain& window) { MdlHotKey::SubclassWindow(&window, window); };
+    f.unsubclassWindow = [](FrmMain& window) { MdlHotKey::UnsubclassWindow(&window); };
+    f.createTrayIcon = [](FrmMain& window) {
+        auto* icon = new StatusIcon(&window);
+        icon->Initialize(&window, StatusIcon::TrayPicture(), QStringLiteral("Kurolo"), true);
+        window.SetTrayIcon(icon);
+    };
+    f.releaseTrayIcon = [](FrmMain& window) {
+        delete window.TrayIcon(); // its end removes the icon from the tray
+        window.SetTrayIcon(nullptr);
+    };
+    return f;
+}
+
+RingServices RingServices::with(const RingServices& r) const {
+    RingServices t = *this;
+    Take(t.openGroupEditor, r.openGroupEditor);
+    Take(t.openItemEditor, r.openItemEditor);
+    Take(t.openOptions, r.openOptions);
+    Take(t.openKeyboardOptions, r.openKeyboardOptions);
+    Take(t.openAbout, r.openAbout);
+    Take(t.chooseFolder, r.chooseFolder);
+    Take(t.hotKeyName, r.hotKeyName);
+    Take(t.setHotKey, r.setHotKey);
+    Take(t.releaseHotKey, r.releaseHotKey);
+    Take(t.subclassWindow, r.subclassWindow);
+    Take(t.unsubclassWindow, r.unsubclassWindow);
+    Take(t.createTrayIcon, r.createTrayIcon);
+    Take(t.releaseTrayIcon, r.releaseTrayIcon);
+    return t;
+}

@@ -1,0 +1,46 @@
+#include "FakeRingServices.h"
+
+#include "ring/FrmMain.h"
+
+RingServices FakeRingServices::services() {
+    RingServices f;
+    f.openGroupEditor = [this](GroupList& groups, qint16& current) {
+        calls << QStringLiteral("editor %1 %2 %3")
+                     .arg(groups.size())
+                     .arg(groups.value(0) ? groups.value(0)->Caption() : QString())
+                     .arg(current);
+        return groupEditor ? groupEditor(groups, current) : false;
+    };
+    f.openItemEditor = [this](GroupList&, qint16 current, int index) {
+        calls << QStringLiteral("item editor %1 %2").arg(current).arg(index);
+        return false;
+    };
+    f.openOptions = [this](FrmMain& ring) {
+        calls << "options";
+        if (optionsOk) {
+            Settings changed = ring.settings();
+            optionsOk(changed);
+            ring.applySettings(changed);
+        }
+        return true;
+    };
+    f.openKeyboardOptions = [this](FrmMain&) {
+        calls << "keyboard options";
+        return false;
+    };
+    f.openAbout = [this](FrmMain&) { calls << "about"; };
+    f.chooseFolder = [this](const QString& prompt) {
+        calls << "choose " + prompt;
+        return QString();
+    };
+    f.setHotKey = [this](QWidget*, const QString& name, qint32 shift, qint32 code) {
+        calls << QStringLiteral("set %1 %2 %3").arg(name).arg(shift).arg(code);
+        return hotKeyAnswer;
+    };
+    f.releaseHotKey = [this](QWidget*) { calls << "release"; };
+    f.subclassWindow = [this](FrmMain&) { calls << "subclass"; };
+    f.unsubclassWindow = [this](FrmMain&) { calls << "unsubclass"; };
+    f.createTrayIcon = [this](FrmMain&) { calls << "tray"; };
+    f.releaseTrayIcon = [this](FrmMain&) { calls << "tray off"; };
+    return f;
+}
