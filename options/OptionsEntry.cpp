@@ -46,7 +46,12 @@ void CommitOptions(const FrmOptn& dialog, const std::function<void(const Setting
 
 bool OpenOptionsFromRing(FrmMain& window, int page) {
     Settings initial = window.settings();
-    initial.message = MessageFromRing(window.Scene().Message());
+    // A message that is off (switched off, or refused at start) shows what the file holds, so
+    // an OK does not replace the user's template and font with the ring's blanks.
+    if (window.Scene().Message().boolMsg())
+        initial.message = MessageFromRing(window.Scene().Message());
+    else
+        initial.message.boolMsg = false;
     // No parent: the ring window is invisible while the dialog is open.
     FrmOptn dialog(initial, &window.Scene().Pictures());
     Centre(dialog);

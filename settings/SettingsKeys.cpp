@@ -43,9 +43,6 @@ void ResolveSoundFile(bool& flag, QString& name) {
 bool UnderAutoR(const Settings& s) {
     return s.ring.AutoR;
 }
-bool UnderBoolMsg(const Settings& s) {
-    return s.message.boolMsg;
-}
 
 using R = ReadRule;
 
@@ -71,15 +68,16 @@ const SettingKey kKeys[] = {
     {"RoteTime", "500", R::WholeSingle, KUROLO_MEMBER(float, ring.RoteTime), nullptr,
      [](Settings& s, QSize) { Bound(s.ring.RoteTime, 50.0f, 1500.0f, 500.0f); }},
 
-    // The message keys are read without checks, and only while the message is on.
+    // The message keys are read without checks, also while the message is off: the options
+    // dialog shows them, and its OK must not write empty ones over what the file holds.
     {"boolMsg", "-1", R::TextTruth, KUROLO_MEMBER(bool, message.boolMsg)},
-    {"MsgPos", "0", R::Whole16, KUROLO_MEMBER(qint16, message.MsgPos), UnderBoolMsg},
+    {"MsgPos", "0", R::Whole16, KUROLO_MEMBER(qint16, message.MsgPos)},
     {"MsgStyle", "[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%", R::Text,
-     KUROLO_MEMBER(QString, message.MsgStyle), UnderBoolMsg},
-    {"MsgAlign", "1", R::Whole16, KUROLO_MEMBER(qint16, message.MsgAlign), UnderBoolMsg},
-    {"MsgColor", "16777215", R::Whole, KUROLO_MEMBER(qint32, message.MsgColor), UnderBoolMsg},
-    {"MsgFont", "ＭＳ Ｐゴシック", R::Text, KUROLO_MEMBER(QString, message.MsgFont), UnderBoolMsg},
-    {"MsgFontSize", "9", R::Whole16, KUROLO_MEMBER(qint16, message.MsgFontSize), UnderBoolMsg},
+     KUROLO_MEMBER(QString, message.MsgStyle)},
+    {"MsgAlign", "1", R::Whole16, KUROLO_MEMBER(qint16, message.MsgAlign)},
+    {"MsgColor", "16777215", R::Whole, KUROLO_MEMBER(qint32, message.MsgColor)},
+    {"MsgFont", "ＭＳ Ｐゴシック", R::Text, KUROLO_MEMBER(QString, message.MsgFont)},
+    {"MsgFontSize", "9", R::Whole16, KUROLO_MEMBER(qint16, message.MsgFontSize)},
 
     {"HotKeyCode", "32", R::Whole, KUROLO_MEMBER(qint32, keys.HotKeyCode)},
     {"HotKeyShift", "1", R::Whole, KUROLO_MEMBER(qint32, keys.HotKeyShift)},

@@ -123,6 +123,7 @@ private Q_SLOTS:
     void cancelAndCloseBoxKeepEverything_data();
     void cancelAndCloseBoxKeepEverything();
     void okFromTheRingHandsTheMessageOver();
+    void messageOffKeepsItsStoredSettings();
     void previewFindsTheFile_data();
     void previewFindsTheFile();
     void helpWithoutManualReportsTheFailure();
@@ -130,7 +131,7 @@ private Q_SLOTS:
 
 private:
     // krl.ini from kKeys, loaded into the settings variables; the dialog on them.
-    std::unique_ptr<FrmOptn> OpenOnFile();
+    std::unique_ptr<FrmOptn> OpenOnFile(const Keys& written = {});
     QByteArray Expected(const QMap<QString, QString>& changed = {}) const;
     void Commit(const FrmOptn& dialog);
 
@@ -159,10 +160,11 @@ void TestOptionsDialog::cleanup() {
     m_folder.reset();
 }
 
-std::unique_ptr<FrmOptn> TestOptionsDialog::OpenOnFile() {
+std::unique_ptr<FrmOptn> TestOptionsDialog::OpenOnFile(const Keys& written) {
     QByteArray ini = "[GENERAL]\r\n";
     for (const KeyRow& k : kKeys)
-        ini += QByteArray(k.key) + '=' + k.written + "\r\n";
+        ini += QByteArray(k.key) + '=' +
+               written.value(k.key, QString::fromUtf8(k.written)).toUtf8() + "\r\n";
     if (!WriteAll(SettingsPath(), ini))
         return nullptr;
     m_loaded = LoadSettings(PrimaryScreenSize());
@@ -450,6 +452,20 @@ void TestOptionsDialog::okFromTheRingHandsTheMessageOver() {
                                                 {"MsgPos", "0"},
                                                 {"MinR", "100"},
                                                 {"CenterX", "300"}}));
+}
+
+void TestOptionsDialog::messageOffKeepsItsStoredSettings() {
+    // The ring never took the message, yet the page shows and OK keeps the file's template.
+    QVERIFY(OpenOnFile({{"boolMsg", "0"}}));
+    FrmMain ring(m_loaded);
+    WhenShown<FrmOptn>([](FrmOptn* d) {
+        QCOMPARE(C<QPlainTextEdit>(*d, "TxtStyle")->toPlainText(),
+                 "<%GROUP_CAPTION%>\n%ITEM_CAPTION%");
+        C<QPushButton>(*d, "CmdOK")->click();
+    });
+    QVERIFY(options::OpenOptionsFromRing(ring));
+    QVERIFY(!ring.Scene().Message().boolMsg());
+    QCOMPARE(ReadAll(SettingsPath()), Expected({{"boolMsg", "0"}}));
 }
 
 void TestOptionsDialog::previewFindsTheFile_data() {

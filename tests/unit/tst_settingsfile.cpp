@@ -163,9 +163,9 @@ void TestSettingsFile::loadValidation_data() {
         << Ini({"RoteRad=5.01", "RoteTime=49"}) << QStringList{"RoteRad=2.1", "RoteTime=500"};
     QTest::newRow("RoteRad no number")
         << Ini({"RoteRad=abc", "RoteTime=1500"}) << QStringList{"RoteRad=0", "RoteTime=1500"};
-    QTest::newRow("boolMsg off: message keys unread")
+    QTest::newRow("boolMsg off: message keys still read")
         << Ini({"boolMsg=0", "MsgPos=2", "MsgStyle=x", "MsgFontSize=12"})
-        << QStringList{"boolMsg=0", "MsgPos=0", "MsgStyle=", "MsgFontSize=0"};
+        << QStringList{"boolMsg=0", "MsgPos=2", "MsgStyle=x", "MsgFontSize=12"};
     QTest::newRow("boolMsg on: read without checks")
         << Ini({"boolMsg=True", "MsgPos=7", "MsgStyle=%ITEM_CAPTION%", "MsgAlign=40000",
                 "MsgColor=255", "MsgFont=IPAGothic", "MsgFontSize=12"})
