@@ -7,7 +7,6 @@
 #include "platform/Log.h"
 #include "platform/MemoryTrim.h"
 #include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Sound.h"
 #include "platform/ZeroedImage.h"
 #include "ring/FirstRunDialogue.h"
@@ -16,6 +15,7 @@
 #include "ring/RingPlacement.h"
 #include "ring/RingServices.h"
 #include "ring/RingWindowX11.h"
+#include "settings/SettingsFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,10 +31,6 @@ using platform::MsgBox;
 namespace {
 
 const QString kHotKeyName = QStringLiteral("KRLHOTKEY");
-
-QString ProgramFile(const char* name) {
-    return platform::ProgramFile(QString::fromLatin1(name));
-}
 
 // While hidden the back buffer shrinks to one pixel: the hidden slide still paints into it.
 constexpr QSize kHiddenBuffer(1, 1);
@@ -164,11 +160,11 @@ bool FrmMain::RunFirstRun(const LoadResult& why) {
 }
 
 void FrmMain::LoadPictures() {
-    const QString cur = ProgramFile("cur.bmp");
+    const QString cur = SettingsFolderFile(QStringLiteral("cur.bmp"));
     if (QFileInfo::exists(cur))
         m_scene.Pictures().LoadCursorPicture(cur);
     BuildCursorRegion();
-    const QString msg = ProgramFile("msg.bmp");
+    const QString msg = SettingsFolderFile(QStringLiteral("msg.bmp"));
     if (QFileInfo::exists(msg))
         m_scene.Pictures().LoadMessagePicture(msg);
     m_scene.Pictures().BuildMessageTiles();
