@@ -17,6 +17,9 @@ RingServices ProgramRingServices() {
         return EditItemFromRing(groups, currentGroup, index, nullptr);
     };
     dialogs.openOptions = [](FrmMain& window) { return options::OpenOptionsFromRing(window); };
+    dialogs.openKeyboardOptions = [](FrmMain& window) {
+        return options::OpenOptionsFromRing(window, options::kKeyboardPage);
+    };
     dialogs.openAbout = [](FrmMain& window) { options::OpenAboutFromRing(window); };
     dialogs.chooseFolder = [](const QString& prompt) { return editors::BrowseForFolder(prompt); };
     dialogs.hotKeyName = [](qint32 shift, qint32 code) {

@@ -5,6 +5,7 @@
 #include "ring/CaptionMessage.h"
 #include "ring/FrmMain.h"
 #include "settings/SettingsFile.h"
+#include "ui_FrmOptn.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -43,7 +44,7 @@ void CommitOptions(const FrmOptn& dialog, const std::function<void(const Setting
     SaveSettings(saved);
 }
 
-bool OpenOptionsFromRing(FrmMain& window) {
+bool OpenOptionsFromRing(FrmMain& window, int page) {
     Settings initial = window.settings();
     // A message that is off (switched off, or refused at start) shows what the file holds, so
     // an OK does not replace the user's template and font with the ring's blanks.
@@ -54,6 +55,7 @@ bool OpenOptionsFromRing(FrmMain& window) {
     // No parent: the ring window is invisible while the dialog is open.
     FrmOptn dialog(initial, &window.Scene().Pictures());
     Centre(dialog);
+    dialog.Form().TSOptn->setCurrentIndex(page);
     dialog.exec();
     if (!dialog.Confirmed())
         return false;

@@ -18,9 +18,13 @@ MessageSettings MessageFromRing(const CaptionMessage& message);
 // message settings), and krl.ini is written with the centre of the boxes.
 void CommitOptions(const FrmOptn& dialog, const std::function<void(const Settings&)>& apply);
 
-// "オプション...": the dialog, modal, on the window's settings, message state and pictures.
-// True after OK (everything stored, written and handed to the window).
-bool OpenOptionsFromRing(FrmMain& window);
+// The pages of the dialog's tab strip that callers open it on.
+inline constexpr int kFirstPage = 0;
+inline constexpr int kKeyboardPage = 3;
+
+// "オプション...": the dialog, modal, on the window's settings, message state and pictures,
+// showing page. True after OK (everything stored, written and handed to the window).
+bool OpenOptionsFromRing(FrmMain& window, int page = kFirstPage);
 
 // "バージョン情報...": the about box, modal.
 void OpenAboutFromRing(FrmMain& window);

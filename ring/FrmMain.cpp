@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 using platform::MsgBox;
 
@@ -106,17 +107,28 @@ void FrmMain::Load() {
     m_services.createTrayIcon(*this);
     m_trayIcon = true;
     LoadPictures();
-    // A refused hot key ends the program; no key code means no hot key.
+    // No key code means no hot key.
     if (m_settings.keys.HotKeyCode != 0) {
         m_hotKeySet = true;
         // The window manager or another program often holds the default key on X: the
         // program goes on without a hot key (the tray, the desktop double-click and
         // "kurolo --show" still summon the ring) and says which key and what to do.
         if (m_services.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
-                                 m_settings.keys.HotKeyCode) == 0)
-            MsgBox(RefusedHotKeyText(m_services.hotKeyName(m_settings.keys.HotKeyShift,
-                                                           m_settings.keys.HotKeyCode)),
-                   platform::MB_OK);
+                                 m_settings.keys.HotKeyCode) == 0) {
+            const QString text = RefusedHotKeyText(
+                m_services.hotKeyName(m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode));
+            // Where the build has the options dialog, the box offers it on the keyboard page,
+            // once start-up has handed the window everything the dialog shows.
+            if (!m_services.openKeyboardOptions)
+                MsgBox(text, platform::MB_OK);
+            else if (MsgBox(text + QStringLiteral(
+                                       "\r\n\r\n今すぐオプションの「キーボード」を開きますか？"),
+                            platform::MB_YESNO) == platform::IDYES)
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_unloaded)
+                        KeyboardOptionCommand();
+                });
+        }
     }
     // Hidden, with the window procedure in front of the window's own event handling.
     m_state.boolHide = true;

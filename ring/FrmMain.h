@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 struct LoadResult;
 class FrmMainInput;
 class QAction;
@@ -79,6 +81,8 @@ public:
     void EditGroupCommand();
     void EditItemCommand();
     void OptionCommand();
+    // The options command on the dialog's keyboard page (offered when the hot key is refused).
+    void KeyboardOptionCommand();
     void AboutCommand();
     void ExitCommand();
     // Brings the window to the foreground and pops up the tray menu with its default item.
@@ -122,6 +126,7 @@ protected:
 
 private:
     bool NoDialogOpen() const;
+    void RunOptions(const std::function<bool(FrmMain&)>& open);
     // The monitor, work area and ring centre of the next show; the window fitted to them.
     void PlaceForShow();
     // The ring settings with the centre where the latest placement put it (window coordinates).

@@ -10,9 +10,18 @@
 using platform::MsgBox;
 
 void FrmMain::OptionCommand() {
+    RunOptions(m_services.openOptions);
+}
+
+void FrmMain::KeyboardOptionCommand() {
+    RunOptions(m_services.openKeyboardOptions);
+}
+
+void FrmMain::RunOptions(const std::function<bool(FrmMain&)>& open) {
     const bool deskTopClick = m_settings.behaviour.boolDeskTopClick;
     setVisible(false);
-    m_services.openOptions(*this);
+    if (open)
+        open(*this);
     if (m_unloaded)
         return;
     // The hot key again: a zero key code is no hot key, nothing to register and nothing to

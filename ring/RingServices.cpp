@@ -57,6 +57,7 @@ RingServices RingServices::with(const RingServices& r) const {
     Take(t.openGroupEditor, r.openGroupEditor);
     Take(t.openItemEditor, r.openItemEditor);
     Take(t.openOptions, r.openOptions);
+    Take(t.openKeyboardOptions, r.openKeyboardOptions);
     Take(t.openAbout, r.openAbout);
     Take(t.chooseFolder, r.chooseFolder);
     Take(t.hotKeyName, r.hotKeyName);

@@ -22,6 +22,8 @@ struct RingServices {
     // The options dialog, modal; true on OK (it has then stored and written the settings,
     // handed them to the window with applySettings and the message settings with InitMsg).
     std::function<bool(FrmMain& window)> openOptions;
+    // The same on its keyboard page; empty where the build has no options dialog.
+    std::function<bool(FrmMain& window)> openKeyboardOptions;
     // The about box, modal.
     std::function<void(FrmMain& window)> openAbout;
     // The folder chooser with that prompt; "" when cancelled.

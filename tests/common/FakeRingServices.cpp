@@ -24,6 +24,10 @@ RingServices FakeRingServices::services() {
         }
         return true;
     };
+    f.openKeyboardOptions = [this](FrmMain&) {
+        calls << "keyboard options";
+        return false;
+    };
     f.openAbout = [this](FrmMain&) { calls << "about"; };
     f.chooseFolder = [this](const QString& prompt) {
         calls << "choose " + prompt;

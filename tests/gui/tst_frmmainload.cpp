@@ -215,20 +215,26 @@ void TestFrmMainLoad::refusedHotKeyAtStartKeepsRunning_data() {
     QTest::addColumn<int>("shift");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("key");
-    QTest::newRow("Alt+Space") << 1 << 32 << QStringLiteral("（Alt + Space）");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Alt+Space, no") << 1 << 32 << QStringLiteral("（Alt + Space）") << int(IDNO);
     // Hot-key form 2 Ctrl | 4 Shift, named in key-event order.
-    QTest::newRow("Ctrl+Shift+F5") << 6 << 116 << QStringLiteral("（Shift + Ctrl + F5）");
+    QTest::newRow("Ctrl+Shift+F5, yes")
+        << 6 << 116 << QStringLiteral("（Shift + Ctrl + F5）") << int(IDYES);
 }
 
-// The window manager often holds the key: the program goes on without it and says so.
+// The window manager often holds the key: the program goes on without it, says so and offers
+// the options dialog on its keyboard page.
 void TestFrmMainLoad::refusedHotKeyAtStartKeepsRunning() {
     QFETCH(int, shift);
     QFETCH(int, code);
     QFETCH(QString, key);
+    QFETCH(int, answer);
     m_settings.keys.HotKeyShift = shift;
     m_settings.keys.HotKeyCode = code;
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
     m_fake.hotKeyAnswer = 0;
+    m_boxes->queueAnswers({answer});
+    const QString set = QStringLiteral("set KRLHOTKEY %1 %2").arg(shift).arg(code);
     {
         FrmMain ring(m_settings, services());
         ring.Load();
@@ -238,12 +244,19 @@ void TestFrmMainLoad::refusedHotKeyAtStartKeepsRunning() {
         QCOMPARE(m_boxes->boxes()[0].text,
                  QStringLiteral("ホットキー%1の設定に失敗しました。他のプログラムが使っている可能性"
                                 "があります。オプションの「キーボード」で別のキーを設定してくだ"
-                                "さい。")
+                                "さい。\r\n\r\n今すぐオプションの「キーボード」を開きますか？")
                      .arg(key));
-        QCOMPARE(m_boxes->boxes()[0].style, int(MB_OK));
-        QCOMPARE(m_fake.calls,
-                 QStringList({"tray", QStringLiteral("set KRLHOTKEY %1 %2").arg(shift).arg(code),
-                              "subclass"}));
+        QCOMPARE(m_boxes->boxes()[0].style, int(MB_YESNO));
+        QCOMPARE(m_fake.calls, QStringList({"tray", set, "subclass"}));
+        // The dialog opens from the event loop, once start-up is done with the window.
+        QTest::qWait(50);
+        if (answer == IDYES) {
+            QCOMPARE(m_fake.calls,
+                     QStringList({"tray", set, "subclass", "keyboard options", "release", set}));
+            QCOMPARE(m_boxes->boxes().size(), 2); // still refused: the options command says so
+        } else {
+            QCOMPARE(m_fake.calls.size(), 3);
+        }
         m_fake.calls.clear();
     }
     // The atom stays held after a refusal, so it is released at the end like a granted key.

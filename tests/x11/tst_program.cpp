@@ -387,8 +387,8 @@ void TestProgram::commandLine() {
 }
 
 // Another client holds Alt+Space: the test's own grab under the test configuration, openbox's
-// own binding under its stock configuration. The program stays up; the tray icon and
-// "kurolo --show" still summon the ring.
+// own binding under its stock configuration. The program stays up and offers the options
+// dialog; the tray icon and "kurolo --show" still summon the ring.
 void TestProgram::refusedHotKeyKeepsRunning() {
     const bool stock = qEnvironmentVariable("KUROLO_X11_OPENBOX") == QLatin1String("stock");
     const xcb_keycode_t space = m_x->keycode(XK_space);
@@ -419,7 +419,15 @@ void TestProgram::refusedHotKeyKeepsRunning() {
     const QSize box = m_x->size(boxes.first());
     QVERIFY(box.width() < 1000 && box.height() < 500);
 
-    // OK, and the program goes on.
+    // Yes opens the options dialog; cancelled, the key is tried again and refused again, and
+    // the program goes on.
+    const quint32 offer = boxes.first();
+    QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Return").arg(offer)));
+    QTRY_VERIFY_WITH_TIMEOUT(findBoxes() && !boxes.contains(offer), 10000);
+    const quint32 options = boxes.first();
+    QVERIFY(m_x->size(options).height() > box.height()); // the dialog, not a box
+    QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Escape").arg(options)));
+    QTRY_VERIFY_WITH_TIMEOUT(findBoxes() && !boxes.contains(options), 10000);
     QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Return").arg(boxes.first())));
     QVERIFY(WaitReady(pid));
     QTRY_VERIFY(!findBoxes());
