@@ -105,12 +105,12 @@ void FrmMain::Load() {
     LoadPictures();
     // No key code means no hot key.
     if (m_settings.keys.HotKeyCode != 0) {
-        m_hotKeySet = true;
         // The window manager or another program often holds the default key on X: the
         // program goes on without a hot key (the tray, the desktop double-click and
         // "kurolo --show" still summon the ring) and says which key and what to do.
-        if (m_services.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
-                                 m_settings.keys.HotKeyCode) == 0) {
+        m_hotKey = m_services.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
+                                        m_settings.keys.HotKeyCode);
+        if (!m_hotKey->granted()) {
             const QString text = RefusedHotKeyText(
                 m_services.hotKeyName(m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode));
             // Where the build has the options dialog, the box offers it on the keyboard page,
@@ -209,9 +209,7 @@ void FrmMain::QueryUnload() {
     if (m_trayIcon)
         m_services.releaseTrayIcon(*this);
     m_trayIcon = false;
-    if (m_hotKeySet)
-        m_services.releaseHotKey(this);
-    m_hotKeySet = false;
+    m_hotKey.reset();
     if (m_subclassed)
         m_services.unsubclassWindow(*this);
     m_subclassed = false;

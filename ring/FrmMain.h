@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/GlobalHotKey.h"
 #include "ring/RingAnimationHost.h"
 #include "ring/RingAnimations.h"
 #include "ring/RingScene.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 struct LoadResult;
 class FrmMainInput;
@@ -155,7 +157,8 @@ private:
     StatusIcon* m_tray = nullptr;
     QRect m_workArea;
     qint16 m_exeItemTag = -1;
-    bool m_hotKeySet = false;
+    // Held from registration (granted or refused) to the next registration or the unload.
+    std::unique_ptr<platform::GlobalHotKey> m_hotKey;
     bool m_subclassed = false;
     bool m_trayIcon = false;
     bool m_deskHook = false;

@@ -26,11 +26,12 @@ void FrmMain::RunOptions(const std::function<bool(FrmMain&)>& open) {
         return;
     // The hot key again: a zero key code is no hot key, nothing to register and nothing to
     // report; a refusal is reported and the program goes on without it.
-    m_services.releaseHotKey(this);
-    m_hotKeySet = m_settings.keys.HotKeyCode != 0;
-    if (m_hotKeySet &&
-        m_services.setHotKey(this, QStringLiteral("KRLHOTKEY"), m_settings.keys.HotKeyShift,
-                             m_settings.keys.HotKeyCode) == 0)
+    // The old key is let go before the new one is grabbed: the same key would be refused.
+    m_hotKey.reset();
+    if (m_settings.keys.HotKeyCode != 0)
+        m_hotKey = m_services.setHotKey(this, QStringLiteral("KRLHOTKEY"),
+                                        m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode);
+    if (m_hotKey && !m_hotKey->granted())
         MsgBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"),
                platform::MB_OK);
     // The desktop hook follows its switch.

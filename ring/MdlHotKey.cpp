@@ -1,13 +1,13 @@
 #include "ring/MdlHotKey.h"
 
 #include "platform/DeskHook.h"
-#include "platform/HotKey.h"
+#include "platform/FocusArrival.h"
+#include "platform/GlobalHotKey.h"
 #include "platform/Log.h"
 #include "ring/OutsidePress.h"
 #include "ring/RingWindowTarget.h"
 #include "ring/RingWindowX11.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMouseEvent>
@@ -15,14 +15,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
 namespace MdlHotKey {
 namespace {
-
-quint32 g_hotKeyAtom = 0;
-quint64 g_registeredWindow = 0; // the X window the key was registered for
-quint32 g_messageAtom = 0;
 
 // A loss of activation hides a shown ring.
 void LoseActivation(RingWindowTarget& target) {
@@ -37,7 +31,7 @@ void LoseActivation(RingWindowTarget& target) {
 // while the next show is already running, and would hide the new ring. A loss counts only when
 // it is real at the moment it is served: the application is still inactive, the window has
 // neither Qt's nor the server's focus, and it has held the focus since it was last shown.
-class WindowSubclass : public QObject, public QAbstractNativeEventFilter {
+class WindowSubclass : public QObject {
 public:
     WindowSubclass(QWidget* window, RingWindowTarget& target)
         : QObject(window), m_window(window), m_target(&target) {
@@ -45,7 +39,11 @@ public:
         m_winId = quint64(window->winId());
         m_focusedSinceShown =
             window->isVisible() && QGuiApplication::focusWindow() == window->windowHandle();
-        qApp->installNativeEventFilter(this);
+        // The server's focus arriving at the shown window counts as held since the show.
+        new platform::FocusArrival(this, m_winId, [this] {
+            if (m_window && m_window->isVisible())
+                m_focusedSinceShown = true;
+        });
         connect(qApp, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) {
                     if (state != Qt::ApplicationActive && DeactivationIsReal())
@@ -62,14 +60,12 @@ public:
     ~WindowSubclass() override {
         delete m_outside.data();
         platform::SetHotKeyMessageHandler(m_winId, {});
-        qApp->removeNativeEventFilter(this);
         if (m_window)
             m_window->removeEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override;
 
 private:
     bool DeactivationIsReal() const {
@@ -87,21 +83,6 @@ private:
     quint64 m_winId = 0;
     bool m_focusedSinceShown = false;
 };
-
-bool WindowSubclass::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    // The server's focus arriving at the window: Qt reports nothing when the focus comes back
-    // before its wait for the loss has ended.
-    if (eventType != "xcb_generic_event_t")
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
-        return false;
-    const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
-    if (focus->event == m_winId && focus->detail != XCB_NOTIFY_DETAIL_POINTER &&
-        focus->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT && m_window && m_window->isVisible())
-        m_focusedSinceShown = true;
-    return false;
-}
 
 bool WindowSubclass::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_window)
@@ -148,43 +129,25 @@ QHash<QWidget*, QPointer<WindowSubclass>>& Subclasses() {
 
 } // namespace
 
-quint32 HotKeyAtom() {
-    return g_hotKeyAtom;
-}
-
 qint32 HotKeyIdentifier() {
-    return qint32(g_hotKeyAtom ? g_hotKeyAtom : g_messageAtom);
+    return qint32(platform::GlobalAddAtom(QString::fromLatin1(platform::kHotKeyAtomName)));
 }
 
-qint32 SetHotKey(QWidget* window, const QString& name, qint32 modifiers, qint32 key) {
-    if (g_hotKeyAtom != 0)
-        ReleaseHotKey(window);
-    g_hotKeyAtom = platform::GlobalAddAtom(name);
-    if (!window || g_hotKeyAtom == 0)
-        return 0;
-    g_registeredWindow = quint64(window->winId());
-    const platform::HotKeyRefusal refusal =
-        platform::RegisterHotKey(g_registeredWindow, qint32(g_hotKeyAtom), modifiers, key);
-    if (refusal != platform::HotKeyRefusal::None)
-        qCInfo(lcRing) << "hot key" << modifiers << key << "refused:" << int(refusal);
-    return refusal == platform::HotKeyRefusal::None ? 1 : 0;
-}
-
-void ReleaseHotKey(QWidget*) {
-    if (g_hotKeyAtom == 0)
-        return;
-    platform::UnregisterHotKey(g_registeredWindow, qint32(g_hotKeyAtom));
-    platform::GlobalDeleteAtom(g_hotKeyAtom);
-    g_hotKeyAtom = 0;
-    g_registeredWindow = 0;
+std::unique_ptr<platform::GlobalHotKey> SetHotKey(QWidget* window, const QString& name,
+                                                  qint32 modifiers, qint32 key) {
+    auto hotKey = std::make_unique<platform::GlobalHotKey>(window ? quint64(window->winId()) : 0,
+                                                           name, modifiers, key);
+    if (!hotKey->granted())
+        qCInfo(lcRing) << "hot key" << modifiers << key << "refused:" << int(hotKey->refusal());
+    return hotKey;
 }
 
 void SubclassWindow(QWidget* window, RingWindowTarget& target) {
     if (!window)
         return;
     UnsubclassWindow(window);
-    if (g_messageAtom == 0)
-        g_messageAtom = platform::GlobalAddAtom(QString::fromLatin1(platform::kHotKeyAtomName));
+    // The desktop double-click library looks the atom up and never creates it.
+    platform::GlobalAddAtom(QString::fromLatin1(platform::kHotKeyAtomName));
     Subclasses().insert(window, new WindowSubclass(window, target));
 }
 

@@ -3,8 +3,13 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+
 class QWidget;
 class RingWindowTarget;
+namespace platform {
+class GlobalHotKey;
+}
 
 // The ring window's system-wide hot key and its window procedure. The hot key and the desktop
 // double-click arrive as one hot-key message, told apart by a zero lParam (the double-click).
@@ -14,17 +19,15 @@ namespace MdlHotKey {
 // lParam) form, as the hot key and the desktop double-click library both send it.
 inline constexpr quint32 WM_HOTKEY = 0x312;
 
-// The atom held for the hot key; 0 = none.
-quint32 HotKeyAtom();
-// The identifier hot-key messages must carry to count: the held atom, or while none is held
-// the atom "KRLHOTKEY" that the desktop double-click library finds (X atoms never go away, so
-// the two are the same number once either exists).
+// The identifier hot-key messages must carry to count: the atom "KRLHOTKEY", under which the
+// ring's hot key is held and which the desktop double-click library finds (X atoms never go
+// away, so it is the same number for both).
 qint32 HotKeyIdentifier();
 
-// Registers the hot key for the window under the atom of the name; nonzero when accepted. The
-// atom stays held even when the registration is refused.
-qint32 SetHotKey(QWidget* window, const QString& name, qint32 modifiers, qint32 key);
-void ReleaseHotKey(QWidget* window);
+// The hot key for the window under the atom of the name, held until the object ends; its
+// refusal says why the key is not held (the atom stays held all the same).
+std::unique_ptr<platform::GlobalHotKey> SetHotKey(QWidget* window, const QString& name,
+                                                  qint32 modifiers, qint32 key);
 
 // Puts the window procedure in front of the window's own event handling, with target as the
 // ring, and takes it away again: hot-key messages go through WindowProc; the middle button

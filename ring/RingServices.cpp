@@ -1,5 +1,6 @@
 #include "ring/RingServices.h"
 
+#include "platform/GlobalHotKey.h"
 #include "platform/Log.h"
 #include "ring/FrmMain.h"
 #include "ring/MdlHotKey.h"
@@ -37,7 +38,6 @@ RingServices RingServices::Defaults() {
     f.setHotKey = [](QWidget* window, const QString& name, qint32 shift, qint32 code) {
         return MdlHotKey::SetHotKey(window, name, shift, code);
     };
-    f.releaseHotKey = [](QWidget* window) { MdlHotKey::ReleaseHotKey(window); };
     f.subclassWindow = [](FrmMain& window) { MdlHotKey::SubclassWindow(&window, window); };
     f.unsubclassWindow = [](FrmMain& window) { MdlHotKey::UnsubclassWindow(&window); };
     f.createTrayIcon = [](FrmMain& window) {
@@ -62,7 +62,6 @@ RingServices RingServices::with(const RingServices& r) const {
     Take(t.chooseFolder, r.chooseFolder);
     Take(t.hotKeyName, r.hotKeyName);
     Take(t.setHotKey, r.setHotKey);
-    Take(t.releaseHotKey, r.releaseHotKey);
     Take(t.subclassWindow, r.subclassWindow);
     Take(t.unsubclassWindow, r.unsubclassWindow);
     Take(t.createTrayIcon, r.createTrayIcon);

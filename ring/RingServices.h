@@ -5,9 +5,13 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 
 class FrmMain;
 class QWidget;
+namespace platform {
+class GlobalHotKey;
+}
 
 // What the ring window opens or registers through other parts of the program: the editors, the
 // options dialog, the about box, the folder chooser, the hot key with the window procedure and
@@ -31,10 +35,11 @@ struct RingServices {
     // The display text of the hot key (shift in hot-key form), "" when it has none.
     std::function<QString(qint32 shift, qint32 code)> hotKeyName;
 
-    // The hot key under the atom of the name; nonzero when the system accepted it.
-    std::function<qint32(QWidget* window, const QString& name, qint32 shift, qint32 code)>
+    // The hot key under the atom of the name, held by the window until it drops the object;
+    // never null, its refusal says why the system did not accept it.
+    std::function<std::unique_ptr<platform::GlobalHotKey>(QWidget* window, const QString& name,
+                                                          qint32 shift, qint32 code)>
         setHotKey;
-    std::function<void(QWidget* window)> releaseHotKey;
     // The window procedure in front of the window's own event handling, and away again.
     std::function<void(FrmMain& window)> subclassWindow;
     std::function<void(FrmMain& window)> unsubclassWindow;

@@ -2,6 +2,23 @@
 
 #include "ring/FrmMain.h"
 
+namespace {
+
+// A hot key that holds nothing; its end is recorded as "release".
+class RecordedHotKey : public platform::GlobalHotKey {
+public:
+    RecordedHotKey(QStringList& calls, bool granted)
+        : GlobalHotKey(granted ? platform::HotKeyRefusal::None
+                               : platform::HotKeyRefusal::HeldByAnotherClient),
+          m_calls(calls) {}
+    ~RecordedHotKey() override { m_calls << "release"; }
+
+private:
+    QStringList& m_calls;
+};
+
+} // namespace
+
 RingServices FakeRingServices::services() {
     RingServices f;
     f.openGroupEditor = [this](GroupList& groups, qint16& current) {
@@ -35,9 +52,8 @@ RingServices FakeRingServices::services() {
     };
     f.setHotKey = [this](QWidget*, const QString& name, qint32 shift, qint32 code) {
         calls << QStringLiteral("set %1 %2 %3").arg(name).arg(shift).arg(code);
-        return hotKeyAnswer;
+        return std::make_unique<RecordedHotKey>(calls, hotKeyAnswer != 0);
     };
-    f.releaseHotKey = [this](QWidget*) { calls << "release"; };
     f.subclassWindow = [this](FrmMain&) { calls << "subclass"; };
     f.unsubclassWindow = [this](FrmMain&) { calls << "unsubclass"; };
     f.createTrayIcon = [this](FrmMain&) { calls << "tray"; };

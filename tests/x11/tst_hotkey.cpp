@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "XTestClient.h"
 #include "platform/DeskHook.h"
-#include "platform/HotKey.h"
+#include "platform/GlobalHotKey.h"
 #include "ring/MdlHotKey.h"
 
 #include <QWheelEvent>
@@ -61,6 +61,13 @@ private:
 
     std::unique_ptr<XTestClient> m_x;
     std::unique_ptr<FakeRing> m_ring;
+    std::unique_ptr<platform::GlobalHotKey> m_hotKey;
+    // The ring window's order: the held key is let go, then the new one set; true when granted.
+    bool setHotKey(qint32 modifiers, qint32 vk) {
+        m_hotKey.reset();
+        m_hotKey = MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), modifiers, vk);
+        return m_hotKey->granted();
+    }
     xcb_keycode_t m_space = 0;
     quint16 m_numLock = 0;
 };
@@ -81,7 +88,7 @@ void TestHotKey::init() {
 }
 
 void TestHotKey::cleanup() {
-    MdlHotKey::ReleaseHotKey(m_ring.get());
+    m_hotKey.reset();
     MdlHotKey::UnsubclassWindow(m_ring.get());
     m_ring.reset();
     QTest::qWait(50);
@@ -122,9 +129,8 @@ void TestHotKey::keyPressReachesTheRing() {
     // Centering only for the mouse: a real key press (non-zero lParam) does not move it.
     m_ring->value.behaviour.boolMouseCentering = true;
     m_ring->value.behaviour.boolMouseCenteringMouseOnly = true;
-    QVERIFY(MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), platform::kModAlt,
-                                 kVkSpace) != 0);
-    QCOMPARE(MdlHotKey::HotKeyAtom(), quint32(m_x->atom("KRLHOTKEY", true)));
+    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
+    QCOMPARE(m_hotKey->atom(), quint32(m_x->atom("KRLHOTKEY", true)));
     MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
 
     toggleLocks(locks);
@@ -191,10 +197,9 @@ void TestHotKey::keyHeldByAnotherClientIsRefused() {
     QVERIFY(other.grabKey(m_space, held));
 
     MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
-    QCOMPARE(MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), platform::kModAlt,
-                                  kVkSpace),
-             0);
-    QVERIFY2(MdlHotKey::HotKeyAtom() != 0, "the atom stays held after a refusal");
+    QVERIFY(!setHotKey(platform::kModAlt, kVkSpace));
+    QCOMPARE(m_hotKey->refusal(), platform::HotKeyRefusal::HeldByAnotherClient);
+    QVERIFY2(m_hotKey->atom() != 0, "the atom stays held after a refusal");
     // And the refusal says why.
     QCOMPARE(platform::RegisterHotKey(quint64(m_ring->winId()), 4712, platform::kModAlt, kVkSpace),
              platform::HotKeyRefusal::HeldByAnotherClient);
@@ -207,8 +212,7 @@ void TestHotKey::keyHeldByAnotherClientIsRefused() {
     QCOMPARE(m_ring->hotKeys.size(), 0);
 
     // The next attempt (after the options dialog) gets it.
-    QVERIFY(MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), platform::kModAlt,
-                                 kVkSpace) != 0);
+    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
     QVERIFY(!altSpaceIsFree());
 }
 
@@ -231,15 +235,12 @@ void TestHotKey::otherRefusalsSayWhy() {
 void TestHotKey::settingTwiceLeavesOneRegistration() {
     MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
     for (int i = 0; i < 2; ++i)
-        QVERIFY(MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), platform::kModAlt,
-                                     kVkSpace) != 0);
+        QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
     QVERIFY(Xdotool(QStringLiteral("key alt+space")));
     QTest::qWait(kSettleMs);
     QCOMPARE(m_ring->hotKeys.size(), 1);
     // The options dialog's order: release, then set again.
-    MdlHotKey::ReleaseHotKey(m_ring.get());
-    QVERIFY(MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), platform::kModAlt,
-                                 kVkSpace) != 0);
+    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
     QVERIFY(Xdotool(QStringLiteral("key alt+space")));
     QTest::qWait(kSettleMs);
     QCOMPARE(m_ring->hotKeys.size(), 2);
@@ -247,20 +248,18 @@ void TestHotKey::settingTwiceLeavesOneRegistration() {
 
 void TestHotKey::releaseFreesTheKey() {
     MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
-    QVERIFY(MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), platform::kModAlt,
-                                 kVkSpace) != 0);
+    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
     QVERIFY(!altSpaceIsFree());
-    MdlHotKey::ReleaseHotKey(m_ring.get());
-    QCOMPARE(MdlHotKey::HotKeyAtom(), 0u);
+    m_hotKey.reset();
     QVERIFY(altSpaceIsFree());
     QVERIFY(Xdotool(QStringLiteral("key alt+space")));
     QTest::qWait(kSettleMs);
     QCOMPARE(m_ring->hotKeys.size(), 0);
-    MdlHotKey::ReleaseHotKey(m_ring.get()); // a second release is harmless
 
     // A key that has no keycode in the keyboard map is refused; key 0 registers nothing.
-    QCOMPARE(MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), 0, 0xE8), 0);
-    QVERIFY(MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), 0, 0) != 0);
+    QVERIFY(!setHotKey(0, 0xE8));
+    QCOMPARE(m_hotKey->refusal(), platform::HotKeyRefusal::NoKeycode);
+    QVERIFY(setHotKey(0, 0));
     QVERIFY(altSpaceIsFree());
 }
 
@@ -299,8 +298,7 @@ void TestHotKey::hookMessage() {
     m_ring->value.behaviour.boolMouseCentering = centering;
     m_ring->value.behaviour.boolMouseCenteringMouseOnly = mouseOnly;
     if (hotKeySet)
-        QVERIFY(MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), platform::kModAlt,
-                                     kVkSpace) != 0);
+        QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
     MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
 
     // The desktop library looks the atom up and never creates it: it must exist by now.
@@ -320,8 +318,7 @@ void TestHotKey::hookMessage() {
 void TestHotKey::desktopDoubleClickAndKeyFollowMouseOnly() {
     m_ring->value.behaviour.boolMouseCentering = true;
     m_ring->value.behaviour.boolMouseCenteringMouseOnly = true;
-    QVERIFY(MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), platform::kModAlt,
-                                 kVkSpace) != 0);
+    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
     MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
     QCOMPARE(platform::HookDeskTop(quint32(m_ring->winId())), 1);
     const bool clicked = Xdotool(QStringLiteral("mousemove 100 900 click --repeat 2 --delay 80 1"));
@@ -429,8 +426,7 @@ void TestHotKey::deactivation() {
 }
 
 void TestHotKey::unsubclassedWindowGetsNothing() {
-    QVERIFY(MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), platform::kModAlt,
-                                 kVkSpace) != 0);
+    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
     MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
     MdlHotKey::UnsubclassWindow(m_ring.get());
     showRing();

@@ -10,6 +10,7 @@
 #include "editors/FrmEditGroup.h"
 #include "editors/FrmEditItem.h"
 #include "model/ItemFile.h"
+#include "platform/GlobalHotKey.h"
 #include "platform/MessageBox.h"
 #include "ring/FrmMain.h"
 
@@ -225,8 +226,10 @@ void TestRingEditing::optionsReShowTakesKeys() {
         QTimer::singleShot(300, &dialog, &QDialog::accept);
         return dialog.exec() == QDialog::Accepted;
     };
-    f.setHotKey = [](QWidget*, const QString&, qint32, qint32) { return 1; };
-    f.releaseHotKey = [](QWidget*) {};
+    // Key 0 is granted and grabs nothing.
+    f.setHotKey = [](QWidget* window, const QString& name, qint32, qint32) {
+        return std::make_unique<platform::GlobalHotKey>(quint64(window->winId()), name, 0, 0);
+    };
     m_ring->ReplaceServices(f);
     show();
     m_ring->MenuItem(QStringLiteral("mnuPop_Option"))->trigger();
