@@ -227,6 +227,12 @@ bool FrmMain::NoDialogOpen() const {
 void FrmMain::HotKeyProc(bool& MouseMove) {
     if (!NoDialogOpen())
         return;
+    // A summons while the ring leaves (the second click of a desktop double-click whose first
+    // click hid it) shows it again once it has left.
+    if (m_hiding) {
+        m_summonedWhileHiding = MouseMove;
+        return;
+    }
     if (!m_state.boolHide) {
         switch (m_settings.behaviour.HotKeyAction) {
         case 1:
@@ -310,12 +316,19 @@ void FrmMain::ShowAgain() {
 void FrmMain::WindowHide() {
     if (m_state.boolHide)
         return;
+    m_hiding = true;
     m_animations.ChangeGroup(qint16(m_state.CurrentGroup + 1), false, true, false);
+    m_hiding = false;
     m_state.rgnWindow = QRegion();
     RingWindowX11::SetShape(this, m_state.rgnWindow);
     m_state.boolHide = true;
     setVisible(false);
     ReleaseMemory();
+    if (const std::optional<bool> summoned = std::exchange(m_summonedWhileHiding, std::nullopt))
+        QTimer::singleShot(0, this, [this, mouseMove = *summoned]() mutable {
+            if (!m_unloaded)
+                HotKeyProc(mouseMove);
+        });
 }
 
 void FrmMain::ReleaseMemory() {

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct LoadResult;
 class FrmMainInput;
@@ -164,4 +165,7 @@ private:
     bool m_deskHook = false;
     bool m_tornDown = false;
     bool m_unloaded = false;
+    // The leaving animation runs, and a summons that came in meanwhile (with its pointer move).
+    bool m_hiding = false;
+    std::optional<bool> m_summonedWhileHiding;
 };

@@ -291,6 +291,11 @@ void TestProgram::hotKeyKeysDesktopAndTray() {
                         .arg(kBareRoot.x())
                         .arg(kBareRoot.y())));
     QVERIFY(WaitShown());
+    // Once more while it is shown: the first click hides it, the second summons it again.
+    QTest::qWait(700);
+    QVERIFY(Xdotool(QStringLiteral("click --repeat 2 --delay 60 1")));
+    QTest::qWait(1500);
+    QVERIFY(WaitShown());
     QVERIFY(Xdotool(QStringLiteral("key Escape")));
     QVERIFY(WaitHidden());
 
