@@ -1,6 +1,7 @@
 // The group editor as a person uses it: drops from a file manager, its buttons, the move dialog
 // and the item editor, and what OK and Cancel leave in items.xml.
 #include "EditorTestSupport.h"
+#include "ItemFileText.h"
 #include "SmallTmpfs.h"
 #include "TestItems.h"
 #include "TestSupport.h"
@@ -31,40 +32,6 @@
 using namespace platform;
 
 namespace {
-
-// One line of items.xml by the file's rules: the value between the tags, or the empty form.
-QString Field(int indent, const QString& name, const QString& value) {
-    const QString pad(indent, u' ');
-    return value.isEmpty() ? pad + "<" + name + " />\r\n"
-                           : pad + "<" + name + ">" + value + "</" + name + ">\r\n";
-}
-
-struct ItemText {
-    QString caption{}, path{}, dirPath{}, param{};
-    int showCmd = 1;
-    int keyChar = 0, keyShift = 0;
-};
-
-QString GroupText(const QString& caption, int keyChar, int keyShift, const QList<ItemText>& items) {
-    QString t = "  <GroupItem>\r\n" + Field(4, "Caption", caption) + Field(4, "Comment", "") +
-                Field(4, "KeyChar", QString::number(keyChar)) +
-                Field(4, "KeyShift", QString::number(keyShift));
-    for (const ItemText& i : items) {
-        t += "    <ShortcutItem>\r\n" + Field(6, "Caption", i.caption) + Field(6, "Comment", "") +
-             Field(6, "Path", i.path) + Field(6, "DirPath", i.dirPath) +
-             Field(6, "Param", i.param) + Field(6, "ShowCmd", QString::number(i.showCmd)) +
-             Field(6, "IconPath", "") + Field(6, "IconIndex", "0") +
-             Field(6, "KeyChar", QString::number(i.keyChar)) +
-             Field(6, "KeyShift", QString::number(i.keyShift)) + "    </ShortcutItem>\r\n";
-    }
-    return t + "  </GroupItem>\r\n";
-}
-
-QByteArray FileText(const QStringList& groups) {
-    return ("<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n<Kurolo>\r\n" + groups.join("") +
-            "</Kurolo>\r\n")
-        .toUtf8();
-}
 
 QStringList Lines(QListWidget* list) {
     QStringList lines;
@@ -196,7 +163,7 @@ void TestGroupEditor::buildByDropsAndButtonsThenOk() {
     QVERIFY(e.dialog.Saved());
     QVERIFY(!e.dialog.isVisible());
     QCOMPARE(m_boxes->boxes().size(), 0);
-    const QByteArray expected = FileText(
+    const QByteArray expected = ItemFileText(
         {GroupText("Docs", 'D', 1, {{"run", run, dir, "--fast", 3}, {"readme", readme, dir}}),
          GroupText("New Group0", 0, 0, {{"app", app, dir}, {"readme", readme, dir}})});
     QCOMPARE(ReadAll(m_folder->file("items.xml")), expected);

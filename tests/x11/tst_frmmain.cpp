@@ -1,5 +1,6 @@
 // The ring window against a real X server (Xvfb + openbox): its shape as the server holds it,
 // what the screen shows at rest, clicks through the shape, activation and the hot-key action.
+#include "ItemFileText.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "ring/FrmMain.h"
@@ -183,23 +184,6 @@ bool xdotool(const QString& commands) {
     return QProcess::execute(QStringLiteral("xdotool"), QProcess::splitCommand(commands)) == 0;
 }
 
-QString Field(const char* tag, const QString& value) {
-    return value.isEmpty() ? QStringLiteral("<%1 />").arg(QLatin1String(tag))
-                           : QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), value);
-}
-
-QString Item(const QString& caption, const QString& path, const QString& param = {}) {
-    return "<ShortcutItem>" + Field("Caption", caption) + Field("Comment", {}) +
-           Field("Path", path) + Field("DirPath", "/tmp") + Field("Param", param) +
-           Field("ShowCmd", "1") + Field("IconPath", {}) + Field("IconIndex", "0") +
-           Field("KeyChar", "0") + Field("KeyShift", "0") + "</ShortcutItem>";
-}
-
-QString Group(const QString& caption, const QString& items) {
-    return "<GroupItem>" + Field("Caption", caption) + Field("Comment", {}) +
-           Field("KeyChar", "0") + Field("KeyShift", "0") + items + "</GroupItem>";
-}
-
 constexpr QRgb kDesk = 0xFF336699;
 
 } // namespace
@@ -260,13 +244,14 @@ void TestFrmMain::init() {
     m_folder = std::make_unique<ScopedProgramFolder>();
     m_boxes = std::make_unique<MsgBoxRecorder>();
     m_marker = m_folder->file("launched");
-    const QString items = Item("touch", "/usr/bin/touch", m_marker) + Item("ls", "/bin/ls") +
-                          Item("cat", "/bin/cat") + Item("sh", "/bin/sh") +
-                          Item("missing", "/nonexistent/file");
-    const QString text = "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n<Kurolo>\r\n" +
-                         Group("Tools", items) + Group("Second", Item("echo", "/bin/echo")) +
-                         "\r\n</Kurolo>\r\n";
-    QVERIFY(WriteAll(m_folder->file("items.xml"), text.toUtf8()));
+    const QString tmp = m_folder->path(); // the items' working folder
+    const QString tools = GroupText("Tools", {{"touch", "/usr/bin/touch", tmp, m_marker},
+                                              {"ls", "/bin/ls", tmp},
+                                              {"cat", "/bin/cat", tmp},
+                                              {"sh", "/bin/sh", tmp},
+                                              {"missing", "/nonexistent/file", tmp}});
+    const QString second = GroupText("Second", {{"echo", "/bin/echo", tmp}});
+    QVERIFY(WriteAll(m_folder->file("items.xml"), ItemFileText({tools, second})));
 
     m_ring = std::make_unique<FrmMain>(m_settings);
     m_ring->Load();
