@@ -4,6 +4,7 @@
 #include "app/QtTranslations.h"
 #include "app/RingDialogs.h"
 #include "app/WaylandSession.h"
+#include "platform/DialogsOutOfTaskbar.h"
 #include "platform/FontAliases.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
@@ -131,6 +132,7 @@ int Main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the ring window stays hidden between uses
     app.setDesktopFileName(QStringLiteral("kurolo"));
+    platform::KeepDialogsOutOfTaskbar(app);
     LoadQtTranslations();
 
     StartUpResult started = StartUp(PrimaryScreenSize());

@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/WholeFileSave.h"
 #include "ring/RingPictures.h"
+#include "settings/SettingsFolder.h"
 #include "ui_FrmOptn.h"
 
 #include <QDir>
@@ -19,8 +20,9 @@
 
 namespace {
 
+// The user's own pictures are settings: beside krl.ini, so an installed program can keep them.
 QString PictureFile(bool cursor) {
-    return platform::ProgramFile(cursor ? QStringLiteral("cur.bmp") : QStringLiteral("msg.bmp"));
+    return SettingsFolderFile(cursor ? QStringLiteral("cur.bmp") : QStringLiteral("msg.bmp"));
 }
 
 int Round(double v) {

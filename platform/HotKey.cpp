@@ -183,23 +183,23 @@ quint32 GlobalAddAtom(const QString& name) {
 
 void GlobalDeleteAtom(quint32) {}
 
-bool RegisterHotKey(quint64 window, qint32 identifier, qint32 modifiers, qint32 vk) {
+HotKeyRefusal RegisterHotKey(quint64 window, qint32 identifier, qint32 modifiers, qint32 vk) {
     xcb_connection_t* c = Connection();
     if (!c || !EnsureFilter(c))
-        return false;
+        return HotKeyRefusal::NoDisplay;
     HotKeyFilter& f = Filter();
     for (const Registration& r : f.registrations) {
         if ((r.window == window && r.identifier == identifier) ||
             (vk != 0 && r.vk == vk && r.modifiers == modifiers)) {
             qCDebug(lcPlatform) << "hot key already registered" << identifier << modifiers << vk;
-            return false;
+            return HotKeyRefusal::AlreadyRegistered;
         }
     }
 
     auto* geometry =
         xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), nullptr);
     if (!geometry)
-        return false;
+        return HotKeyRefusal::NoDisplay;
     Registration r;
     r.window = window;
     r.identifier = identifier;
@@ -214,7 +214,7 @@ bool RegisterHotKey(quint64 window, qint32 identifier, qint32 modifiers, qint32 
                 std::find(r.keycodes.begin(), r.keycodes.end(), key.keycode) == r.keycodes.end())
                 r.keycodes.push_back(key.keycode);
         if (r.keycodes.empty())
-            return false;
+            return HotKeyRefusal::NoKeycode;
 
         const LockBits bits = ReadLockBits(c);
         r.mask = HotKeyShiftToXMask(modifiers);
@@ -244,11 +244,11 @@ bool RegisterHotKey(quint64 window, qint32 identifier, qint32 modifiers, qint32 
         if (refused) {
             // Ungrabbing what another client holds leaves that client's grab alone.
             Ungrab(c, r);
-            return false;
+            return HotKeyRefusal::HeldByAnotherClient;
         }
     }
     f.registrations.push_back(std::move(r));
-    return true;
+    return HotKeyRefusal::None;
 }
 
 bool UnregisterHotKey(quint64 window, qint32 identifier) {

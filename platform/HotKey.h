@@ -28,12 +28,19 @@ quint32 GlobalAddAtom(const QString& name);
 // X atoms live as long as the server; dropping our use of one changes nothing there.
 void GlobalDeleteAtom(quint32 atom);
 
+// Why a registration was refused.
+enum class HotKeyRefusal {
+    None,                // granted
+    NoDisplay,           // no X connection, or the window is unknown to the server
+    AlreadyRegistered,   // the identifier or the key combination is registered already
+    NoKeycode,           // the current keyboard map has no key for the virtual-key code
+    HeldByAnotherClient, // another client grabs one of the combinations
+};
+
 // Grabs the key (a Windows virtual-key code) with the modifiers on the window's root, under
-// every combination of the lock modifiers. False when another client holds any of those
-// combinations (nothing of the attempt stays grabbed), when the key has no keycode in the
-// current keyboard map, or when the identifier or the key combination is already registered.
-// Key 0 is accepted and never fires.
-bool RegisterHotKey(quint64 window, qint32 identifier, qint32 modifiers, qint32 vk);
+// every combination of the lock modifiers; says why when it is refused. Nothing of a refused
+// attempt stays grabbed. Key 0 is accepted and never fires.
+HotKeyRefusal RegisterHotKey(quint64 window, qint32 identifier, qint32 modifiers, qint32 vk);
 // Drops the window's registration of that identifier; harmless when there is none.
 bool UnregisterHotKey(quint64 window, qint32 identifier);
 

@@ -7,7 +7,6 @@
 #include "platform/Log.h"
 #include "platform/MemoryTrim.h"
 #include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Sound.h"
 #include "platform/ZeroedImage.h"
 #include "ring/FirstRunDialogue.h"
@@ -16,6 +15,7 @@
 #include "ring/RingPlacement.h"
 #include "ring/RingServices.h"
 #include "ring/RingWindowX11.h"
+#include "settings/SettingsFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,10 +31,6 @@ using platform::MsgBox;
 namespace {
 
 const QString kHotKeyName = QStringLiteral("KRLHOTKEY");
-
-QString ProgramFile(const char* name) {
-    return platform::ProgramFile(QString::fromLatin1(name));
-}
 
 // While hidden the back buffer shrinks to one pixel: the hidden slide still paints into it.
 constexpr QSize kHiddenBuffer(1, 1);
@@ -166,11 +162,11 @@ bool FrmMain::RunFirstRun(const LoadResult& why) {
 }
 
 void FrmMain::LoadPictures() {
-    const QString cur = ProgramFile("cur.bmp");
+    const QString cur = SettingsFolderFile(QStringLiteral("cur.bmp"));
     if (QFileInfo::exists(cur))
         m_scene.Pictures().LoadCursorPicture(cur);
     BuildCursorRegion();
-    const QString msg = ProgramFile("msg.bmp");
+    const QString msg = SettingsFolderFile(QStringLiteral("msg.bmp"));
     if (QFileInfo::exists(msg))
         m_scene.Pictures().LoadMessagePicture(msg);
     m_scene.Pictures().BuildMessageTiles();
@@ -235,6 +231,12 @@ bool FrmMain::NoDialogOpen() const {
 void FrmMain::HotKeyProc(bool& MouseMove) {
     if (!NoDialogOpen())
         return;
+    // A summons while the ring leaves (the second click of a desktop double-click whose first
+    // click hid it) shows it again once it has left.
+    if (m_hiding) {
+        m_summonedWhileHiding = MouseMove;
+        return;
+    }
     if (!m_state.boolHide) {
         switch (m_settings.behaviour.HotKeyAction) {
         case 1:
@@ -322,12 +324,19 @@ void FrmMain::ShowAgain() {
 void FrmMain::WindowHide() {
     if (m_state.boolHide)
         return;
+    m_hiding = true;
     m_animations.ChangeGroup(qint16(m_state.CurrentGroup + 1), false, true, false);
+    m_hiding = false;
     m_state.rgnWindow = QRegion();
     RingWindowX11::SetShape(this, m_state.rgnWindow);
     m_state.boolHide = true;
     setVisible(false);
     ReleaseMemory();
+    if (const std::optional<bool> summoned = std::exchange(m_summonedWhileHiding, std::nullopt))
+        QTimer::singleShot(0, this, [this, mouseMove = *summoned]() mutable {
+            if (!m_unloaded)
+                HotKeyProc(mouseMove);
+        });
 }
 
 void FrmMain::ReleaseMemory() {

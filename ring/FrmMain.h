@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "ring/RingAnimationHost.h"
 #include "ring/RingAnimations.h"
 #include "ring/RingScene.h"
@@ -161,4 +163,7 @@ private:
     bool m_deskHook = false;
     bool m_tornDown = false;
     bool m_unloaded = false;
+    // The leaving animation runs, and a summons that came in meanwhile (with its pointer move).
+    bool m_hiding = false;
+    std::optional<bool> m_summonedWhileHiding;
 };

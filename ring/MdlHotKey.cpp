@@ -2,6 +2,7 @@
 
 #include "platform/DeskHook.h"
 #include "platform/HotKey.h"
+#include "platform/Log.h"
 #include "ring/OutsidePress.h"
 #include "ring/RingWindowTarget.h"
 #include "ring/RingWindowX11.h"
@@ -162,8 +163,11 @@ qint32 SetHotKey(QWidget* window, const QString& name, qint32 modifiers, qint32 
     if (!window || g_hotKeyAtom == 0)
         return 0;
     g_registeredWindow = quint64(window->winId());
-    return platform::RegisterHotKey(g_registeredWindow, qint32(g_hotKeyAtom), modifiers, key) ? 1
-                                                                                              : 0;
+    const platform::HotKeyRefusal refusal =
+        platform::RegisterHotKey(g_registeredWindow, qint32(g_hotKeyAtom), modifiers, key);
+    if (refusal != platform::HotKeyRefusal::None)
+        qCInfo(lcRing) << "hot key" << modifiers << key << "refused:" << int(refusal);
+    return refusal == platform::HotKeyRefusal::None ? 1 : 0;
 }
 
 void ReleaseHotKey(QWidget*) {

@@ -6,12 +6,14 @@
 #include "options/SoundPage.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "ring/FrmMain.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void folderThatCannotBeMadeIsReported();
     void writeProblem();
     void installedStartKeepsFilesInConfigFolder();
+    void installedStartTakesTheUsersPictures();
     void startTellsWhereAndWhyWhenFolderCannotBeMade();
 };
 
@@ -208,6 +211,28 @@ void TestSettingsFolder::installedStartKeepsFilesInConfigFolder() {
     QCOMPARE(SoundPage::PlayablePath("mine.wav"), cfg + "/kurolo/mine.wav");
     QCOMPARE(SoundPage::PlayablePath("up.wav"), program + "/up.wav");
     QCOMPARE(SoundPage::PlayablePath("down.wav"), QString());
+}
+
+void TestSettingsFolder::installedStartTakesTheUsersPictures() {
+    // An edited cursor picture is the user's: it sits beside krl.ini, never in the program folder.
+    QTemporaryDir root;
+    const QString program = MakeInstalledLayout(root.filePath("usr"));
+    const QString cfg = root.filePath("cfg");
+    QVERIFY(WriteAll(cfg + "/kurolo/items.xml",
+                     "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n<Kurolo>\r\n"
+                     "  <GroupItem>\r\n    <Caption>One</Caption>\r\n    <ShortcutItem>\r\n"
+                     "      <Caption>a</Caption>\r\n      <Path>/bin/true</Path>\r\n"
+                     "    </ShortcutItem>\r\n  </GroupItem>\r\n</Kurolo>\r\n"));
+    QImage mine(100, 50, QImage::Format_RGB32);
+    mine.fill(Qt::red);
+    QVERIFY(mine.save(cfg + "/kurolo/cur.bmp", "BMP"));
+    ScopedPlaces places(program, cfg);
+    MsgBoxRecorder boxes;
+    StartUpResult started = StartUp(QSize(1000, 800));
+    QVERIFY(started.mainWindow);
+    const QRgb loaded = started.mainWindow->Scene().Pictures().PicCur().pixel(5, 5);
+    delete started.mainWindow.data();
+    QCOMPARE(loaded, qRgb(255, 0, 0));
 }
 
 void TestSettingsFolder::startTellsWhereAndWhyWhenFolderCannotBeMade() {

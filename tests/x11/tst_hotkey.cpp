@@ -39,6 +39,7 @@ private Q_SLOTS:
     void keyMessageCarriesKeyAndModifiers();
     void keyHeldByAnotherClientIsRefused_data();
     void keyHeldByAnotherClientIsRefused();
+    void otherRefusalsSayWhy();
     void settingTwiceLeavesOneRegistration();
     void releaseFreesTheKey();
     void hookMessage_data();
@@ -161,7 +162,7 @@ void TestHotKey::keyMessageCarriesKeyAndModifiers() {
     platform::SetHotKeyMessageHandler(window, [&messages](qint32 identifier, qint32 lParam) {
         messages.append({identifier, lParam});
     });
-    QVERIFY(platform::RegisterHotKey(window, 4711, modifiers, vk));
+    QCOMPARE(platform::RegisterHotKey(window, 4711, modifiers, vk), platform::HotKeyRefusal::None);
     QVERIFY(Xdotool(QStringLiteral("key ") + keys));
     QTest::qWait(kSettleMs);
     platform::UnregisterHotKey(window, 4711);
@@ -194,6 +195,9 @@ void TestHotKey::keyHeldByAnotherClientIsRefused() {
                                   kVkSpace),
              0);
     QVERIFY2(MdlHotKey::HotKeyAtom() != 0, "the atom stays held after a refusal");
+    // And the refusal says why.
+    QCOMPARE(platform::RegisterHotKey(quint64(m_ring->winId()), 4712, platform::kModAlt, kVkSpace),
+             platform::HotKeyRefusal::HeldByAnotherClient);
 
     // Nothing of the attempt stays grabbed: once the other client lets go, all is free.
     other.ungrabKey(m_space, held);
@@ -206,6 +210,22 @@ void TestHotKey::keyHeldByAnotherClientIsRefused() {
     QVERIFY(MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), platform::kModAlt,
                                  kVkSpace) != 0);
     QVERIFY(!altSpaceIsFree());
+}
+
+void TestHotKey::otherRefusalsSayWhy() {
+    using platform::HotKeyRefusal;
+    const quint64 window = quint64(m_ring->winId());
+    // 0xE8 is no key on any keyboard map.
+    QCOMPARE(platform::RegisterHotKey(window, 4711, platform::kModAlt, 0xE8),
+             HotKeyRefusal::NoKeycode);
+    QCOMPARE(platform::RegisterHotKey(window, 4711, platform::kModAlt, kVkSpace),
+             HotKeyRefusal::None);
+    QCOMPARE(platform::RegisterHotKey(window, 4711, platform::kModControl, kVkSpace),
+             HotKeyRefusal::AlreadyRegistered); // the same identifier
+    QCOMPARE(platform::RegisterHotKey(window, 4712, platform::kModAlt, kVkSpace),
+             HotKeyRefusal::AlreadyRegistered); // the same key
+    platform::UnregisterHotKey(window, 4711);
+    QVERIFY(altSpaceIsFree());
 }
 
 void TestHotKey::settingTwiceLeavesOneRegistration() {

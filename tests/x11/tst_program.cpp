@@ -291,6 +291,11 @@ void TestProgram::hotKeyKeysDesktopAndTray() {
                         .arg(kBareRoot.x())
                         .arg(kBareRoot.y())));
     QVERIFY(WaitShown());
+    // Once more while it is shown: the first click hides it, the second summons it again.
+    QTest::qWait(700);
+    QVERIFY(Xdotool(QStringLiteral("click --repeat 2 --delay 60 1")));
+    QTest::qWait(1500);
+    QVERIFY(WaitShown());
     QVERIFY(Xdotool(QStringLiteral("key Escape")));
     QVERIFY(WaitHidden());
 
@@ -416,6 +421,7 @@ void TestProgram::refusedHotKeyKeepsRunning() {
     };
     QTRY_VERIFY_WITH_TIMEOUT(findBoxes(), 15000);
     QCOMPARE(boxes.size(), 1);
+    QVERIFY(OutsideTaskbar(boxes.first()));
     const QSize box = m_x->size(boxes.first());
     QVERIFY(box.width() < 1000 && box.height() < 500);
 
@@ -426,6 +432,7 @@ void TestProgram::refusedHotKeyKeepsRunning() {
     QTRY_VERIFY_WITH_TIMEOUT(findBoxes() && !boxes.contains(offer), 10000);
     const quint32 options = boxes.first();
     QVERIFY(m_x->size(options).height() > box.height()); // the dialog, not a box
+    QVERIFY(OutsideTaskbar(options));
     QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Escape").arg(options)));
     QTRY_VERIFY_WITH_TIMEOUT(findBoxes() && !boxes.contains(options), 10000);
     QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Return").arg(boxes.first())));
