@@ -34,6 +34,8 @@ const QString kHotKeyName = QStringLiteral("KRLHOTKEY");
 
 // While hidden the back buffer shrinks to one pixel: the hidden slide still paints into it.
 constexpr QSize kHiddenBuffer(1, 1);
+// How long a show waits for the window manager to hand the ring the keyboard.
+constexpr int kFocusWait = 1000;
 
 // The refused hot key at start: keyName is its display text ("" when it has none).
 QString RefusedHotKeyText(const QString& keyName) {
@@ -300,8 +302,12 @@ RingSettings FrmMain::PlacedRing() const {
 void FrmMain::ShowRing(qint16 group) {
     m_animations.ChangeGroup(group, true, true, true);
     // Every show takes the keyboard: after an editor or the options dialog as after the hot key.
-    if (!m_state.boolHide && !m_unloaded)
+    if (!m_state.boolHide && !m_unloaded) {
         RingWindowX11::Activate(this);
+        // The ring takes keys from here on: they must reach it, not the window the manager
+        // is still handing the focus back from.
+        RingWindowX11::WaitForFocus(this, kFocusWait);
+    }
 }
 
 void FrmMain::ShowAgain() {

@@ -6,8 +6,10 @@
 #include <QAbstractNativeEventFilter>
 #include <QBackingStore>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 
 #include <cstdlib>
@@ -279,6 +281,27 @@ void Activate(QWidget* window) {
     if (g_filter)
         g_filter->pendingActivation = Viewable(c, win) ? 0 : win;
     RequestActivation(c, win, LastUserTime());
+}
+
+bool WaitForFocus(QWidget* window, int timeoutMs) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window->internalWinId())
+        return false;
+    const xcb_window_t win = xcb_window_t(window->internalWinId());
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (HasInputFocus(window))
+            return true;
+        // The map's own re-activation waits in the event queue, which is not served here.
+        if (g_filter && g_filter->pendingActivation == win && Viewable(c, win)) {
+            g_filter->pendingActivation = 0;
+            RequestActivation(c, win, LastUserTime());
+        }
+        if (clock.elapsed() >= timeoutMs)
+            return false;
+        QThread::msleep(2);
+    }
 }
 
 bool HasInputFocus(const QWidget* window) {

@@ -43,6 +43,13 @@ void WarpPointer(QPoint screenPos);
 // would, with the time of the event that asked for the ring) and gives it the input focus.
 void Activate(QWidget* window);
 
+// Waits, at most timeoutMs, until the window holds the server's input focus after Activate: the
+// window manager may still be busy with the windows that went before (a dialog just closed
+// falls back to its own window first), and a key pressed meanwhile would go there. Gives the
+// focus itself once the window is viewable if it was not at the request. Returns whether the
+// window has the focus; false at once without an X connection.
+bool WaitForFocus(QWidget* window, int timeoutMs);
+
 // The window holds the server's input focus at this moment (one round trip); false without an
 // X connection.
 bool HasInputFocus(const QWidget* window);

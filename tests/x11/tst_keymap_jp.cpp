@@ -17,6 +17,15 @@ using namespace platform;
 
 namespace {
 
+// The server's input focus is on window.
+bool HasServerFocus(const QWidget& window) {
+    xcb_connection_t* c = AppXConnection();
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool focused = r && r->focus == xcb_window_t(window.winId());
+    free(r);
+    return focused;
+}
+
 // Records every key going down in it, Tab included.
 class KeyRecorder : public QWidget {
 public:
@@ -142,6 +151,9 @@ void TestKeyMapJp::initTestCase() {
     QVERIFY(QTest::qWaitForWindowExposed(&m_window));
     m_window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&m_window));
+    // Qt reports the window active before the window manager has finished moving the server's
+    // focus to it; a key pressed before then goes to the manager's window.
+    QTRY_VERIFY(HasServerFocus(m_window));
     // Qt follows the new keyboard map once a key has gone through it.
     QVERIFY(press({kA}));
     QVERIFY(AppXConnection() != nullptr);
