@@ -6,9 +6,9 @@
 #include "BenchItemFile.h"
 #include "platform/MemoryTrim.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RingWindowX11.h"
 #include "ring/FrmMain.h"
 #include "ring/RingFramePlan.h"
-#include "ring/RingWindowX11.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // re-applied (hot key, desktop hook, relayout of 100 groups of 50 items, pictures).
 #include "app/RingDialogs.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RingWindowX11.h"
 #include "ring/FrmMain.h"
-#include "ring/RingWindowX11.h"
 #include "settings/Settings.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ring/OutsidePress.h"
+#include "platform/OutsidePress.h"
 
 #include "platform/Log.h"
 

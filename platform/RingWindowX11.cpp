@@ -1,4 +1,4 @@
-#include "ring/RingWindowX11.h"
+#include "platform/RingWindowX11.h"
 
 #include "platform/DeskHook.h"
 #include "platform/Log.h"

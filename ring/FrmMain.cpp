@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/MemoryTrim.h"
 #include "platform/MessageBox.h"
+#include "platform/RingWindowX11.h"
 #include "platform/Sound.h"
 #include "platform/ZeroedImage.h"
 #include "ring/FirstRunDialogue.h"
@@ -14,7 +15,6 @@
 #include "ring/FrmMainMenus.h"
 #include "ring/RingPlacement.h"
 #include "ring/RingServices.h"
-#include "ring/RingWindowX11.h"
 #include "settings/SettingsFolder.h"
 
 #include <QAction>

@@ -4,9 +4,9 @@
 #include "platform/FocusArrival.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/Log.h"
-#include "ring/OutsidePress.h"
+#include "platform/OutsidePress.h"
+#include "platform/RingWindowX11.h"
 #include "ring/RingWindowTarget.h"
-#include "ring/RingWindowX11.h"
 
 #include <QGuiApplication>
 #include <QHash>
