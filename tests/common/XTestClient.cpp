@@ -1,10 +1,13 @@
 #include "XTestClient.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSize>
+#include <QTest>
 
 #include <cstdlib>
 #include <cstring>
+#include <xcb/shape.h>
 #include <xcb/xcb_keysyms.h>
 
 XTestClient::XTestClient() {
@@ -150,4 +153,53 @@ QList<quint32> XdotoolSearch(const QString& words) {
         if (const quint32 id = line.trimmed().toUInt())
             windows.append(id);
     return windows;
+}
+
+bool XTestClient::viewable(xcb_window_t window) {
+    auto* r = xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, window), nullptr);
+    const bool v = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(r);
+    return v;
+}
+
+QRegion XTestClient::shape(xcb_window_t window) {
+    auto* r = xcb_shape_get_rectangles_reply(
+        m_c, xcb_shape_get_rectangles(m_c, window, XCB_SHAPE_SK_BOUNDING), nullptr);
+    QRegion region;
+    if (!r)
+        return region;
+    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(r);
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r); ++i)
+        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    free(r);
+    return region;
+}
+
+bool WaitRingAtRest(XTestClient& x, xcb_window_t ring) {
+    QElapsedTimer t;
+    t.start();
+    QRegion last;
+    int still = 0;
+    while (t.elapsed() < 5000) {
+        QTest::qWait(50);
+        const QRegion now = x.viewable(ring) ? x.shape(ring) : QRegion();
+        still = !now.isEmpty() && now == last ? still + 1 : 0;
+        last = now;
+        if (still >= 4) {
+            QTest::qWait(100);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WaitRingHidden(XTestClient& x, xcb_window_t ring) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 5000) {
+        if (!x.viewable(ring) && x.shape(ring).isEmpty())
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
@@ -41,11 +42,20 @@ public:
     QList<xcb_window_t> ancestors(xcb_window_t window);
     QPoint rootPosition(xcb_window_t window);
     QSize size(xcb_window_t window);
+    bool viewable(xcb_window_t window);
+    // The window's bounding shape as the server holds it.
+    QRegion shape(xcb_window_t window);
 
 private:
     xcb_connection_t* m_c = nullptr;
     xcb_screen_t* m_screen = nullptr;
 };
+
+// The ring of the program under test at rest: viewable with a non-empty shape that stayed the
+// same for four looks 50 ms apart (then 100 ms more for the activation at the end of the show).
+bool WaitRingAtRest(XTestClient& x, xcb_window_t ring);
+// The ring unmapped with an empty shape.
+bool WaitRingHidden(XTestClient& x, xcb_window_t ring);
 
 // Runs xdotool with the words of the command line; true when it succeeded.
 bool Xdotool(const QString& commands);

@@ -161,11 +161,7 @@ bool TestProgram::WaitReady(qint64 pid) {
 }
 
 bool TestProgram::Viewable(xcb_window_t w) {
-    auto* r =
-        xcb_get_window_attributes_reply(m_x->c(), xcb_get_window_attributes(m_x->c(), w), nullptr);
-    const bool v = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
-    free(r);
-    return v;
+    return m_x->viewable(w);
 }
 
 bool TestProgram::OutsideTaskbar(xcb_window_t w) {
@@ -184,49 +180,21 @@ bool TestProgram::OutsideTaskbar(xcb_window_t w) {
 }
 
 QRegion TestProgram::Shape(xcb_window_t w) {
-    auto* r = xcb_shape_get_rectangles_reply(
-        m_x->c(), xcb_shape_get_rectangles(m_x->c(), w, XCB_SHAPE_SK_BOUNDING), nullptr);
-    QRegion region;
-    if (!r)
-        return region;
-    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(r);
-    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r); ++i)
-        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-    free(r);
-    return region;
+    return m_x->shape(w);
 }
 
 bool TestProgram::WaitShown() {
-    QElapsedTimer t;
-    t.start();
-    QRegion last;
-    int still = 0;
-    while (t.elapsed() < 5000) {
-        QTest::qWait(50);
-        const QRegion now = Viewable(m_ring) ? Shape(m_ring) : QRegion();
-        still = !now.isEmpty() && now == last ? still + 1 : 0;
-        last = now;
-        if (still >= 4) {
-            QTest::qWait(100); // the activation at the end of the show
-            if (!OutsideTaskbar(m_ring)) {
-                qWarning("the shown ring is in the task bar");
-                return false;
-            }
-            return true;
-        }
+    if (!WaitRingAtRest(*m_x, m_ring))
+        return false;
+    if (!OutsideTaskbar(m_ring)) {
+        qWarning("the shown ring is in the task bar");
+        return false;
     }
-    return false;
+    return true;
 }
 
 bool TestProgram::WaitHidden() {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 5000) {
-        if (!Viewable(m_ring) && Shape(m_ring).isEmpty())
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
+    return WaitRingHidden(*m_x, m_ring);
 }
 
 QPoint TestProgram::Pointer() {

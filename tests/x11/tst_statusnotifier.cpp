@@ -90,11 +90,7 @@ void TestStatusNotifier::cleanupTestCase() {
 }
 
 bool TestStatusNotifier::Viewable(xcb_window_t w) {
-    auto* r =
-        xcb_get_window_attributes_reply(m_x->c(), xcb_get_window_attributes(m_x->c(), w), nullptr);
-    const bool v = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
-    free(r);
-    return v;
+    return m_x->viewable(w);
 }
 
 bool TestStatusNotifier::ShapeEmpty(xcb_window_t w) {
