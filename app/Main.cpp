@@ -7,6 +7,7 @@
 #include "platform/DialogsOutOfTaskbar.h"
 #include "platform/FontAliases.h"
 #include "platform/Log.h"
+#include "platform/MemoryTrim.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
@@ -139,6 +140,11 @@ int Main(int argc, char** argv) {
     if (!started.mainWindow)
         return 0;
     const QPointer<FrmMain> window = started.mainWindow;
+    // The idle launcher lets go of its file pages only while nothing of it is on the screen.
+    platform::SetFilePagesCondition([window] {
+        return window && window->boolHide() && !QApplication::activeModalWidget() &&
+               !QApplication::activePopupWidget();
+    });
     platform::ServeInstanceRequests([window](const QByteArray& request) {
         if (request == kShowRequest)
             SummonAsHotKey(window.data());
