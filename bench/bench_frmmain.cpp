@@ -4,6 +4,7 @@
 // cycles.
 #include "BenchCpu.h"
 #include "BenchItemFile.h"
+#include "BenchMemory.h"
 #include "platform/MemoryTrim.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RingWindowX11.h"
@@ -204,44 +205,69 @@ BENCHMARK(BM_PacedShow)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
-double RssMB(const char* key = "VmRSS:") {
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(strlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
+// The release of the file pages once the hidden program has gone idle, with the pages a show
+// touches mapped again before each.
+void BM_ReleaseFilePagesAfterShow(benchmark::State& state) {
+    Setup setup;
+    FrmMain ring(setup.settings());
+    ring.Load();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bool mouseMove = false;
+        ring.HotKeyProc(mouseMove);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        platform::ReleaseFilePages();
+        state.PauseTiming();
+        ring.HideCommand();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReleaseFilePagesAfterShow)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The event loop for as long as the hidden program takes to go idle and release its pages.
+void SettleIdle() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < platform::kFilePagesIdleMs + 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-// One run: the hidden ring after the load, then after 100 show/hide cycles.
+// One run: the hidden ring after the load, then after 100 show/hide cycles, each time once
+// it has gone idle.
 void BM_HiddenResidentMemory(benchmark::State& state) {
     Setup setup;
     for (auto _ : state) {
         auto ring = std::make_unique<FrmMain>(setup.settings());
         ring->Load();
-        QCoreApplication::processEvents();
-        const double start = RssMB(), startAnon = RssMB("RssAnon:");
-        double first = 0, firstAnon = 0;
+        SettleIdle();
+        const ResidentMemory start = ResidentMemoryOf();
+        ResidentMemory first;
         for (int i = 0; i < 100; ++i) {
             bool mouseMove = false;
             ring->HotKeyProc(mouseMove);
             ring->HideCommand();
             QCoreApplication::processEvents();
             if (i == 0) {
-                first = RssMB();
-                firstAnon = RssMB("RssAnon:");
+                SettleIdle();
+                first = ResidentMemoryOf();
             }
         }
-        QCoreApplication::processEvents();
+        SettleIdle();
+        const ResidentMemory after = ResidentMemoryOf();
         // File pages are the libraries' code and fonts that the first show brings in; what the
         // cycles keep themselves shows as anonymous (heap) and shared-memory pages.
-        state.counters["rss_start_MB"] = start;
-        state.counters["rss_after1_MB"] = first;
-        state.counters["rss_after100_MB"] = RssMB();
-        state.counters["anon_start_MB"] = startAnon;
-        state.counters["anon_after1_MB"] = firstAnon;
-        state.counters["anon_after100_MB"] = RssMB("RssAnon:");
-        state.counters["shmem_after100_MB"] = RssMB("RssShmem:");
+        state.counters["rss_start_MB"] = start.rss;
+        state.counters["rss_after1_MB"] = first.rss;
+        state.counters["rss_after100_MB"] = after.rss;
+        state.counters["anon_start_MB"] = start.anon;
+        state.counters["anon_after1_MB"] = first.anon;
+        state.counters["anon_after100_MB"] = after.anon;
+        state.counters["file_start_MB"] = start.file;
+        state.counters["file_after100_MB"] = after.file;
+        state.counters["shmem_after100_MB"] = after.shmem;
         const struct mallinfo2 mi = mallinfo2();
         state.counters["heap_in_use_MB"] = double(mi.uordblks) / 1048576.0;
         state.counters["heap_mapped_MB"] = double(mi.hblkhd) / 1048576.0;

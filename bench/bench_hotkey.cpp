@@ -6,9 +6,10 @@
 // the figure to set it against). Each repetition is one summons; the median over 20 is the
 // figure. Then, for rings of 12 and of 100 items, what a show costs: the program's CPU, the X
 // server's CPU (the Xvfb of the session), how long it takes against frames x delay, and the
-// shapes that reached the server.
+// shapes that reached the server. Last, the hidden program's resident memory.
 #include "BenchCpu.h"
 #include "BenchItemFile.h"
+#include "BenchMemory.h"
 #include "platform/ProgramFolder.h"
 #include "ring/RingFramePlan.h"
 #include "settings/SettingsFile.h"
@@ -235,7 +236,8 @@ struct Running {
 };
 Running* g_run = nullptr;
 
-bool StartProgram(int itemCount = 12) {
+// Starts the program and waits for its ring window; with warmUp, one show and hide follow.
+bool StartProgram(int itemCount = 12, bool warmUp = true) {
     delete g_run;
     g_run = new Running;
     const QString src = QCoreApplication::applicationDirPath();
@@ -261,6 +263,8 @@ bool StartProgram(int itemCount = 12) {
     }
     if (!g_run->ring)
         return false;
+    if (!warmUp)
+        return true;
     // Warm-up: the first presses may come before the grab is in place.
     QRect extents;
     for (int i = 0; i < 20; ++i) {
@@ -280,8 +284,9 @@ void BM_HotKeyToFirstFrameOnScreen(benchmark::State& state) {
         return;
     }
     XSide& x = g_run->x;
+    const int pauseMs = int(state.range(0));
     for (auto _ : state) {
-        QThread::msleep(300);
+        QThread::msleep(pauseMs);
         const QByteArray before = x.Pixels(x.Screen());
         QElapsedTimer t;
         t.start();
@@ -325,7 +330,11 @@ void BM_HotKeyToFirstFrameOnScreen(benchmark::State& state) {
         }
     }
 }
+// The pause before each press: a short one, and one long enough for the hidden program to
+// have let go of its file pages.
 BENCHMARK(BM_HotKeyToFirstFrameOnScreen)
+    ->Arg(300)
+    ->Arg(4000)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(20)
@@ -428,6 +437,70 @@ BENCHMARK(BM_ShowCost)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
+
+// Waits until the program has used less than 2 ms of CPU in half a second (start-up done, the
+// idle work after it too), at most timeoutMs.
+void WaitIdle(qint64 pid, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    qint64 before = ProcessCpuNs(pid);
+    while (t.elapsed() < timeoutMs) {
+        QThread::msleep(500);
+        const qint64 now = ProcessCpuNs(pid);
+        if (now - before < 2000000)
+            return;
+        before = now;
+    }
+}
+
+void MemoryCounters(benchmark::State& state, const char* when, const ResidentMemory& m) {
+    const std::string w(when);
+    state.counters["rss_" + w + "_MB"] = m.rss;
+    state.counters["anon_" + w + "_MB"] = m.anon;
+    state.counters["file_" + w + "_MB"] = m.file;
+    state.counters["shmem_" + w + "_MB"] = m.shmem;
+}
+
+// The hidden program's resident memory once start-up is done and it has been idle for 5 s,
+// and again after 10 shows; between them the first show after start: press to the ring mapped and shaped.
+// With KUROLO_X11_TRAY=1 under dbus-run-session the tray and the session bus are there too,
+// as on a desktop.
+void BM_HiddenMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!StartProgram(12, false)) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        XSide& x = g_run->x;
+        const qint64 pid = g_run->process.processId();
+        WaitIdle(pid, 10000);
+        QThread::msleep(5000);
+        MemoryCounters(state, "start", ResidentMemoryOf(QString::number(pid)));
+        for (int i = 0; i < 10; ++i) {
+            QElapsedTimer t;
+            t.start();
+            x.HotKey();
+            QRect extents;
+            if (!x.WaitMappedAndShaped(g_run->ring, 5000, &extents)) {
+                state.SkipWithError("the ring did not show");
+                return;
+            }
+            if (i == 0)
+                state.counters["first_show_ms"] = double(t.nsecsElapsed()) / 1e6;
+            QThread::msleep(1000);
+            x.Escape();
+            if (!x.WaitUnmapped(g_run->ring, 5000)) {
+                state.SkipWithError("the ring did not hide");
+                return;
+            }
+            QThread::msleep(300);
+        }
+        WaitIdle(pid, 10000);
+        QThread::msleep(5000);
+        MemoryCounters(state, "after10", ResidentMemoryOf(QString::number(pid)));
+    }
+}
+BENCHMARK(BM_HiddenMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
