@@ -31,3 +31,21 @@ inline ResidentMemory ResidentMemoryOf(const QString& pid = QStringLiteral("self
     }
     return m;
 }
+
+// The page faults a process has taken so far (/proc/<pid>/stat): minor ones, served from
+// memory, and major ones, read from the disk; -1 when unreadable.
+struct PageFaults {
+    qint64 minor = -1, major = -1;
+};
+
+inline PageFaults PageFaultsOf(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    // The fields after the command, which is in parentheses and may hold spaces.
+    const QByteArray text = f.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 10)
+        return {};
+    return {fields[7].toLongLong(), fields[9].toLongLong()};
+}

@@ -285,9 +285,12 @@ void BM_HotKeyToFirstFrameOnScreen(benchmark::State& state) {
     }
     XSide& x = g_run->x;
     const int pauseMs = int(state.range(0));
+    double minorFaults = 0;
+    int shows = 0;
     for (auto _ : state) {
         QThread::msleep(pauseMs);
         const QByteArray before = x.Pixels(x.Screen());
+        const PageFaults faults0 = PageFaultsOf(g_run->process.processId());
         QElapsedTimer t;
         t.start();
         x.HotKey();
@@ -320,6 +323,10 @@ void BM_HotKeyToFirstFrameOnScreen(benchmark::State& state) {
             }
         }
         state.counters["mapped_and_shaped_ms"] = shaped;
+        minorFaults += double(PageFaultsOf(g_run->process.processId()).minor - faults0.minor);
+        ++shows;
+        // Per show, from the press to the first frame on the screen.
+        state.counters["minor_faults"] = minorFaults / shows;
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
         // Let the show end, then hide for the next press.
         QThread::msleep(1500);
@@ -462,8 +469,8 @@ void MemoryCounters(benchmark::State& state, const char* when, const ResidentMem
 }
 
 // The hidden program's resident memory once start-up is done and it has been idle for 5 s,
-// and again after 10 shows; between them the first show after start: press to the ring mapped and shaped.
-// With KUROLO_X11_TRAY=1 under dbus-run-session the tray and the session bus are there too,
+// and again after 10 shows; between them the first show after start: press to the ring mapped and
+// shaped. With KUROLO_X11_TRAY=1 under dbus-run-session the tray and the session bus are there too,
 // as on a desktop.
 void BM_HiddenMemory(benchmark::State& state) {
     for (auto _ : state) {
@@ -477,6 +484,7 @@ void BM_HiddenMemory(benchmark::State& state) {
         QThread::msleep(5000);
         MemoryCounters(state, "start", ResidentMemoryOf(QString::number(pid)));
         for (int i = 0; i < 10; ++i) {
+            const PageFaults faults0 = PageFaultsOf(pid);
             QElapsedTimer t;
             t.start();
             x.HotKey();
@@ -485,8 +493,12 @@ void BM_HiddenMemory(benchmark::State& state) {
                 state.SkipWithError("the ring did not show");
                 return;
             }
-            if (i == 0)
+            if (i == 0) {
                 state.counters["first_show_ms"] = double(t.nsecsElapsed()) / 1e6;
+                const PageFaults faults = PageFaultsOf(pid);
+                state.counters["first_show_minor_faults"] = double(faults.minor - faults0.minor);
+                state.counters["first_show_major_faults"] = double(faults.major - faults0.major);
+            }
             QThread::msleep(1000);
             x.Escape();
             if (!x.WaitUnmapped(g_run->ring, 5000)) {

@@ -137,6 +137,12 @@ std::string ReadWhole(const char* path) {
     return text;
 }
 
+void TrimHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 std::function<bool()>& FilePagesCondition() {
     static std::function<bool()> condition;
     return condition;
@@ -149,10 +155,13 @@ QTimer* FilePagesTimer() {
         timer = new QTimer(QCoreApplication::instance());
         timer->setSingleShot(true);
         timer->setInterval(kFilePagesIdleMs);
-        QObject::connect(timer.data(), &QTimer::timeout, [] {
+        QObject::connect(timer.data(), &QTimer::timeout, timer.data(), [] {
             const std::function<bool()>& allowed = FilePagesCondition();
-            if (!allowed || allowed())
+            if (!allowed || allowed()) {
                 ReleaseFilePages();
+                // Also what the work since the last trim left free.
+                TrimHeap();
+            }
         });
     }
     return timer;
@@ -161,6 +170,8 @@ QTimer* FilePagesTimer() {
 } // namespace
 
 void ReleaseFilePages() {
+    // Read and advised on the main thread, where the program maps its libraries and fonts, so
+    // the ranges are still the mappings that were read.
     const std::string smaps = ReadWhole("/proc/self/smaps");
     for (const AddressRange& r : FileOwnRanges(smaps))
         ::madvise(reinterpret_cast<void*>(r.start), r.length, MADV_DONTNEED);
@@ -171,9 +182,7 @@ void SetFilePagesCondition(std::function<bool()> condition) {
 }
 
 void TrimWorkingSet() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+    TrimHeap();
     // What a show needs again stays mapped until the program has really gone idle.
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread())
