@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
-#include <algorithm>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
@@ -24,6 +24,8 @@ struct Mapping {
     long resident = 0;      // kB
     long privateCopies = 0; // kB: anonymous (copied on write) pages, resident or swapped
     bool special = false;   // locked, device or raw-page memory
+    bool anonymousRead = false;
+    bool complete = false; // its last line read: a text cut short says nothing sure
 };
 
 long KiloBytes(std::string_view value) {
@@ -74,7 +76,8 @@ bool ParseHeader(std::string_view line, Mapping* m) {
 }
 
 void Take(const Mapping& m, std::vector<AddressRange>& out) {
-    if (m.candidate && !m.special && m.resident > 0 && m.privateCopies == 0)
+    if (m.candidate && m.complete && m.anonymousRead && !m.special && m.resident > 0 &&
+        m.privateCopies == 0)
         out.push_back(m.range);
 }
 
@@ -107,7 +110,9 @@ std::vector<AddressRange> FileOwnRanges(std::string_view smaps) {
             current.resident = KiloBytes(value);
         } else if (key == "Anonymous" || key == "Swap" || key == "AnonHugePages" || key == "KSM") {
             current.privateCopies += KiloBytes(value);
+            current.anonymousRead = current.anonymousRead || key == "Anonymous";
         } else if (key == "VmFlags") {
+            current.complete = true;
             // lo: locked; io, pf: device or raw pages; dd: not to be dumped, i.e. special.
             for (std::string_view flag : {"lo", "io", "pf", "dd"})
                 current.special = current.special || HasFlag(value, flag);

@@ -120,6 +120,11 @@ void TestMemoryTrim::fileOwnRanges_data() {
     QTest::newRow("device") << Block(kRange + "r--s 00000000 00:05 88   /dev/dri/card0", 8, 0, 0,
                                      "rd sh mr io pf")
                             << false;
+    const QByteArray relro = Block(kRange + "r--p " + lib, 8, 8);
+    QTest::newRow("cut short before its written pages are counted")
+        << relro.left(relro.indexOf("Anonymous")) << false;
+    const QByteArray code = Block(kRange + "r-xp " + lib, 8);
+    QTest::newRow("cut short before its last line") << code.left(code.indexOf("VmFlags")) << false;
     QTest::newRow("shared memory")
         << Block(kRange + "r--s 00000000 00:01 81752   /memfd:xorg (deleted)", 4) << false;
     // What one mapping holds never leaks into the next one's choice.
