@@ -5,10 +5,10 @@
 // (the command users run, which hands the summons over without loading the program) to the ring
 // mapped with its first non-empty shape (the hot key's "mapped_and_shaped_ms" is the figure to
 // set it against), and the same for the full program "Kurolo --show", which is what the command
-// falls back to. Each repetition is one summons; the median over 20 is the
-// figure. Then, for rings of 12 and of 100 items, what a show costs: the program's CPU, the X
-// server's CPU (the Xvfb of the session), how long it takes against frames x delay, and the
-// shapes that reached the server.
+// falls back to. Each repetition is one summons; the median over 20 is the figure. Then, for
+// rings of 12 and of 100 items, what a show costs: the program's CPU, the X server's CPU (the
+// Xvfb of the session), how long it takes against frames x delay, and the shapes that reached
+// the server.
 #include "BenchCpu.h"
 #include "BenchItemFile.h"
 #include "platform/ProgramFolder.h"
