@@ -14,12 +14,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -229,10 +231,9 @@ BENCHMARK(BM_ReleaseFilePagesAfterShow)->Iterations(20)->Unit(benchmark::kMillis
 
 // The event loop for as long as the hidden program takes to go idle and release its pages.
 void SettleIdle() {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < platform::kFilePagesIdleMs + 500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QEventLoop loop;
+    QTimer::singleShot(platform::kFilePagesIdleMs + 500, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // One run: the hidden ring after the load, then after 100 show/hide cycles, each time once
