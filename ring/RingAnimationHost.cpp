@@ -36,7 +36,10 @@ void RingFramePace::BeginFrame() {
 void RingFramePace::Wait() {
     if (m_delayNs == 0 || m_start < 0)
         return;
-    const qint64 left = m_start + m_frames * m_delayNs - m_host.ClockNs();
+    const qint64 now = m_host.ClockNs();
+    const qint64 left = m_start + m_frames * m_delayNs - now;
     if (left > 0)
         m_host.SleepNs(left);
+    else if (left < -kMakeUpNs)
+        m_start = now - m_frames * m_delayNs; // this frame is due now
 }

@@ -35,7 +35,9 @@ public:
 // The pace of one animation: frame k is due k delays after the first frame began, so a frame
 // whose work ran long is made up by shorter waits after it, and the animation lasts its
 // frames times the delay whatever single frames took. Each animation keeps its own pace: one
-// served inside another (a hide in the middle of a show) does not move the outer one's.
+// served inside another (a hide in the middle of a show) does not move the outer one's. A frame
+// far behind its time was held up by more than work (a menu served by the message loop): the
+// frames after it go on at the plain pace from there rather than all at once.
 class RingFramePace {
 public:
     RingFramePace(RingAnimationHost& host, int delayMs);
@@ -45,6 +47,9 @@ public:
     void Wait();
 
 private:
+    // How late a frame may be and still be made up.
+    static constexpr qint64 kMakeUpNs = 250 * 1000000LL;
+
     RingAnimationHost& m_host;
     qint64 m_delayNs;
     qint64 m_start = -1;

@@ -397,23 +397,28 @@ void TestRingAnimations::showAfterGroupsWereRemoved() {
 
 void TestRingAnimations::lateFramesAreMadeUp_data() {
     QTest::addColumn<bool>("roll");
+    QTest::addColumn<int>("secondFrameMs");
     QTest::addColumn<QList<int>>("beginsMs");
     // Frame 2 costs 80 ms, more than its delay of 50, frame 5 costs 30: the frames after them
     // begin on the plan again, and the last one as planned (7 or 9 delays after the first).
-    QTest::newRow("show") << false << QList<int>{0, 50, 130, 150, 200, 250, 300, 350, 350};
+    QTest::newRow("show") << false << 80 << QList<int>{0, 50, 130, 150, 200, 250, 300, 350, 350};
     // Two leaving frames and eight arriving ones keep one pace.
-    QTest::newRow("roll down") << true
+    QTest::newRow("roll down") << true << 80
                                << QList<int>{0, 50, 130, 150, 200, 250, 300, 350, 400, 450, 450};
+    // A second in the message loop is a pause, not work: the rest keeps its pace after it.
+    QTest::newRow("pause") << false << 1000
+                           << QList<int>{0, 50, 1050, 1100, 1150, 1200, 1250, 1300, 1300};
 }
 
 void TestRingAnimations::lateFramesAreMadeUp() {
     QFETCH(bool, roll);
+    QFETCH(int, secondFrameMs);
     QFETCH(QList<int>, beginsMs);
     QList<int> begins;
     m_host.onShape = [&] {
         begins << int(m_host.now / 1000000);
         const int frame = int(begins.size());
-        m_host.now += frame == 2 ? 80000000 : frame == 5 ? 30000000 : 0;
+        m_host.now += qint64(frame == 2 ? secondFrameMs : frame == 5 ? 30 : 0) * 1000000;
     };
     m_anim->ChangeGroup(roll ? 1 : 0, true, true, true);
     QCOMPARE(begins, beginsMs);
