@@ -1,12 +1,14 @@
 // The real program seen from outside (run it through tests/x11/xsession.sh): the time from a
 // press of the hot key (Alt+Space through XTEST) to the first frame of the ring on the screen:
 // the ring window mapped, its shape set and the pixels inside the shape no longer the desktop.
-// Beside it, in the same run against the same program, the time from starting "Kurolo --show"
-// to the ring mapped with its first non-empty shape (the hot key's "mapped_and_shaped_ms" is
-// the figure to set it against). Each repetition is one summons; the median over 20 is the
-// figure. Then, for rings of 12 and of 100 items, what a show costs: the program's CPU, the X
-// server's CPU (the Xvfb of the session), how long it takes against frames x delay, and the
-// shapes that reached the server.
+// Beside it, in the same run against the same program, the time from starting "kurolo --show"
+// (the command users run, which hands the summons over without loading the program) to the ring
+// mapped with its first non-empty shape (the hot key's "mapped_and_shaped_ms" is the figure to
+// set it against), and the same for the full program "Kurolo --show", which is what the command
+// falls back to. Each repetition is one summons; the median over 20 is the figure. Then, for
+// rings of 12 and of 100 items, what a show costs: the program's CPU, the X server's CPU (the
+// Xvfb of the session), how long it takes against frames x delay, and the shapes that reached
+// the server.
 #include "BenchCpu.h"
 #include "BenchItemFile.h"
 #include "platform/ProgramFolder.h"
@@ -332,15 +334,15 @@ BENCHMARK(BM_HotKeyToFirstFrameOnScreen)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-// The ring summoned by a second start of the program with --show, which hands the summons to
-// the running copy through the single-instance channel.
-void BM_ShowCommandToMappedAndShaped(benchmark::State& state) {
+// The ring summoned by "<command> --show", which hands the summons to the running copy through
+// the single-instance channel.
+void BM_ShowCommandToMappedAndShaped(benchmark::State& state, const char* command) {
     if (!g_run || !g_run->ring) {
         state.SkipWithError("the program did not start");
         return;
     }
     XSide& x = g_run->x;
-    const QString program = g_run->folder.filePath("Kurolo");
+    const QString program = g_run->folder.filePath(QLatin1String(command));
     for (auto _ : state) {
         QThread::msleep(300);
         QProcess show;
@@ -363,7 +365,13 @@ void BM_ShowCommandToMappedAndShaped(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_ShowCommandToMappedAndShaped)
+BENCHMARK_CAPTURE(BM_ShowCommandToMappedAndShaped, client, "kurolo")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowCommandToMappedAndShaped, program, "Kurolo")
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(20)

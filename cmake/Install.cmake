@@ -1,5 +1,6 @@
 # Installing: the program folder as one unit in lib/kurolo (never a krl.ini or items.xml: those
-# are the user's), the command bin/kurolo, the desktop entry and the icon in the hicolor theme.
+# are the user's), the command bin/kurolo (a link to the client in that folder), the desktop
+# entry and the icon in the hicolor theme.
 # The package is the same tree under /usr, made by CPack.
 include(GNUInstallDirs)
 
@@ -28,14 +29,15 @@ add_custom_target(kurolo_icons ALL DEPENDS ${KUROLO_ICON_PNGS})
 add_dependencies(Kurolo kurolo_icons)
 
 # The program folder: the program, the desktop library and the shipped read-only files.
-install(TARGETS Kurolo RUNTIME DESTINATION ${KUROLO_INSTALL_PROGRAM_DIR})
+install(TARGETS Kurolo kurolo_client RUNTIME DESTINATION ${KUROLO_INSTALL_PROGRAM_DIR})
 install(TARGETS deskhook LIBRARY DESTINATION ${KUROLO_INSTALL_PROGRAM_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/program/ DESTINATION ${KUROLO_INSTALL_PROGRAM_DIR}
     PATTERN "krl.ini" EXCLUDE PATTERN "items.xml" EXCLUDE)
 
 # bin/kurolo: a relative link, so the tree works under any prefix and inside the package.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install)
-file(CREATE_LINK ../${KUROLO_INSTALL_PROGRAM_DIR}/Kurolo ${CMAKE_BINARY_DIR}/install/kurolo SYMBOLIC)
+# It names the client, which finds the program and its single-instance channel in its own folder.
+file(CREATE_LINK ../${KUROLO_INSTALL_PROGRAM_DIR}/kurolo ${CMAKE_BINARY_DIR}/install/kurolo SYMBOLIC)
 install(FILES ${CMAKE_BINARY_DIR}/install/kurolo DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The desktop entry names the command by its full path under the prefix given at install time.

@@ -44,6 +44,13 @@ Address AddressFor(const QString& programFolder) {
     return a;
 }
 
+bool FromThisUser(int fd) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
+           length == sizeof peer && peer.uid == ::getuid();
+}
+
 } // namespace
 
 bool ClaimSingleInstance(const QString& programFolder) {
@@ -98,6 +105,14 @@ void ServeInstanceRequests(std::function<void(const QByteArray& request)> handle
     }
     QObject::connect(server.data(), &QLocalServer::newConnection, server.data(), [handler] {
         while (QLocalSocket* socket = server->nextPendingConnection()) {
+            // An abstract socket has no file permissions: anyone on the machine can connect, so
+            // only this user's own processes are heard.
+            if (!FromThisUser(int(socket->socketDescriptor()))) {
+                qCWarning(lcPlatform) << "single-instance request from another user refused";
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
             QObject::connect(socket, &QLocalSocket::disconnected, socket,
                              &QLocalSocket::deleteLater);
             const auto take = [socket, handler] {

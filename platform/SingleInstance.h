@@ -20,7 +20,8 @@ bool ClaimSingleInstance(const QString& programFolder);
 bool SendToRunningInstance(const QString& programFolder, const QByteArray& request);
 
 // From the event loop on, each request that reaches this process's claim goes to the handler
-// (one line, without its end). Needs the application object; without a claim nothing arrives.
+// (one line, without its end), if it comes from a process of this user. Needs the application
+// object; without a claim nothing arrives.
 void ServeInstanceRequests(std::function<void(const QByteArray& request)> handler);
 
 // The folder of the running executable, known before any application object exists.

@@ -25,6 +25,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 using platform::MsgBox;
 
@@ -36,6 +37,8 @@ const QString kHotKeyName = QStringLiteral("KRLHOTKEY");
 constexpr QSize kHiddenBuffer(1, 1);
 // How long a show waits for the window manager to hand the ring the keyboard.
 constexpr int kFocusWait = 1000;
+// Longer than the toolkit waits before it counts a window's focus as gone.
+constexpr int kFocusHandOver = 600;
 
 // The refused hot key at start: keyName is its display text ("" when it has none).
 QString RefusedHotKeyText(const QString& keyName) {
@@ -57,6 +60,16 @@ FrmMain::FrmMain(const Settings& settings, const RingServices& services, QWidget
     m_scene.ResizeBackBuffer(kHiddenBuffer);
     m_mnuPop = FrmMainMenus::BuildPopMenu(*this);
     m_mnuTray = FrmMainMenus::BuildTrayMenu(*this);
+    m_trayMenuWait = new QTimer(this);
+    m_trayMenuWait->setSingleShot(true);
+    m_trayMenuWait->setInterval(kFocusHandOver);
+    connect(m_trayMenuWait, &QTimer::timeout, this, &FrmMain::PopupTrayMenuNow);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (m_trayMenuWait->isActive()) {
+            m_trayMenuWait->stop();
+            PopupTrayMenuNow();
+        }
+    });
     m_input = new FrmMainInput(*this);
 }
 
@@ -417,9 +430,23 @@ void FrmMain::ExitCommand() {
 void FrmMain::PopupTrayMenu() {
     if (isVisible() || m_unloaded)
         return;
+    m_trayMenuAt = QCursor::pos();
+    // Just after the ring hides, the application still counts it focused; when that focus goes,
+    // every open popup is closed, so the menu would flash and vanish. It waits for that first.
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (focus && !focus->isVisible()) {
+        m_trayMenuWait->start();
+        return;
+    }
+    PopupTrayMenuNow();
+}
+
+void FrmMain::PopupTrayMenuNow() {
+    if (isVisible() || m_unloaded)
+        return;
     // A popup menu grabs the pointer on X, so a click elsewhere closes it without the window
     // being in front.
-    m_mnuTray->popup(QCursor::pos());
+    m_mnuTray->popup(m_trayMenuAt);
 }
 
 // Navigation by wheel and double-click belongs to the ring's input handlers.

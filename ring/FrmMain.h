@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -90,6 +91,7 @@ public:
     void ExitCommand();
     // Brings the window to the foreground and pops up the tray menu with its default item.
     void PopupTrayMenu() override;
+    void PopupTrayMenuNow();
     // Input that arrives through the window procedure; handled with the ring's navigation.
     void WheelMove(bool& boolDown) override;
     void DblClick() override;
@@ -154,6 +156,9 @@ private:
     RingAnimations m_animations;
     QMenu* m_mnuPop = nullptr;
     QMenu* m_mnuTray = nullptr;
+    // A tray menu asked for while the hidden ring still holds the application's focus.
+    QTimer* m_trayMenuWait = nullptr;
+    QPoint m_trayMenuAt;
     FrmMainInput* m_input = nullptr;
     StatusIcon* m_tray = nullptr;
     QRect m_workArea;

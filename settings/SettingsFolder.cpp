@@ -129,9 +129,13 @@ QString InstalledCommand(const QString& programFolder) {
         return QString();
     const QString command = QDir::cleanPath(programFolder + QStringLiteral("/../../bin/kurolo"));
     const QString target = QFileInfo(command).canonicalFilePath();
-    const QString program =
-        QFileInfo(programFolder + QStringLiteral("/Kurolo")).canonicalFilePath();
-    return !target.isEmpty() && target == program ? command : QString();
+    if (target.isEmpty())
+        return QString();
+    // The link names the client in the folder; an earlier install linked the program itself.
+    for (const char* name : {"/kurolo", "/Kurolo"})
+        if (QFileInfo(programFolder + QLatin1String(name)).canonicalFilePath() == target)
+            return command;
+    return QString();
 }
 
 QString FindSoundFile(const QString& name) {

@@ -39,7 +39,7 @@ QString FolderWriteProblem(const QString& folder);
 QString ConfigHome();
 
 // The command an install put beside the program folder (<prefix>/bin/kurolo, a link to the
-// program in <prefix>/lib/kurolo); "" for a portable program folder.
+// client, or to the program itself, in <prefix>/lib/kurolo); "" for a portable program folder.
 QString InstalledCommand(const QString& programFolder);
 
 // A relative sound-file name as krl.ini holds it: the program folder first (the default sounds),

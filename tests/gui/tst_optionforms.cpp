@@ -1,15 +1,12 @@
 // The options dialog and the about box in the installed Japanese font: on every page each
 // caption fits its control, and no control sticks out of its container or covers another.
+#include "FormFit.h"
 #include "TestSupport.h"
 #include "options/FrmOptn.h"
 #include "options/FrmVer.h"
 
-#include <QAbstractButton>
-#include <QGroupBox>
-#include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -21,46 +18,6 @@ private Q_SLOTS:
     void captionsFit();
     void aboutTextIsSelectableNotEditable();
 };
-
-namespace {
-
-// Checks the children of one container, then each child that holds controls of its own.
-void CheckContainer(QWidget* container) {
-    const QList<QWidget*> controls = container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    QList<QWidget*> shown;
-    for (QWidget* w : controls)
-        if (w->isVisibleTo(container) && !w->objectName().startsWith("qt_"))
-            shown << w;
-    for (QWidget* w : shown) {
-        const QString name = container->objectName() + "/" + w->objectName();
-        QVERIFY2(container->rect().contains(w->geometry()), qPrintable(name));
-        for (QWidget* other : shown)
-            if (other != w)
-                QVERIFY2(!w->geometry().intersects(other->geometry()),
-                         qPrintable(name + " / " + other->objectName()));
-        const QFontMetrics fm(w->font());
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            const QStringList lines = label->text().split('\n');
-            for (const QString& line : lines)
-                QVERIFY2(fm.horizontalAdvance(line) <= label->contentsRect().width(),
-                         qPrintable(name));
-            QVERIFY2(fm.height() * lines.size() <= label->contentsRect().height(),
-                     qPrintable(name));
-        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            // A check box or option needs its mark beside the caption; a push button its caption.
-            const int need = qobject_cast<QPushButton*>(button)
-                                 ? fm.horizontalAdvance(button->text()) + 4
-                                 : button->sizeHint().width();
-            QVERIFY2(need <= button->width(), qPrintable(name));
-            QVERIFY2(fm.height() + 2 <= button->height(), qPrintable(name));
-        } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
-            QVERIFY2(fm.horizontalAdvance(box->title()) + 16 <= box->width(), qPrintable(name));
-            CheckContainer(box);
-        }
-    }
-}
-
-} // namespace
 
 void TestOptionForms::captionsFit_data() {
     QTest::addColumn<QString>("form");
@@ -83,7 +40,7 @@ void TestOptionForms::captionsFit() {
     }
     dialog->show();
     QCOMPARE(QFontInfo(dialog->font()).family(), "IPAPGothic");
-    CheckContainer(dialog.get());
+    CheckControlsFit(dialog.get());
     if (auto* tabs = dialog->findChild<QTabWidget*>("TSOptn")) {
         QWidget* shown = tabs->currentWidget();
         QVERIFY(shown->isVisible());
@@ -100,7 +57,7 @@ void TestOptionForms::captionsFit() {
         const QList<QWidget*> controls = shown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (QWidget* w : controls)
             QVERIFY2(shown->rect().contains(w->geometry()), qPrintable(w->objectName()));
-        CheckContainer(shown);
+        CheckControlsFit(shown);
         // The client area keeps its size below the menu bar.
         auto* bar = dialog->findChild<QMenuBar*>();
         QVERIFY(bar);

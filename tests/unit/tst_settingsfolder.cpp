@@ -21,13 +21,16 @@
 
 namespace {
 
-// prefix/lib/kurolo/Kurolo with prefix/bin/kurolo linked to it, as the install leaves them.
-QString MakeInstalledLayout(const QString& prefix) {
+// prefix/lib/kurolo/ with the program Kurolo and the client kurolo, and prefix/bin/kurolo
+// linked to the client as the install leaves them (or to what linkTo names there).
+QString MakeInstalledLayout(const QString& prefix,
+                            const QString& linkTo = QStringLiteral("kurolo")) {
     const QString folder = prefix + QStringLiteral("/lib/kurolo");
     QDir().mkpath(folder);
     QDir().mkpath(prefix + QStringLiteral("/bin"));
     WriteAll(folder + QStringLiteral("/Kurolo"), "program");
-    QFile::link(QStringLiteral("../lib/kurolo/Kurolo"), prefix + QStringLiteral("/bin/kurolo"));
+    WriteAll(folder + QStringLiteral("/kurolo"), "client");
+    QFile::link(QStringLiteral("../lib/kurolo/") + linkTo, prefix + QStringLiteral("/bin/kurolo"));
     return folder;
 }
 
@@ -64,7 +67,9 @@ private Q_SLOTS:
 };
 
 void TestSettingsFolder::choice_data() {
-    QTest::addColumn<QString>("layout"); // portable, installed, copied (an installed folder copied)
+    // portable, installed, installed-program (bin/kurolo names the program, as earlier installs
+    // made it), copied (an installed folder copied), foreign (another bin/kurolo beside)
+    QTest::addColumn<QString>("layout");
     QTest::addColumn<bool>("writable");
     QTest::addColumn<QString>("configHome");
     QTest::addColumn<QString>("expected"); // "program", "config" or ""
@@ -77,8 +82,13 @@ void TestSettingsFolder::choice_data() {
                                                    << "config";
     QTest::newRow("installed, even when writable") << "installed" << true << "{cfg}"
                                                    << "config";
+    QTest::newRow("installed, command linked to the program")
+        << "installed-program" << true << "{cfg}"
+        << "config";
     QTest::newRow("installed folder copied elsewhere") << "copied" << true << "{cfg}"
                                                        << "program";
+    QTest::newRow("another program's bin/kurolo") << "foreign" << true << "{cfg}"
+                                                  << "program";
     QTest::newRow("read-only, no config home") << "portable" << false << ""
                                                << "";
 }
@@ -95,7 +105,13 @@ void TestSettingsFolder::choice() {
         if (layout.endsWith("+ini"))
             QVERIFY(WriteAll(program + "/krl.ini", "[GENERAL]\r\n"));
     } else {
-        program = MakeInstalledLayout(root.filePath("usr"));
+        program = MakeInstalledLayout(root.filePath("usr"), layout == "installed-program"
+                                                                ? QStringLiteral("Kurolo")
+                                                                : QStringLiteral("kurolo"));
+        if (layout == "foreign") {
+            QVERIFY(QFile::remove(root.filePath("usr/bin/kurolo")));
+            QVERIFY(WriteAll(root.filePath("usr/bin/kurolo"), "another program"));
+        }
         if (layout == "copied") {
             const QString copy = root.filePath("copy/kurolo");
             QDir().mkpath(copy);
@@ -120,7 +136,7 @@ void TestSettingsFolder::choice() {
         QVERIFY(!got.portable);
     }
     // An installed folder is never probed: the choice does not depend on who runs it.
-    QCOMPARE(asked.isEmpty(), layout == "installed");
+    QCOMPARE(asked.isEmpty(), layout.startsWith("installed"));
 }
 
 void TestSettingsFolder::firstUseBringsReadOnlyFilesAlongAndNeverReplaces() {

@@ -505,9 +505,10 @@ void TestShortcutExport::startupCommandOfAnInstall() {
     const QString prefix = m_tmp->filePath(QStringLiteral("usr"));
     const QString folder = prefix + QStringLiteral("/lib/kurolo");
     QVERIFY(WriteAll(folder + QStringLiteral("/Kurolo"), "program"));
+    QVERIFY(WriteAll(folder + QStringLiteral("/kurolo"), "client"));
     QCOMPARE(StartupCommand(folder, QStringLiteral("Kurolo")), folder + QStringLiteral("/Kurolo"));
     QVERIFY(QDir().mkpath(prefix + QStringLiteral("/bin")));
-    QVERIFY(QFile::link(QStringLiteral("../lib/kurolo/Kurolo"),
+    QVERIFY(QFile::link(QStringLiteral("../lib/kurolo/kurolo"),
                         prefix + QStringLiteral("/bin/kurolo")));
     QCOMPARE(StartupCommand(folder, QStringLiteral("Kurolo")),
              prefix + QStringLiteral("/bin/kurolo"));

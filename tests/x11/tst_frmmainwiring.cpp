@@ -33,6 +33,7 @@ private Q_SLOTS:
 private:
     QList<QWidget*> embeddedIcons();
     QPoint trayIconCentre();
+    void chooseTrayMenuEntry(const QString& name);
     void ShowRing();
     void WaitIdle();
     // The ring window holds the keyboard (Qt's widget-level active window may lag behind).
@@ -115,6 +116,18 @@ QPoint TestFrmMainWiring::trayIconCentre() {
     return m_x->rootPosition(win) + QPoint(size.width() / 2, size.height() / 2);
 }
 
+// Opens the tray menu with a right click on the icon and clicks the entry once the server
+// shows the menu.
+void TestFrmMainWiring::chooseTrayMenuEntry(const QString& name) {
+    const QPoint icon = trayIconCentre();
+    QMenu* menu = m_window->mnuTray();
+    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click 3").arg(icon.x()).arg(icon.y())));
+    QTRY_VERIFY(menu->isVisible());
+    QTRY_VERIFY(m_x->viewable(xcb_window_t(menu->winId())));
+    const QPoint entry = menu->mapToGlobal(menu->actionGeometry(m_window->MenuItem(name)).center());
+    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click 1").arg(entry.x()).arg(entry.y())));
+}
+
 void TestFrmMainWiring::WaitIdle() {
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->State().boolBusy, 5000);
     QTest::qWait(50);
@@ -158,14 +171,7 @@ void TestFrmMainWiring::trayMenuOnlyWhileHidden() {
 }
 
 void TestFrmMainWiring::trayMenuShowEntryShowsRing() {
-    const QPoint icon = trayIconCentre();
-    QMenu* menu = m_window->mnuTray();
-    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click 3").arg(icon.x()).arg(icon.y())));
-    QTRY_VERIFY(menu->isVisible());
-    QTest::qWait(100);
-    const QPoint entry = menu->mapToGlobal(
-        menu->actionGeometry(m_window->MenuItem(QStringLiteral("mnuShow"))).center());
-    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click 1").arg(entry.x()).arg(entry.y())));
+    chooseTrayMenuEntry(QStringLiteral("mnuShow"));
     QTRY_VERIFY(!m_window->boolHide());
     QTRY_VERIFY_WITH_TIMEOUT(HasFocus(), 5000);
     WaitIdle();
@@ -243,14 +249,7 @@ void TestFrmMainWiring::realDeactivationStillHides() {
 
 void TestFrmMainWiring::trayMenuExitUnloads() {
     QTRY_VERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
-    const QPoint icon = trayIconCentre();
-    QMenu* menu = m_window->mnuTray();
-    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click 3").arg(icon.x()).arg(icon.y())));
-    QTRY_VERIFY(menu->isVisible());
-    QTest::qWait(100);
-    const QPoint entry = menu->mapToGlobal(
-        menu->actionGeometry(m_window->MenuItem(QStringLiteral("mnuEnd"))).center());
-    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click 1").arg(entry.x()).arg(entry.y())));
+    chooseTrayMenuEntry(QStringLiteral("mnuEnd"));
     QTRY_VERIFY(!m_window);
     QTRY_VERIFY(embeddedIcons().isEmpty());
 }

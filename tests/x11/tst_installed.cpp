@@ -100,6 +100,8 @@ private:
     QString install(const QString& how);
     // A home folder that the program's user owns.
     QString makeHome(const QString& name);
+    // Starts bin/kurolo with the arguments as the program's user, with home as its home.
+    void startCommand(QProcess& process, const QString& home, const QStringList& args = {});
     void start(const QString& home);
     void stop();
     QList<quint32> windows(const QString& name);
@@ -212,23 +214,28 @@ QString TestInstalled::makeHome(const QString& name) {
     return home;
 }
 
-void TestInstalled::start(const QString& home) {
-    m_program = std::make_unique<QProcess>();
+void TestInstalled::startCommand(QProcess& process, const QString& home, const QStringList& args) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     env.remove(QStringLiteral("XDG_CONFIG_HOME")); // the default, ~/.config
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
     env.insert(QStringLiteral("USER"), QStringLiteral("someone"));
-    m_program->setProcessEnvironment(env);
-    m_program->setWorkingDirectory(home);
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(home);
     const QString command = m_prefix + QStringLiteral("/bin/kurolo");
     if (m_uid != 0)
-        m_program->start(QStringLiteral("setpriv"),
-                         {QStringLiteral("--reuid=%1").arg(m_uid),
-                          QStringLiteral("--regid=%1").arg(m_uid), QStringLiteral("--clear-groups"),
-                          QStringLiteral("--"), command});
+        process.start(QStringLiteral("setpriv"),
+                      QStringList{QStringLiteral("--reuid=%1").arg(m_uid),
+                                  QStringLiteral("--regid=%1").arg(m_uid),
+                                  QStringLiteral("--clear-groups"), QStringLiteral("--"), command} +
+                          args);
     else
-        m_program->start(command, {});
+        process.start(command, args);
+}
+
+void TestInstalled::start(const QString& home) {
+    m_program = std::make_unique<QProcess>();
+    startCommand(*m_program, home);
     QVERIFY(m_program->waitForStarted());
 }
 
@@ -300,7 +307,10 @@ void TestInstalled::firstRunOfInstalledProgram() {
     QVERIFY(!m_prefix.isEmpty());
     const QString program = m_prefix + QStringLiteral("/lib/kurolo");
     QVERIFY(QFileInfo(program + QStringLiteral("/Kurolo")).isExecutable());
+    // The command is the client beside the program.
     QVERIFY(QFileInfo(m_prefix + QStringLiteral("/bin/kurolo")).isSymLink());
+    QCOMPARE(QFileInfo(m_prefix + QStringLiteral("/bin/kurolo")).canonicalFilePath(),
+             QFileInfo(program + QStringLiteral("/kurolo")).canonicalFilePath());
     const QString entry = m_prefix + QStringLiteral("/share/applications/kurolo.desktop");
     QVERIFY(!Run(QStringLiteral("desktop-file-validate"), {entry}).isNull());
     QVERIFY(
@@ -375,6 +385,15 @@ void TestInstalled::firstRunOfInstalledProgram() {
                 ring = w;
     }
     QVERIFY2(ring, "the hot key did not show the ring");
+    // "kurolo --show" reaches the running copy through the installed link.
+    QVERIFY(WaitRingAtRest(*m_x, ring));
+    QVERIFY(Xdotool(QStringLiteral("key Escape")));
+    QVERIFY(WaitRingHidden(*m_x, ring));
+    QProcess show;
+    startCommand(show, home, {QStringLiteral("--show")});
+    QVERIFY(show.waitForFinished(10000));
+    QCOMPARE(show.exitCode(), 0);
+    QVERIFY(WaitRingAtRest(*m_x, ring));
     stop();
 
     // Installing again leaves what the user saved exactly as it was.

@@ -21,13 +21,16 @@ constexpr int kItems = 4;
 constexpr int kJumpItem = 1; // its jump key is J
 const QPoint kBareRoot(200, 900);
 
-// One start of the program in a folder of its own; ended with the object.
+// One start of the program in a folder of its own, through the command users run (the client
+// beside the program, which becomes the program); ended with the object.
 class Program {
 public:
     Program(const QMap<QString, QString>& settings, const QString& record,
             const QStringList& arguments = {}) {
-        QFile::copy(BuiltProgramFolder() + QStringLiteral("/Kurolo"), m_folder.file("Kurolo"));
-        QFile(m_folder.file("Kurolo")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        for (const QString& name : {QStringLiteral("Kurolo"), QStringLiteral("kurolo")}) {
+            QFile::copy(BuiltProgramFolder() + u'/' + name, m_folder.file(name));
+            QFile(m_folder.file(name)).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        }
         WriteDefaultSettings();
         // Quick animations and no sounds; the test waits for the ring to settle.
         QMap<QString, QString> all = {{"Smooth", "10"},  {"RoteTime", "100"}, {"boolSEHor", "0"},
@@ -41,7 +44,7 @@ public:
         env.insert(QStringLiteral("KUROLO_RECORD"), record);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(m_folder.file("Kurolo"), arguments);
+        m_process.start(m_folder.file("kurolo"), arguments);
     }
     ~Program() {
         if (m_process.state() != QProcess::NotRunning) {
@@ -52,14 +55,14 @@ public:
         }
     }
     QProcess& process() { return m_process; }
-    // Another start of the same program file, run to its end.
+    // Another start of the same command, run to its end.
     struct Run {
         int exitCode = -1;
         QByteArray out, err;
     };
     Run run(const QStringList& arguments) {
         QProcess p;
-        p.start(m_folder.file("Kurolo"), arguments);
+        p.start(m_folder.file("kurolo"), arguments);
         if (!p.waitForFinished(15000) || p.exitStatus() != QProcess::NormalExit)
             return {};
         return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
@@ -129,7 +132,8 @@ private:
 void TestProgram::initTestCase() {
     m_x = std::make_unique<XTestClient>();
     QVERIFY(m_x->ok());
-    QVERIFY(QFile::exists(BuiltProgramFolder() + QStringLiteral("/Kurolo")));
+    for (const char* name : {"/Kurolo", "/kurolo"})
+        QVERIFY(QFile::exists(BuiltProgramFolder() + QLatin1String(name)));
     QVERIFY(!XdotoolSearch(QStringLiteral("--class tint2")).isEmpty());
     QCOMPARE(m_x->size(m_x->root()), QSize(1920, 1080));
 }
@@ -343,9 +347,10 @@ void TestProgram::commandLine() {
     QCOMPARE(r.out, QByteArray());
     QVERIFY(!Viewable(m_ring));
 
+    // The program answers with the name the user typed.
     r = kurolo.run({QStringLiteral("--help")});
     QCOMPARE(r.exitCode, 0);
-    QVERIFY(r.out.contains("--show"));
+    QVERIFY2(r.out.startsWith("Usage: kurolo ") && r.out.contains("--show"), r.out.constData());
     r = kurolo.run({QStringLiteral("--version")});
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.startsWith("Kurolo "));

@@ -158,6 +158,9 @@ void TestStatusNotifier::activationShowsRingAndContextOpensMenu() {
     QVERIFY(CallItem(QStringLiteral("ContextMenu")));
     QTRY_VERIFY_WITH_TIMEOUT(!VisibleWindows(pid).isEmpty(), 5000);
     QVERIFY(!Viewable(ring));
+    // Still open once the hidden ring's focus has gone: that must not close it.
+    QTest::qWait(700);
+    QVERIFY(!VisibleWindows(pid).isEmpty());
     QVERIFY(Xdotool(QStringLiteral("key Escape")));
     QTRY_VERIFY_WITH_TIMEOUT(VisibleWindows(pid).isEmpty(), 5000);
 
