@@ -3,23 +3,43 @@
 #include "platform/Sound.h"
 
 #include <QCoreApplication>
-#include <QThread>
+#include <chrono>
+#include <thread>
 
 void RingAnimationHost::PumpMessages() {
     QCoreApplication::processEvents();
 }
 
-void RingAnimationHost::BeginFrame() {
-    m_frame.start();
+qint64 RingAnimationHost::ClockNs() const {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-void RingAnimationHost::Sleep(int ms) {
-    const qint64 left =
-        m_frame.isValid() ? qint64(ms) * 1000 - m_frame.nsecsElapsed() / 1000 : qint64(ms) * 1000;
-    if (left > 0)
-        QThread::usleep(ulong(left));
+void RingAnimationHost::SleepNs(qint64 ns) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
 }
 
 void RingAnimationHost::PlaySound(const QString& file) {
     platform::PlaySound(file);
+}
+
+RingFramePace::RingFramePace(RingAnimationHost& host, int delayMs)
+    : m_host(host), m_delayNs(qint64(qMax(delayMs, 0)) * 1000000) {}
+
+void RingFramePace::BeginFrame() {
+    if (m_start < 0)
+        m_start = m_host.ClockNs();
+    ++m_frames;
+}
+
+void RingFramePace::Wait() {
+    if (m_delayNs == 0 || m_start < 0)
+        return;
+    const qint64 now = m_host.ClockNs();
+    const qint64 left = m_start + m_frames * m_delayNs - now;
+    if (left > 0)
+        m_host.SleepNs(left);
+    else if (left < -kMakeUpNs)
+        m_start = now - m_frames * m_delayNs; // this frame is due now
 }

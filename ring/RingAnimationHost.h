@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QRegion>
 #include <QSize>
 #include <QString>
+#include <QtGlobal>
 
 // What the ring animations need from the window they run on. FrmMain implements the window
-// side; tests put a recorder in its place. The defaults run the message loop once, sleep and
-// play sounds for real.
+// side; tests put a recorder in its place. The defaults run the message loop once, read a
+// monotonic clock, sleep and play sounds for real.
 class RingAnimationHost {
 public:
     virtual ~RingAnimationHost() = default;
@@ -24,14 +24,34 @@ public:
 
     // Handles every window message that is waiting, then returns.
     virtual void PumpMessages();
-    // A frame's work begins: its delay runs from here.
-    virtual void BeginFrame();
-    // Waits until ms milliseconds have passed since the frame began (called only for ms > 0),
-    // so a frame lasts its delay whatever its work took.
-    virtual void Sleep(int ms);
+    // The clock the frames are paced by, in nanoseconds; it never goes back.
+    virtual qint64 ClockNs() const;
+    // Waits ns nanoseconds (called only for ns > 0).
+    virtual void SleepNs(qint64 ns);
     // Starts playing a sound file without waiting for it.
     virtual void PlaySound(const QString& file);
+};
+
+// The pace of one animation: frame k is due k delays after the first frame began, so a frame
+// whose work ran long is made up by shorter waits after it, and the animation lasts its
+// frames times the delay whatever single frames took. Each animation keeps its own pace: one
+// served inside another (a hide in the middle of a show) does not move the outer one's. A frame
+// far behind its time was held up by more than work (a menu served by the message loop): the
+// frames after it go on at the plain pace from there rather than all at once.
+class RingFramePace {
+public:
+    RingFramePace(RingAnimationHost& host, int delayMs);
+    // A frame's work begins; the first one starts the clock.
+    void BeginFrame();
+    // Waits until the frame that began last is due to end (nothing for a delay of 0).
+    void Wait();
 
 private:
-    QElapsedTimer m_frame;
+    // How late a frame may be and still be made up.
+    static constexpr qint64 kMakeUpNs = 250 * 1000000LL;
+
+    RingAnimationHost& m_host;
+    qint64 m_delayNs;
+    qint64 m_start = -1;
+    qint64 m_frames = 0; // frames begun
 };

@@ -21,11 +21,6 @@ bool RingAnimations::MessageOn() const {
     return m_scene.Message().boolMsg();
 }
 
-void RingAnimations::Wait(int delay) {
-    if (delay > 0)
-        m_host.Sleep(delay);
-}
-
 void RingAnimations::SlideItems(qint16 steps) {
     // The group is held for the whole turn: a command served in between may reload Groups.
     const KRGroupItemPtr g = CurrentGroupPtr();
@@ -36,10 +31,10 @@ void RingAnimations::SlideItems(qint16 steps) {
     g->SetItemIndex(qint16(WrapIndex(g->ItemIndex() + steps, n)));
     const int frames = SlideFrames(m_settings.ring.Smooth);
     const float dS = SlideStep(n, steps, frames);
-    const int delay = FrameDelay(m_settings.ring.RoteTime, m_settings.ring.Smooth);
+    RingFramePace pace(m_host, FrameDelay(m_settings.ring.RoteTime, m_settings.ring.Smooth));
 
     for (int f = 0; f < frames; ++f) {
-        m_host.BeginFrame();
+        pace.BeginFrame();
         g->MoveIcon(Unchanged, dS);
         // A hide served by the previous frame's message loop leaves the window to it.
         if (!m_state.boolHide) {
@@ -52,7 +47,7 @@ void RingAnimations::SlideItems(qint16 steps) {
             m_host.Refresh();
         }
         m_host.PumpMessages();
-        Wait(delay);
+        pace.Wait();
     }
     if (m_settings.sounds.boolSEHor)
         m_host.PlaySound(m_settings.sounds.SEHor);
@@ -93,7 +88,8 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
         groupIndex = 0;
     m_host.ShowFitted();
     const int reach = Reach(m_host.ClientSize(), m_scene.Centre());
-    const int delay = FrameDelay(m_settings.ring.RoteTime, m_settings.ring.Smooth);
+    // One pace over both halves.
+    RingFramePace pace(m_host, FrameDelay(m_settings.ring.RoteTime, m_settings.ring.Smooth));
 
     // Leaving half. A current index that names no group (groups removed by an edit) has
     // nothing to send away.
@@ -104,7 +100,7 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
             const HalfPlan plan = LeavingPlan(inward, clockwise, old->R(), reach,
                                               m_settings.ring.Smooth, m_settings.ring.RoteRad);
             for (int f = 0; f < plan.frames; ++f) {
-                m_host.BeginFrame();
+                pace.BeginFrame();
                 old->MoveIcon(plan.dR, plan.dS);
                 if (!m_state.boolHide) {
                     m_host.ApplyShape(m_scene.GroupShape(*old));
@@ -112,7 +108,7 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
                     m_host.Refresh();
                     m_host.PumpMessages();
                 }
-                Wait(delay);
+                pace.Wait();
             }
             // Back to rest for the group's next appearance.
             old->MoveIcon(-plan.dR * float(plan.frames), -plan.dS * float(plan.frames));
@@ -136,7 +132,7 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
                                        m_settings.ring.RoteRad);
     g->MoveIcon(-plan.dR * float(plan.frames), -plan.dS * float(plan.frames));
     for (int f = 1; f <= plan.frames; ++f) {
-        m_host.BeginFrame();
+        pace.BeginFrame();
         g->MoveIcon(plan.dR, plan.dS);
         if (!m_state.boolHide) {
             m_host.ApplyShape(m_scene.GroupShape(*g));
@@ -147,7 +143,7 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
                 m_host.Refresh();
                 m_host.PumpMessages();
             }
-            Wait(delay);
+            pace.Wait();
         }
     }
 

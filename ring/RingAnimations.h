@@ -44,7 +44,6 @@ public:
 private:
     KRGroupItemPtr CurrentGroupPtr() const;
     bool MessageOn() const;
-    void Wait(int delay);
 
     RingState& m_state;
     RingScene& m_scene;

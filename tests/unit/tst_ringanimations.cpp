@@ -10,10 +10,12 @@
 #include <QtTest>
 #include <functional>
 
-// Stands in for the ring window: records what the animations ask of it, in order.
+// Stands in for the ring window: records what the animations ask of it, in order. Its clock
+// moves only by the waits and by what a test lets a step cost.
 class FakeHost : public RingAnimationHost {
 public:
     QStringList log;
+    qint64 now = 0;
     QList<QRegion> shapes;
     std::function<void()> onShape;
     std::function<void(int)> onPump; // called with the pump's ordinal, 1 first
@@ -36,7 +38,11 @@ public:
         if (onPump)
             onPump(++pumps);
     }
-    void Sleep(int ms) override { log << QStringLiteral("sleep %1").arg(ms); }
+    qint64 ClockNs() const override { return now; }
+    void SleepNs(qint64 ns) override {
+        log << QStringLiteral("sleep %1").arg(double(ns) / 1e6);
+        now += ns;
+    }
     void PlaySound(const QString& file) override { log << "sound " + file; }
     int Count(const QString& entry) const { return int(log.count(entry)); }
 };
@@ -61,6 +67,8 @@ private Q_SLOTS:
     void hideServedInsideASlide();
     void slideHiddenAndReturnToFirst();
     void showAfterGroupsWereRemoved();
+    void lateFramesAreMadeUp_data();
+    void lateFramesAreMadeUp();
 
 private:
     KRGroupItemPtr MakeGroup(const QString& caption, int items);
@@ -384,6 +392,37 @@ void TestRingAnimations::showAfterGroupsWereRemoved() {
     m_anim->ChangeGroup(5, true, true, true);
     QCOMPARE(m_state.CurrentGroup, qint16(0));
     QCOMPARE(m_host.Count("shape"), 9);
+    QVERIFY(!m_state.boolBusy);
+}
+
+void TestRingAnimations::lateFramesAreMadeUp_data() {
+    QTest::addColumn<bool>("roll");
+    QTest::addColumn<int>("secondFrameMs");
+    QTest::addColumn<QList<int>>("beginsMs");
+    // Frame 2 costs 80 ms, more than its delay of 50, frame 5 costs 30: the frames after them
+    // begin on the plan again, and the last one as planned (7 or 9 delays after the first).
+    QTest::newRow("show") << false << 80 << QList<int>{0, 50, 130, 150, 200, 250, 300, 350, 350};
+    // Two leaving frames and eight arriving ones keep one pace.
+    QTest::newRow("roll down") << true << 80
+                               << QList<int>{0, 50, 130, 150, 200, 250, 300, 350, 400, 450, 450};
+    // A second in the message loop is a pause, not work: the rest keeps its pace after it.
+    QTest::newRow("pause") << false << 1000
+                           << QList<int>{0, 50, 1050, 1100, 1150, 1200, 1250, 1300, 1300};
+}
+
+void TestRingAnimations::lateFramesAreMadeUp() {
+    QFETCH(bool, roll);
+    QFETCH(int, secondFrameMs);
+    QFETCH(QList<int>, beginsMs);
+    QList<int> begins;
+    m_host.onShape = [&] {
+        begins << int(m_host.now / 1000000);
+        const int frame = int(begins.size());
+        m_host.now += qint64(frame == 2 ? secondFrameMs : frame == 5 ? 30 : 0) * 1000000;
+    };
+    m_anim->ChangeGroup(roll ? 1 : 0, true, true, true);
+    QCOMPARE(begins, beginsMs);
+    QCOMPARE(m_host.Count("pump"), int(beginsMs.size()) - 1);
     QVERIFY(!m_state.boolBusy);
 }
 

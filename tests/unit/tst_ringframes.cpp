@@ -22,7 +22,7 @@ public:
     void ApplyShape(const QRegion& shape) override { m_shape = shape; }
     void Refresh() override { Check(); }
     void PumpMessages() override {}
-    void Sleep(int) override {}
+    void SleepNs(qint64) override {}
     void PlaySound(const QString&) override {}
 
     int frames = 0;
