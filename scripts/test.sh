@@ -32,8 +32,9 @@ run_tests() {
 echo "== format: clang-format-14 over the tracked sources"
 git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
 
-echo "== build: gcc, warnings as errors"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-Werror"
+echo "== build: gcc, warnings as errors (the benchmarks too, so they keep building)"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-Werror" \
+    -DKUROLO_BENCH=ON
 cmake --build build/test -j "$jobs"
 echo "== tests: gcc build"
 run_tests build/test
