@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -22,6 +21,7 @@ struct LoadResult;
 class FrmMainInput;
 class QAction;
 class QMenu;
+class QTimer;
 class StatusIcon;
 
 // The first-run message, word for word.
@@ -91,7 +91,6 @@ public:
     void ExitCommand();
     // Brings the window to the foreground and pops up the tray menu with its default item.
     void PopupTrayMenu() override;
-    void PopupTrayMenuNow();
     // Input that arrives through the window procedure; handled with the ring's navigation.
     void WheelMove(bool& boolDown) override;
     void DblClick() override;
@@ -131,6 +130,8 @@ protected:
 
 private:
     bool NoDialogOpen() const;
+    // The tray menu at the place it was asked for, unless the ring has come back meanwhile.
+    void PopupTrayMenuNow();
     void RunOptions(const std::function<bool(FrmMain&)>& open);
     // The monitor, work area and ring centre of the next show; the window fitted to them.
     void PlaceForShow();

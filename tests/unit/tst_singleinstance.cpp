@@ -1,7 +1,6 @@
 #include "TestSupport.h"
 #include "platform/SingleInstance.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -9,10 +8,6 @@
 #include <QProcess>
 #include <QtTest>
 
-#include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -31,34 +26,6 @@ QStringList Snapshot(const QString& folder) {
     }
     out.sort();
     return out;
-}
-
-// Connects to the claim of the running user's folder from a child process that runs as another
-// user, and sends one request. The child's exit code: 0 sent, 1 no connection, 2 no switch.
-int SendAsAnotherUser(const QString& folder, const QByteArray& line) {
-    const QByteArray name =
-        "kurolo-" + QByteArray::number(quint64(getuid())) + '-' +
-        QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha256)
-            .toHex()
-            .left(32);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    memcpy(addr.sun_path + 1, name.constData(), size_t(name.size()));
-    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
-    const pid_t child = fork();
-    if (child == 0) {
-        // Only system calls from here: the child of a threaded process.
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(2);
-        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&addr), length) != 0)
-            _exit(1);
-        const bool sent = send(fd, line.constData(), size_t(line.size()), 0) == line.size();
-        _exit(sent ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace
@@ -80,7 +47,12 @@ void TestSingleInstance::requestsAreTakenFromThisUserOnly() {
     QByteArrayList heard;
     platform::ServeInstanceRequests([&heard](const QByteArray& request) { heard << request; });
 
-    QCOMPARE(SendAsAnotherUser(folder.path(), "show\n"), 0);
+    // The peer's identity is the one in effect at its connect: the same name, sent as another
+    // user.
+    QCOMPARE(seteuid(65534), 0);
+    const bool sentAsAnother = platform::SendToRunningInstance(folder.path(), "show");
+    QCOMPARE(seteuid(0), 0);
+    QVERIFY(sentAsAnother);
     QVERIFY(platform::SendToRunningInstance(folder.path(), "mine"));
     QTRY_COMPARE(heard.size(), 1);
     QTest::qWait(200);

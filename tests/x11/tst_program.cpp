@@ -120,6 +120,8 @@ private:
     // ring in the task bar is no show.
     bool WaitShown();
     bool WaitHidden();
+    // A double-click on the tray icon, as the user gives it.
+    bool DoubleClickTrayIcon();
     QPoint Pointer();
     // The default centre: the middle of the (one) monitor, whatever the tray panel takes.
     QPoint RingCentre() { return QPoint(960, 540); }
@@ -201,6 +203,14 @@ bool TestProgram::WaitHidden() {
     return WaitRingHidden(*m_x, m_ring);
 }
 
+bool TestProgram::DoubleClickTrayIcon() {
+    const QSize size = m_x->size(m_trayIcon);
+    const QPoint icon = m_x->rootPosition(m_trayIcon) + QPoint(size.width() / 2, size.height() / 2);
+    return Xdotool(QStringLiteral("mousemove %1 %2 click --repeat 2 --delay 80 1")
+                       .arg(icon.x())
+                       .arg(icon.y()));
+}
+
 QPoint TestProgram::Pointer() {
     auto* r = xcb_query_pointer_reply(m_x->c(), xcb_query_pointer(m_x->c(), m_x->root()), nullptr);
     const QPoint p = r ? QPoint(r->root_x, r->root_y) : QPoint();
@@ -272,11 +282,7 @@ void TestProgram::hotKeyKeysDesktopAndTray() {
     QVERIFY(WaitHidden());
 
     // A double-click on the tray icon shows it too.
-    const QSize size = m_x->size(m_trayIcon);
-    const QPoint icon = m_x->rootPosition(m_trayIcon) + QPoint(size.width() / 2, size.height() / 2);
-    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click --repeat 2 --delay 80 1")
-                        .arg(icon.x())
-                        .arg(icon.y())));
+    QVERIFY(DoubleClickTrayIcon());
     QVERIFY(WaitShown());
     QVERIFY(Xdotool(QStringLiteral("key Escape")));
     QVERIFY(WaitHidden());
@@ -418,11 +424,7 @@ void TestProgram::refusedHotKeyKeepsRunning() {
     QVERIFY(Xdotool(QStringLiteral("key Escape")));
     QVERIFY(WaitHidden());
 
-    const QSize size = m_x->size(m_trayIcon);
-    const QPoint icon = m_x->rootPosition(m_trayIcon) + QPoint(size.width() / 2, size.height() / 2);
-    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click --repeat 2 --delay 80 1")
-                        .arg(icon.x())
-                        .arg(icon.y())));
+    QVERIFY(DoubleClickTrayIcon());
     QVERIFY(WaitShown());
     QVERIFY(Xdotool(QStringLiteral("key Escape")));
     QVERIFY(WaitHidden());
