@@ -1,5 +1,6 @@
 #include "XTestClient.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSize>
@@ -153,6 +154,30 @@ QList<quint32> XdotoolSearch(const QString& words) {
         if (const quint32 id = line.trimmed().toUInt())
             windows.append(id);
     return windows;
+}
+
+QList<quint32> ProgramWindows(qint64 pid, const QString& namePattern) {
+    return XdotoolSearch(
+        QStringLiteral("--all --onlyvisible --pid %1 --name %2").arg(pid).arg(namePattern));
+}
+
+quint32 WaitForProgramWindow(qint64 pid, const QString& namePattern, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (const QList<quint32> found = ProgramWindows(pid, namePattern); !found.isEmpty())
+            return found.first();
+        QTest::qWait(100);
+    }
+    return 0;
+}
+
+bool InTint2Tray(XTestClient& x, qint64 pid) {
+    const QList<quint32> hosts = XdotoolSearch(QStringLiteral("--class tint2"));
+    for (quint32 w : XdotoolSearch(QStringLiteral("--pid %1").arg(pid)))
+        for (xcb_window_t parent : x.ancestors(w))
+            if (hosts.contains(parent))
+                return true;
+    return false;
 }
 
 bool XTestClient::viewable(xcb_window_t window) {

@@ -61,3 +61,9 @@ bool WaitRingHidden(XTestClient& x, xcb_window_t ring);
 bool Xdotool(const QString& commands);
 // The windows xdotool finds for the search words.
 QList<quint32> XdotoolSearch(const QString& words);
+// The shown windows of the process whose title matches the pattern, nested ones included.
+QList<quint32> ProgramWindows(qint64 pid, const QString& namePattern);
+// The first such window to show within the time; 0 when none does.
+quint32 WaitForProgramWindow(qint64 pid, const QString& namePattern, int timeoutMs = 20000);
+// A window of the process sits inside the tint2 tray.
+bool InTint2Tray(XTestClient& x, qint64 pid);

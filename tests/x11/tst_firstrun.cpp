@@ -9,7 +9,6 @@
 #include "model/ItemFile.h"
 
 #include <QClipboard>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDrag>
 #include <QFile>
@@ -166,30 +165,15 @@ void TestFirstRun::start() {
 }
 
 QList<quint32> TestFirstRun::windows(const QString& name) {
-    return XdotoolSearch(QStringLiteral("--all --onlyvisible --pid %1 --name %2")
-                             .arg(m_program->processId())
-                             .arg(name));
+    return ProgramWindows(m_program->processId(), name);
 }
 
 quint32 TestFirstRun::waitForWindow(const QString& name) {
-    const QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired()) {
-        if (const QList<quint32> found = windows(name); !found.isEmpty())
-            return found.first();
-        QTest::qWait(100);
-    }
-    return 0;
+    return WaitForProgramWindow(m_program->processId(), name);
 }
 
 bool TestFirstRun::trayIconShown() {
-    const QList<quint32> hosts = XdotoolSearch(QStringLiteral("--class tint2"));
-    const QList<quint32> ours =
-        XdotoolSearch(QStringLiteral("--pid %1").arg(m_program->processId()));
-    for (quint32 w : ours)
-        for (xcb_window_t parent : m_x->ancestors(w))
-            if (hosts.contains(parent))
-                return true;
-    return false;
+    return InTint2Tray(*m_x, m_program->processId());
 }
 
 bool TestFirstRun::hotKeyFree() {
