@@ -97,6 +97,12 @@ public:
         return found;
     }
 
+    // Presses the hot key, timed from t's start, and waits for the ring as below.
+    bool SummonAndWait(xcb_window_t ring, QElapsedTimer& t, QRect* extents) {
+        t.start();
+        HotKey();
+        return WaitMappedAndShaped(ring, 5000, extents);
+    }
     // Waits for the ring's map and its first non-empty shape; false on timeout.
     bool WaitMappedAndShaped(xcb_window_t ring, int timeoutMs, QRect* extents) {
         bool mapped = false;
@@ -294,10 +300,8 @@ void BM_HotKeyToFirstFrameOnScreen(benchmark::State& state) {
         const QByteArray before = x.Pixels(x.Screen());
         const PageFaults faults0 = PageFaultsOf(g_run->process.processId());
         QElapsedTimer t;
-        t.start();
-        x.HotKey();
         QRect extents;
-        if (!x.WaitMappedAndShaped(g_run->ring, 5000, &extents)) {
+        if (!x.SummonAndWait(g_run->ring, t, &extents)) {
             state.SkipWithError("the ring did not show");
             return;
         }
@@ -494,10 +498,8 @@ void BM_HiddenMemory(benchmark::State& state) {
         for (int i = 0; i < 10; ++i) {
             const PageFaults faults0 = PageFaultsOf(pid);
             QElapsedTimer t;
-            t.start();
-            x.HotKey();
             QRect extents;
-            if (!x.WaitMappedAndShaped(g_run->ring, 5000, &extents)) {
+            if (!x.SummonAndWait(g_run->ring, t, &extents)) {
                 state.SkipWithError("the ring did not show");
                 return;
             }
