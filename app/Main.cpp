@@ -4,15 +4,15 @@
 #include "app/QtTranslations.h"
 #include "app/RingDialogs.h"
 #include "app/WaylandSession.h"
-#include "platform/DialogsOutOfTaskbar.h"
-#include "platform/FontAliases.h"
-#include "platform/Log.h"
-#include "platform/MemoryTrim.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SingleInstance.h"
+#include "platform/core/Log.h"
+#include "platform/core/MemoryTrim.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/ui/FontAliases.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/x11/DialogsOutOfTaskbar.h"
 #include "ring/AppIcon.h"
-#include "ring/MdlHotKey.h"
+#include "ring/RingHotKey.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFolder.h"
 
@@ -38,10 +38,10 @@ void EnableFontSmoothing() {
 constexpr qint64 kCommandLineParam = 1;
 const QByteArray kShowRequest = QByteArrayLiteral("show");
 
-void SummonAsHotKey(FrmMain* window) {
+void SummonAsHotKey(RingWindow* window) {
     if (window && !window->Unloaded())
-        MdlHotKey::WindowProc(*window, MdlHotKey::WM_HOTKEY, MdlHotKey::HotKeyIdentifier(),
-                              kCommandLineParam);
+        RingHotKey::WindowProc(*window, RingHotKey::WM_HOTKEY, RingHotKey::HotKeyIdentifier(),
+                               kCommandLineParam);
 }
 
 QStringList Arguments(int argc, char** argv) {
@@ -92,10 +92,10 @@ StartUpResult StartUp(const QSize& screenPixels) {
     const Settings settings = LoadSettings(screenPixels);
     EnableFontSmoothing();
 
-    result.mainWindow = new FrmMain(settings, ProgramRingServices());
+    result.mainWindow = new RingWindow(settings, ProgramRingServices());
     result.mainWindow->Load();
     // The window may have unloaded itself (first run cancelled, hot key refused).
-    if (settings.message.boolMsg && result.mainWindow)
+    if (settings.message.showMessage && result.mainWindow)
         result.mainWindow->InitMsg(settings.message);
     return result;
 }
@@ -139,7 +139,7 @@ int Main(int argc, char** argv) {
     StartUpResult started = StartUp(PrimaryScreenSize());
     if (!started.mainWindow)
         return 0;
-    const QPointer<FrmMain> window = started.mainWindow;
+    const QPointer<RingWindow> window = started.mainWindow;
     // The idle launcher lets go of its file pages only while nothing of it is on the screen.
     platform::SetFilePagesCondition([window] {
         return window && window->boolHide() && !QApplication::activeModalWidget() &&

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ring/FrmMain.h"
+#include "ring/RingWindow.h"
 #include "settings/SettingsFile.h"
 
 #include <QPointer>
@@ -8,7 +8,7 @@
 
 // What start-up leaves behind: the ring window, which holds the settings it read.
 struct StartUpResult {
-    QPointer<FrmMain> mainWindow; // owned by the caller; may delete itself when it unloads
+    QPointer<RingWindow> mainWindow; // owned by the caller; may delete itself when it unloads
 };
 
 // The start-up steps after the single-instance check, without the event loop: the defaults on a

@@ -1,6 +1,6 @@
 #include "app/QtTranslations.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -4,7 +4,7 @@
 #include "editors/EditorEntry.h"
 #include "editors/KeyName.h"
 #include "options/OptionsEntry.h"
-#include "platform/KeyMap.h"
+#include "platform/x11/KeyMap.h"
 
 RingServices ProgramRingServices() {
     RingServices dialogs;
@@ -16,11 +16,11 @@ RingServices ProgramRingServices() {
     dialogs.openItemEditor = [](GroupList& groups, qint16 currentGroup, int index) {
         return EditItemFromRing(groups, currentGroup, index, nullptr);
     };
-    dialogs.openOptions = [](FrmMain& window) { return options::OpenOptionsFromRing(window); };
-    dialogs.openKeyboardOptions = [](FrmMain& window) {
+    dialogs.openOptions = [](RingWindow& window) { return options::OpenOptionsFromRing(window); };
+    dialogs.openKeyboardOptions = [](RingWindow& window) {
         return options::OpenOptionsFromRing(window, options::kKeyboardPage);
     };
-    dialogs.openAbout = [](FrmMain& window) { options::OpenAboutFromRing(window); };
+    dialogs.openAbout = [](RingWindow& window) { options::OpenAboutFromRing(window); };
     dialogs.chooseFolder = [](const QString& prompt) { return editors::BrowseForFolder(prompt); };
     dialogs.hotKeyName = [](qint32 shift, qint32 code) {
         return KeyName(code, platform::HotKeyShiftToEventShift(shift), false);

@@ -1,6 +1,6 @@
 #include "app/WaylandSession.h"
 
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QDir>
 #include <QFile>

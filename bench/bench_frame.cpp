@@ -13,7 +13,7 @@
 namespace {
 
 struct Ring {
-    KRGroupItemPtr group;
+    GroupPtr group;
     RingScene scene;
     QRegion cursor;
     float dS = 0.0f;
@@ -28,9 +28,9 @@ std::unique_ptr<Ring> MakeRing(int items) {
     settings.MaxR = 300;
     settings.IconItv = 25;
     auto ring = std::make_unique<Ring>();
-    ring->group = std::make_shared<KRGroupItem>();
+    ring->group = std::make_shared<Group>();
     for (int i = 0; i < items; ++i) {
-        auto item = std::make_shared<KRShortcutItem>();
+        auto item = std::make_shared<ShortcutItem>();
         item->SetCaption(QStringLiteral("アイテム %1").arg(i));
         item->SetPath(QStringLiteral("/kurolo-bench/missing-%1").arg(i)); // notfound.ico
         if (i == 0)
@@ -46,7 +46,7 @@ std::unique_ptr<Ring> MakeRing(int items) {
     ring->scene.ResizeBackBuffer(desk.size());
     ring->scene.SetPicDsk(desk);
     MessageSettings message;
-    message.boolMsg = true;
+    message.showMessage = true;
     message.MsgStyle = QStringLiteral("[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%");
     message.MsgAlign = 1;
     message.MsgColor = 0xFFFFFF;
@@ -61,7 +61,7 @@ std::unique_ptr<Ring> MakeRing(int items) {
 
 void BM_Frame(benchmark::State& state) {
     auto ring = MakeRing(int(state.range(0)));
-    KRGroupItem& g = *ring->group;
+    Group& g = *ring->group;
     for (auto _ : state) {
         g.MoveIcon(Unchanged, ring->dS);
         const QString text = ring->scene.DecodeMsg(g);
@@ -75,7 +75,7 @@ void BM_Frame(benchmark::State& state) {
 
 void BM_ComposeOnly(benchmark::State& state) {
     auto ring = MakeRing(int(state.range(0)));
-    KRGroupItem& g = *ring->group;
+    Group& g = *ring->group;
     const QString text = ring->scene.DecodeMsg(g);
     for (auto _ : state) {
         QRegion shape = ring->scene.FullShape(g, ring->cursor, &text);
@@ -86,12 +86,12 @@ void BM_ComposeOnly(benchmark::State& state) {
 // The same union built region by region, for comparison.
 void BM_ComposeByUnion(benchmark::State& state) {
     auto ring = MakeRing(int(state.range(0)));
-    KRGroupItem& g = *ring->group;
+    Group& g = *ring->group;
     const QString text = ring->scene.DecodeMsg(g);
     const QRegion message =
-        MessageRegion(ring->scene.FrameFor(g, text), ring->scene.Pictures().rgnTiles());
+        MessageRegion(ring->scene.FrameFor(g, text), ring->scene.Pictures().tileRegions());
     for (auto _ : state) {
-        QRegion shape = g.hRgn();
+        QRegion shape = g.Region();
         shape += ring->cursor;
         shape += message;
         benchmark::DoNotOptimize(shape);
@@ -100,7 +100,7 @@ void BM_ComposeByUnion(benchmark::State& state) {
 
 void BM_PaintOnly(benchmark::State& state) {
     auto ring = MakeRing(int(state.range(0)));
-    KRGroupItem& g = *ring->group;
+    Group& g = *ring->group;
     const QString text = ring->scene.DecodeMsg(g);
     for (auto _ : state) {
         ring->scene.PaintIcons(g, true);

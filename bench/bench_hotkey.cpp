@@ -12,7 +12,7 @@
 #include "BenchCpu.h"
 #include "BenchItemFile.h"
 #include "BenchMemory.h"
-#include "platform/ProgramFolder.h"
+#include "platform/core/ProgramFolder.h"
 #include "ring/RingFramePlan.h"
 #include "settings/SettingsFile.h"
 

@@ -1,6 +1,6 @@
 // Region building from icons, and icon look-ups answered by the cache (the ring's reload path).
 #include "model/RegionConversion.h"
-#include "platform/IconSource.h"
+#include "platform/icons/IconSource.h"
 
 #include <QGuiApplication>
 #include <QPainter>

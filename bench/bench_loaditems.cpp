@@ -2,7 +2,7 @@
 // temporary folder, theme icons as icon files, some missing paths), with icons and regions.
 #include "model/ItemFile.h"
 #include "model/ItemIcons.h"
-#include "platform/IconSource.h"
+#include "platform/icons/IconSource.h"
 #include "settings/Settings.h"
 
 #include <QDirIterator>
@@ -57,11 +57,11 @@ struct Fixture {
 
         GroupList groups;
         for (int g = 0; g < kGroups; ++g) {
-            auto group = std::make_shared<KRGroupItem>();
+            auto group = std::make_shared<Group>();
             group->SetCaption(QString("グループ%1").arg(g));
             for (int i = 0; i < kItemsPerGroup; ++i) {
                 const int n = g * kItemsPerGroup + i;
-                auto item = std::make_shared<KRShortcutItem>();
+                auto item = std::make_shared<ShortcutItem>();
                 item->SetPath(n % 37 == 0 ? dir.filePath("missing") : paths[n % paths.size()]);
                 if (item->Caption().isEmpty())
                     item->SetCaption("x");

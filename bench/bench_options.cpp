@@ -2,9 +2,9 @@
 // tests/x11/xsession.sh): from the command to the dialog on screen, and from OK to the ring
 // re-applied (hot key, desktop hook, relayout of 100 groups of 50 items, pictures).
 #include "app/RingDialogs.h"
-#include "platform/ProgramFolder.h"
-#include "platform/RingWindowX11.h"
-#include "ring/FrmMain.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/x11/RingWindowX11.h"
+#include "ring/RingWindow.h"
 #include "settings/Settings.h"
 
 #include <QApplication>
@@ -48,7 +48,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->inherits("FrmOptn")) {
+        if (event->type() == QEvent::Paint && watched->inherits("OptionsDialog")) {
             painted = true;
             dialog = static_cast<QWidget*>(watched);
         }
@@ -74,7 +74,7 @@ void BM_OptionsOpenAndReapply(benchmark::State& state) {
     settings.keys.HotKeyCode = 32;
     settings.keys.HotKeyShift = 1;
 
-    FrmMain ring(settings, ProgramRingServices());
+    RingWindow ring(settings, ProgramRingServices());
     ring.Load();
     PaintProbe probe;
     qApp->installEventFilter(&probe);

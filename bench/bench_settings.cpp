@@ -1,7 +1,7 @@
 // Start-up cost of the settings reader: every read parses krl.ini anew, so the size cap of the
 // profile layer bounds how long a hostile file can hold start-up.
-#include "platform/PrivateProfile.h"
-#include "platform/ProgramFolder.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/files/PrivateProfile.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 

@@ -1,6 +1,6 @@
 // What a sound costs the caller (the UI thread, mid-frame) and what reading one costs the worker.
 #include "formats/WaveFile.h"
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 
 #include <QByteArray>
 #include <QFile>

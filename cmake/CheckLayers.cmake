@@ -1,15 +1,19 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when a source includes a header of a folder its library does not depend on.
-# Run with -DLAYERS_FILE=<file that sets KUROLO_LAYERS and KUROLO_ALLOWED_<folder>> -DSOURCE_DIR=<dir>.
+# Fails when a source includes a header of a folder its library does not depend on. A folder is
+# a top-level folder (ring, model, ...) or a room of the platform layer (platform/x11, ...).
+# Run with -DLAYERS_FILE=<file that sets KUROLO_LAYERS and KUROLO_ALLOWED_<folder>> -DSOURCE_DIR=<dir>
+# (in KUROLO_ALLOWED_<folder> a room's slash is an underscore).
 include(${LAYERS_FILE})
 set(failed FALSE)
+set(folder_pattern "(platform/[A-Za-z0-9_]+|[A-Za-z0-9_]+)/")
 foreach(layer IN LISTS KUROLO_LAYERS)
+    string(REPLACE "/" "_" layer_name ${layer})
     file(GLOB sources ${SOURCE_DIR}/${layer}/*.cpp ${SOURCE_DIR}/${layer}/*.h)
     foreach(source IN LISTS sources)
-        file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z_]+/")
+        file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"${folder_pattern}")
         foreach(line IN LISTS includes)
-            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z_]+)/.*" "\\1" folder "${line}")
-            if(NOT folder IN_LIST KUROLO_ALLOWED_${layer})
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"${folder_pattern}.*" "\\1" folder "${line}")
+            if(NOT folder IN_LIST KUROLO_ALLOWED_${layer_name})
                 file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
                 message(SEND_ERROR "${name}: includes ${folder}/, which ${layer}/ does not depend on")
                 set(failed TRUE)

@@ -1,6 +1,6 @@
 #include "editors/CommonDialogs.h"
 
-#include "platform/FontAvailability.h"
+#include "platform/ui/FontAvailability.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "editors/EditorDrops.h"
 
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QFileInfo>
 #include <QMimeData>

@@ -1,27 +1,27 @@
 #include "editors/EditorEntry.h"
 
 #include "editors/EditorWindow.h"
-#include "editors/FrmEditGroup.h"
-#include "editors/FrmEditItem.h"
+#include "editors/GroupEditor.h"
+#include "editors/ItemEditor.h"
 #include "editors/SaveMessages.h"
 #include "model/ItemFile.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 using namespace platform;
 
 bool EditGroupsFromRing(const GroupList& groups, int currentGroup, QWidget* parent) {
-    FrmEditGroup editor(parent);
+    GroupEditor editor(parent);
     editor.Init(groups, currentGroup);
     RunModal(&editor);
     return editor.Saved();
 }
 
 bool EditItemFromRing(const GroupList& groups, int currentGroup, int itemIndex, QWidget* parent) {
-    const KRGroupItemPtr group = groups.value(currentGroup);
-    const KRShortcutItemPtr item = group ? group->Item(itemIndex) : nullptr;
+    const GroupPtr group = groups.value(currentGroup);
+    const ShortcutItemPtr item = group ? group->Item(itemIndex) : nullptr;
     if (!item)
         return false;
-    FrmEditItem editor(parent);
+    ItemEditor editor(parent);
     editor.Init(item, itemIndex, currentGroup, groups);
     editor.SetCommitCheck([&] {
         const SaveResult check = CheckItemsForSave(groups);

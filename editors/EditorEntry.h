@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/KRGroupItem.h"
+#include "model/Group.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 #include "editors/JumpKeyCheck.h"
 
 #include "editors/KeyName.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 #include "settings/IniFile.h"
 
 using namespace platform;
@@ -26,10 +26,10 @@ constexpr int kOverlapStyle = MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION;
 
 } // namespace
 
-bool IsEmptyGroup(const KRGroupItem& group) {
+bool IsEmptyGroup(const Group& group) {
     if (group.ItemNum() != 1)
         return false;
-    const KRShortcutItemPtr only = group.Item(0);
+    const ShortcutItemPtr only = group.Item(0);
     return only && only->Caption().isEmpty() && only->Path().isEmpty();
 }
 
@@ -86,10 +86,10 @@ bool CheckItemJumpKey(const GroupList& groups, int itemIndex, int groupIndex, in
                       QWidget* parent) {
     if (code == 0)
         return true;
-    const KRGroupItemPtr own = groups.value(groupIndex);
+    const GroupPtr own = groups.value(groupIndex);
     if (own) {
         for (int i = 0; i < own->ItemNum(); ++i) {
-            const KRShortcutItemPtr item = own->Item(i);
+            const ShortcutItemPtr item = own->Item(i);
             if (i == itemIndex || !item)
                 continue;
             if (SameKey(item->KeyChar(), item->KeyShift(), code, shift)) {
@@ -102,7 +102,7 @@ bool CheckItemJumpKey(const GroupList& groups, int itemIndex, int groupIndex, in
         return true;
     const QString ownCaption = own ? own->Caption() : QString();
     for (int g = 0; g < groups.size(); ++g) {
-        const KRGroupItemPtr& other = groups[g];
+        const GroupPtr& other = groups[g];
         if (g == groupIndex || !other)
             continue;
         if (!SameKey(other->KeyChar(), other->KeyShift(), code, shift))
@@ -127,7 +127,7 @@ CommitCheckResult CommitJumpKeyCheck(const GroupList& groups, QWidget* parent) {
         return {false, -1};
     }
     for (int i = 0; i < groups.size(); ++i) {
-        const KRGroupItem& g = *groups[i];
+        const Group& g = *groups[i];
         if (IsEmptyGroup(g)) {
             MsgBox(EmptyGroupMessage(), MB_OK, kDefaultMsgBoxTitle, parent);
             return {false, i};
@@ -147,9 +147,9 @@ CommitCheckResult CommitJumpKeyCheck(const GroupList& groups, QWidget* parent) {
         for (int k = 0; k < groups.size() && !ignored; ++k) {
             if (k == i)
                 continue;
-            const KRGroupItem& other = *groups[k];
+            const Group& other = *groups[k];
             for (int j = 0; j < other.ItemNum(); ++j) {
-                const KRShortcutItemPtr item = other.Item(j);
+                const ShortcutItemPtr item = other.Item(j);
                 if (!item || !SameKey(item->KeyChar(), item->KeyShift(), g.KeyChar(), g.KeyShift()))
                     continue;
                 const int answer = MsgBox(JumpKeyM4(g.Caption(), other.Caption(), item->Caption(),
@@ -169,11 +169,11 @@ CommitCheckResult CommitJumpKeyCheck(const GroupList& groups, QWidget* parent) {
     return {true, -1};
 }
 
-bool MoveJumpKeyCheck(const KRGroupItem& target, KRShortcutItem& moved, QWidget* parent) {
+bool MoveJumpKeyCheck(const Group& target, ShortcutItem& moved, QWidget* parent) {
     if (moved.KeyChar() == 0)
         return false;
     for (int j = 0; j < target.ItemNum(); ++j) {
-        const KRShortcutItemPtr other = target.Item(j);
+        const ShortcutItemPtr other = target.Item(j);
         if (!other || other->Path() == moved.Path())
             continue;
         if (SameKey(other->KeyChar(), other->KeyShift(), moved.KeyChar(), moved.KeyShift())) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/KRGroupItem.h"
+#include "model/Group.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@ class QWidget;
 // Ignore switches off for good (NotAskKeyCompete in krl.ini).
 
 // An empty group: its only item has neither caption nor path.
-bool IsEmptyGroup(const KRGroupItem& group);
+bool IsEmptyGroup(const Group& group);
 
 // NotAskKeyCompete as stored (0 when missing); nonzero switches the overlap warnings off.
 qint32 ReadNotAskKeyCompete();
@@ -42,4 +42,4 @@ CommitCheckResult CommitJumpKeyCheck(const GroupList& groups, QWidget* parent = 
 
 // After moved was put into target: a key already used by another item of target (one with a
 // different path) is cleared after a message. True when the key was cleared.
-bool MoveJumpKeyCheck(const KRGroupItem& target, KRShortcutItem& moved, QWidget* parent = nullptr);
+bool MoveJumpKeyCheck(const Group& target, ShortcutItem& moved, QWidget* parent = nullptr);

@@ -1,7 +1,7 @@
 #include "editors/KeyCapture.h"
 
 #include "editors/KeyName.h"
-#include "platform/KeyMap.h"
+#include "platform/x11/KeyMap.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

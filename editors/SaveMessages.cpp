@@ -1,20 +1,20 @@
 #include "editors/SaveMessages.h"
 
 #include "editors/JumpKeyCheck.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 using namespace platform;
 
 namespace {
 
 QString GroupCaption(const GroupList& groups, int g) {
-    const KRGroupItemPtr group = groups.value(g);
+    const GroupPtr group = groups.value(g);
     return group ? group->Caption() : QString();
 }
 
 QString ItemCaption(const GroupList& groups, int g, int i) {
-    const KRGroupItemPtr group = groups.value(g);
-    const KRShortcutItemPtr item = group ? group->Item(i) : nullptr;
+    const GroupPtr group = groups.value(g);
+    const ShortcutItemPtr item = group ? group->Item(i) : nullptr;
     return item ? item->Caption() : QString();
 }
 
@@ -22,7 +22,7 @@ QString ItemCaption(const GroupList& groups, int g, int i) {
 
 int CheckEditorCaptions(const GroupList& groups, QWidget* parent) {
     for (int g = 0; g < groups.size(); ++g) {
-        const KRGroupItem& group = *groups[g];
+        const Group& group = *groups[g];
         if (group.Caption().isEmpty()) {
             MsgBox(QStringLiteral("名前が入力されていないグループがあります。\r\n"
                                   "グループの名前を入力してください。"),

@@ -1,6 +1,6 @@
 // Arbitrary bytes as a settings file: reading must stay in bounds, and a write must change only
 // its own line and read back.
-#include "platform/PrivateProfile.h"
+#include "platform/files/PrivateProfile.h"
 
 #include <cstdint>
 #include <cstdlib>

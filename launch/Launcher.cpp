@@ -1,8 +1,8 @@
 #include "launch/Launcher.h"
 
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "platform/ShellOpen.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/shell/ShellOpen.h"
+#include "platform/ui/MessageBox.h"
 
 namespace launch {
 

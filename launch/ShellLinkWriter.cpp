@@ -1,7 +1,7 @@
 #include "launch/ShellLinkWriter.h"
 
 #include "formats/CodePage.h"
-#include "platform/WholeFileSave.h"
+#include "platform/files/WholeFileSave.h"
 
 #include <QDateTime>
 #include <QFileInfo>

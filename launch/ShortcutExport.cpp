@@ -1,7 +1,7 @@
 #include "launch/ShortcutExport.h"
 
 #include "launch/ShellLinkWriter.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -81,12 +81,12 @@ QString QuotePath(const QString& text) {
 
 QList<ExportGroup> SnapshotGroups(const GroupList& groups) {
     QList<ExportGroup> out;
-    for (const KRGroupItemPtr& g : groups) {
+    for (const GroupPtr& g : groups) {
         if (!g)
             continue;
         ExportGroup group{g->Caption(), {}};
         for (int i = 0; i < g->ItemNum(); ++i) {
-            const KRShortcutItemPtr item = g->Item(i);
+            const ShortcutItemPtr item = g->Item(i);
             if (!item || (item->Caption().isEmpty() && item->Path().isEmpty()))
                 continue;
             group.items.append({item->Caption(), item->Path(), item->DirPath(), item->Parameter(),

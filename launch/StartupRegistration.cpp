@@ -1,8 +1,8 @@
 #include "launch/StartupRegistration.h"
 
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "platform/WholeFileSave.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/files/WholeFileSave.h"
+#include "platform/ui/MessageBox.h"
 #include "settings/SettingsFolder.h"
 
 #include <QCoreApplication>

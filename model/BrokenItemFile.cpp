@@ -1,6 +1,6 @@
 #include "model/BrokenItemFile.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <QFile>
 

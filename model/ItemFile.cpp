@@ -2,8 +2,8 @@
 
 #include "model/ItemFileEncoding.h"
 #include "model/ItemFileFormat.h"
-#include "platform/Log.h"
-#include "platform/WholeFileSave.h"
+#include "platform/core/Log.h"
+#include "platform/files/WholeFileSave.h"
 #include "settings/SettingsFolder.h"
 
 #include <QFile>
@@ -21,12 +21,12 @@ const QLatin1StringView kRootStart("<Kurolo>");
 const QLatin1StringView kRootEnd("</Kurolo>");
 const QLatin1StringView kCrLf("\r\n");
 
-bool SameGroup(const GroupFields& f, const KRGroupItem& g) {
+bool SameGroup(const GroupFields& f, const Group& g) {
     return f.caption == g.Caption() && f.comment == g.Comment() && f.keyChar == g.KeyChar() &&
            f.keyShift == g.KeyShift();
 }
 
-bool SameItem(const ItemFields& f, const KRShortcutItem& i) {
+bool SameItem(const ItemFields& f, const ShortcutItem& i) {
     return f.caption == i.Caption() && f.comment == i.Comment() && f.path == i.Path() &&
            f.dirPath == i.DirPath() && f.param == i.Parameter() && f.showCmd == i.ShowCmd() &&
            f.iconPath == i.IconPath() && f.iconIndex == i.IconIndex() && f.keyChar == i.KeyChar() &&
@@ -43,7 +43,7 @@ SaveResult ReadsBackAs(QStringView text, const GroupList& groups) {
             bad.group = g;
             if (g >= groups.size())
                 return false;
-            const KRGroupItem& group = *groups.at(g);
+            const Group& group = *groups.at(g);
             GroupFields gf;
             qsizetype gs = 0;
             if (!ParseGroupFields(block, gf, gs) || !SameGroup(gf, group))
@@ -77,13 +77,13 @@ SaveResult Check(const GroupList& groups, QByteArray* bytes) {
     if (groups.isEmpty())
         return {SaveError::NoGroups};
     for (int g = 0; g < groups.size(); ++g) {
-        const KRGroupItemPtr& group = groups.at(g);
+        const GroupPtr& group = groups.at(g);
         if (!group)
             return {SaveError::MissingGroup, g};
         if (group->Caption().isEmpty())
             return {SaveError::EmptyGroupCaption, g};
         for (int i = 0; i < group->ItemNum(); ++i) {
-            const KRShortcutItemPtr item = group->Item(i);
+            const ShortcutItemPtr item = group->Item(i);
             if (item->Caption().isEmpty())
                 return {SaveError::EmptyItemCaption, g, i};
             if (item->Path().isEmpty())
@@ -169,7 +169,7 @@ bool LoadItemsFromText(QStringView text, GroupList& groups, const RingSettings& 
     bool broken = false;
     const qsizetype count =
         ForEachBlock(text, 0, kGroupStart, kGroupEnd, room, [&](QStringView block) {
-            auto group = std::make_shared<KRGroupItem>();
+            auto group = std::make_shared<Group>();
             if (!group->GetFromXML(block, ring)) {
                 if (why)
                     *why = DiagnoseGroupBlock(text, block, index);
@@ -199,7 +199,7 @@ bool LoadItems(const QString& path, GroupList& groups, const RingSettings& ring,
 QString ItemFileText(const GroupList& groups) {
     QString text;
     text += kShiftJisDeclaration + kCrLf + kRootStart + kCrLf;
-    for (const KRGroupItemPtr& group : groups)
+    for (const GroupPtr& group : groups)
         if (group)
             text += group->ConvXML();
     text += kRootEnd;

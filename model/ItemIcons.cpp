@@ -1,7 +1,7 @@
 #include "model/ItemIcons.h"
 
 #include "model/RegionConversion.h"
-#include "platform/IconSource.h"
+#include "platform/icons/IconSource.h"
 
 #include <QHash>
 

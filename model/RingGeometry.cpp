@@ -6,15 +6,15 @@
 
 using namespace ringgeo;
 
-float WrapAngle(float sita) {
-    const bool negative = sita < 0.0f;
+float WrapAngle(float angle) {
+    const bool negative = angle < 0.0f;
     // Far out, a step of 6.283184 would barely move the value (or not at all): take the
     // remainder first so the loop below runs a few times at most.
-    if (std::fabs(sita) > 64.0f * kAngleBound)
-        sita = float(std::fmod(double(sita), kAngleBoundStep));
-    while (sita < 0.0f || sita > kAngleBound)
-        sita = float(negative ? double(sita) + kAngleBoundStep : double(sita) - kAngleBoundStep);
-    return sita;
+    if (std::fabs(angle) > 64.0f * kAngleBound)
+        angle = float(std::fmod(double(angle), kAngleBoundStep));
+    while (angle < 0.0f || angle > kAngleBound)
+        angle = float(negative ? double(angle) + kAngleBoundStep : double(angle) - kAngleBoundStep);
+    return angle;
 }
 
 qint32 RoundOffset(double v) {
@@ -42,12 +42,12 @@ float RingRadius(const RingSettings& ring, int n) {
     return r;
 }
 
-void LayOutGroup(KRGroupItem& group, const RingSettings& ring) {
+void LayOutGroup(Group& group, const RingSettings& ring) {
     const int n = group.ItemNum();
     const float r = RingRadius(ring, n);
     const QPoint centre(ring.CenterX, ring.CenterY);
     for (int i = 0; i < n; ++i) {
-        const KRShortcutItemPtr item = group.Item(i);
+        const ShortcutItemPtr item = group.Item(i);
         if (item) {
             item->SetCentre(centre);
             item->SetLocation(r, float(i * kFullTurn / n + kTopAngle));
@@ -57,11 +57,11 @@ void LayOutGroup(KRGroupItem& group, const RingSettings& ring) {
 
 void RelayoutGroups(const GroupList& groups, const RingSettings& ring) {
     const QPoint centre(ring.CenterX, ring.CenterY);
-    for (const KRGroupItemPtr& group : groups) {
+    for (const GroupPtr& group : groups) {
         if (!group)
             continue;
         for (int i = 0; i < group->ItemNum(); ++i)
-            if (const KRShortcutItemPtr item = group->Item(i))
+            if (const ShortcutItemPtr item = group->Item(i))
                 item->SetCentre(centre);
         group->SetR(RingRadius(ring, group->ItemNum()));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/KRGroupItem.h"
+#include "model/Group.h"
 #include "settings/Settings.h"
 
 #include <QtGlobal>
@@ -24,7 +24,7 @@ inline constexpr double kTopAngle = 4.7123895;
 
 // An angle brought into 0 ... 6.283184 by whole steps of 6.283184 (added for a negative
 // angle, subtracted otherwise).
-float WrapAngle(float sita);
+float WrapAngle(float angle);
 
 // Offsets from the centre stay within this many pixels, far beyond any screen, so moving a
 // region by the difference of two offsets can never overflow.
@@ -39,7 +39,7 @@ float RingRadius(const RingSettings& ring, int n);
 
 // The layout of a freshly read group around the ring's centre: item i at RingRadius(n) and
 // i * 6.283186 / n + 4.7123895, so item 0 stands at the top.
-void LayOutGroup(KRGroupItem& group, const RingSettings& ring);
+void LayOutGroup(Group& group, const RingSettings& ring);
 
 // After the ring settings changed: every group gets its new centre and radius, angles (and with
 // them the selected item at the top) stay.

@@ -2,13 +2,13 @@
 
 #include "editors/CommonDialogs.h"
 #include "launch/Launcher.h"
-#include "platform/GioOpen.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "platform/WholeFileSave.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/files/WholeFileSave.h"
+#include "platform/shell/GioOpen.h"
+#include "platform/ui/MessageBox.h"
 #include "ring/RingPictures.h"
 #include "settings/SettingsFolder.h"
-#include "ui_FrmOptn.h"
+#include "ui_OptionsDialog.h"
 
 #include <QDir>
 #include <QEvent>
@@ -70,11 +70,11 @@ QColor FromColorRef(qint32 c) {
 
 } // namespace
 
-MessagePage::MessagePage(Ui::FrmOptn& form, const MessageSettings& m, RingPictures* pictures,
+MessagePage::MessagePage(Ui::OptionsDialog& form, const MessageSettings& m, RingPictures* pictures,
                          QWidget* owner)
     : QObject(owner), ui(form), m_pictures(pictures) {
     // OptnMsgSet: the ring's message state into the page.
-    ui.ChkMsg->setChecked(m.boolMsg);
+    ui.ChkMsg->setChecked(m.showMessage);
     QRadioButton* pos[] = {ui.OptPos_0, ui.OptPos_1, ui.OptPos_2};
     QRadioButton* align[] = {ui.OptAlign_0, ui.OptAlign_1, ui.OptAlign_2};
     pos[qBound<int>(0, m.MsgPos, 2)]->setChecked(true);
@@ -123,7 +123,7 @@ QString MessagePage::HalfEncodeMsg(const QString& text) {
 
 MessageSettings MessagePage::Result() const {
     MessageSettings m;
-    m.boolMsg = ui.ChkMsg->isChecked();
+    m.showMessage = ui.ChkMsg->isChecked();
     m.MsgPos = ui.OptPos_2->isChecked() ? 2 : ui.OptPos_1->isChecked() ? 1 : 0;
     m.MsgAlign = ui.OptAlign_2->isChecked() ? 2 : ui.OptAlign_1->isChecked() ? 1 : 0;
     QString box = ui.TxtStyle->toPlainText();

@@ -10,7 +10,7 @@ class RingPictures;
 class QLabel;
 class QWidget;
 namespace Ui {
-class FrmOptn;
+class OptionsDialog;
 }
 
 // The message page: whether and how the caption message shows, its template, font and colour,
@@ -20,7 +20,7 @@ class MessagePage : public QObject {
     Q_OBJECT
 public:
     // message: the ring's message state; pictures: the ring's (may be null: previews stay empty).
-    MessagePage(Ui::FrmOptn& ui, const MessageSettings& message, RingPictures* pictures,
+    MessagePage(Ui::OptionsDialog& ui, const MessageSettings& message, RingPictures* pictures,
                 QWidget* owner);
 
     // OK's view of the page, with the template encoded for the file.
@@ -52,7 +52,7 @@ private:
     void EnableMessageControls();
     QWidget* Owner() const;
 
-    Ui::FrmOptn& ui;
+    Ui::OptionsDialog& ui;
     RingPictures* m_pictures;
     QString m_fontName;
     qreal m_fontSize = 9;

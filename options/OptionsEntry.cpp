@@ -1,11 +1,11 @@
 #include "options/OptionsEntry.h"
 
-#include "options/FrmOptn.h"
-#include "options/FrmVer.h"
+#include "options/AboutBox.h"
+#include "options/OptionsDialog.h"
 #include "ring/CaptionMessage.h"
-#include "ring/FrmMain.h"
+#include "ring/RingWindow.h"
 #include "settings/SettingsFile.h"
-#include "ui_FrmOptn.h"
+#include "ui_OptionsDialog.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,7 +24,7 @@ void Centre(QWidget& dialog) {
 MessageSettings MessageFromRing(const CaptionMessage& m) {
     const QColor c = m.TextColor();
     MessageSettings s;
-    s.boolMsg = m.boolMsg();
+    s.showMessage = m.showMessage();
     s.MsgPos = m.MsgPos();
     s.MsgStyle = m.MsgStyle();
     s.MsgAlign = m.MsgAlign();
@@ -34,7 +34,7 @@ MessageSettings MessageFromRing(const CaptionMessage& m) {
     return s;
 }
 
-void CommitOptions(const FrmOptn& dialog, const std::function<void(const Settings&)>& apply) {
+void CommitOptions(const OptionsDialog& dialog, const std::function<void(const Settings&)>& apply) {
     if (apply)
         apply(dialog.Result());
     // The file takes the centre of the boxes; the ring keeps its own until the next start.
@@ -44,16 +44,16 @@ void CommitOptions(const FrmOptn& dialog, const std::function<void(const Setting
     SaveSettings(saved);
 }
 
-bool OpenOptionsFromRing(FrmMain& window, int page) {
+bool OpenOptionsFromRing(RingWindow& window, int page) {
     Settings initial = window.settings();
     // A message that is off (switched off, or refused at start) shows what the file holds, so
     // an OK does not replace the user's template and font with the ring's blanks.
-    if (window.Scene().Message().boolMsg())
+    if (window.Scene().Message().showMessage())
         initial.message = MessageFromRing(window.Scene().Message());
     else
-        initial.message.boolMsg = false;
+        initial.message.showMessage = false;
     // No parent: the ring window is invisible while the dialog is open.
-    FrmOptn dialog(initial, &window.Scene().Pictures());
+    OptionsDialog dialog(initial, &window.Scene().Pictures());
     Centre(dialog);
     dialog.Form().TSOptn->setCurrentIndex(page);
     dialog.exec();
@@ -66,8 +66,8 @@ bool OpenOptionsFromRing(FrmMain& window, int page) {
     return true;
 }
 
-void OpenAboutFromRing(FrmMain&) {
-    FrmVer about;
+void OpenAboutFromRing(RingWindow&) {
+    AboutBox about;
     Centre(about);
     about.exec();
 }

@@ -5,8 +5,8 @@
 #include <functional>
 
 class CaptionMessage;
-class FrmMain;
-class FrmOptn;
+class RingWindow;
+class OptionsDialog;
 
 // The options dialog and the about box as the ring window opens them.
 namespace options {
@@ -16,7 +16,7 @@ MessageSettings MessageFromRing(const CaptionMessage& message);
 
 // What OK of the dialog does: the new settings go to apply (the window takes them and its
 // message settings), and krl.ini is written with the centre of the boxes.
-void CommitOptions(const FrmOptn& dialog, const std::function<void(const Settings&)>& apply);
+void CommitOptions(const OptionsDialog& dialog, const std::function<void(const Settings&)>& apply);
 
 // The pages of the dialog's tab strip that callers open it on.
 inline constexpr int kFirstPage = 0;
@@ -24,9 +24,9 @@ inline constexpr int kKeyboardPage = 3;
 
 // "オプション...": the dialog, modal, on the window's settings, message state and pictures,
 // showing page. True after OK (everything stored, written and handed to the window).
-bool OpenOptionsFromRing(FrmMain& window, int page = kFirstPage);
+bool OpenOptionsFromRing(RingWindow& window, int page = kFirstPage);
 
 // "バージョン情報...": the about box, modal.
-void OpenAboutFromRing(FrmMain& window);
+void OpenAboutFromRing(RingWindow& window);
 
 } // namespace options

@@ -2,7 +2,7 @@
 
 #include "editors/KeyCapture.h"
 #include "editors/KeyName.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "options/SoundPage.h"
 
 #include "editors/CommonDialogs.h"
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 #include "settings/SettingsFolder.h"
 
 #include <QCheckBox>
@@ -24,10 +24,10 @@ QString InProgramOrSettingsFolder(const QString& text) {
 
 SoundPage::SoundPage(const Row (&rows)[4], const SoundSettings& s, QWidget* owner)
     : QObject(owner), m_owner(owner) {
-    const std::pair<bool, QString> saved[4] = {{s.boolSEHor, s.SEHor},
-                                               {s.boolSEUp, s.SEUp},
-                                               {s.boolSEDown, s.SEDown},
-                                               {s.boolSEExe, s.SEExe}};
+    const std::pair<bool, QString> saved[4] = {{s.playSlideSound, s.SEHor},
+                                               {s.playRollUpSound, s.SEUp},
+                                               {s.playRollDownSound, s.SEDown},
+                                               {s.playLaunchSound, s.SEExe}};
     for (int i = 0; i < 4; ++i) {
         const Row r = m_rows[i] = rows[i];
         r.check->setChecked(saved[i].first);

@@ -1,6 +1,6 @@
 #include "ring/CaptionMessage.h"
 
-#include "platform/FontAvailability.h"
+#include "platform/ui/FontAvailability.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ void CaptionMessage::InitMsg(const MessageSettings& message) {
     const qint32 col = message.MsgColor;
     const QString& strFont = message.MsgFont;
     const qint16 intSize = message.MsgFontSize;
-    if (!message.boolMsg) {
-        m_boolMsg = false;
+    if (!message.showMessage) {
+        m_showMessage = false;
         return;
     }
     m_msgStyle = style;
@@ -80,7 +80,7 @@ void CaptionMessage::InitMsg(const MessageSettings& message) {
         m_font.setPointSize(intSize);
     else
         refused = true;
-    m_boolMsg = !refused;
+    m_showMessage = !refused;
 }
 
 QString CaptionMessage::DecodeMsg(const MessageFields& fields) const {

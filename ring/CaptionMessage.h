@@ -34,7 +34,7 @@ public:
     QString DecodeMsg(const MessageFields& fields) const;
     static QString DecodeMsg(const QString& style, const MessageFields& fields);
 
-    bool boolMsg() const { return m_boolMsg; }
+    bool showMessage() const { return m_showMessage; }
     const QString& MsgStyle() const { return m_msgStyle; }
     qint16 MsgPos() const { return m_msgPos; }
     qint16 MsgAlign() const { return m_msgAlign; }
@@ -46,7 +46,7 @@ public:
     static QString ShowCmdName(qint32 showCmd);
 
 private:
-    bool m_boolMsg = false;
+    bool m_showMessage = false;
     QString m_msgStyle;
     qint16 m_msgPos = 0;
     qint16 m_msgAlign = 1;

@@ -2,8 +2,8 @@
 
 #include "model/BrokenItemFile.h"
 #include "model/ItemFile.h"
-#include "platform/MessageBox.h"
-#include "ring/FrmMain.h"
+#include "platform/ui/MessageBox.h"
+#include "ring/RingWindow.h"
 
 #include <QDir>
 
@@ -38,7 +38,7 @@ bool FirstRunDialogue(GroupList& groups, const LoadResult& why, const RingSettin
         return false;
     }
     groups.clear();
-    auto first = std::make_shared<KRGroupItem>();
+    auto first = std::make_shared<Group>();
     first->SetCaption(QStringLiteral("New Group0"));
     groups.append(first);
     openEditor(groups);

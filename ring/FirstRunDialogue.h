@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/Group.h"
 #include "model/ItemLoadResult.h"
-#include "model/KRGroupItem.h"
 
 #include <QString>
 #include <functional>

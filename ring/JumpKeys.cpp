@@ -1,12 +1,12 @@
 #include "ring/JumpKeys.h"
 
-#include "platform/KeyMap.h"
+#include "platform/x11/KeyMap.h"
 
 #include <cstdlib>
 
-int FindJumpItem(const KRGroupItem& group, int keyCode, int shift) {
+int FindJumpItem(const Group& group, int keyCode, int shift) {
     for (int i = 0; i < group.ItemNum(); ++i) {
-        const KRShortcutItemPtr item = group.Item(i);
+        const ShortcutItemPtr item = group.Item(i);
         if (item && item->KeyChar() == keyCode && item->KeyShift() == shift)
             return i;
     }
@@ -15,7 +15,7 @@ int FindJumpItem(const KRGroupItem& group, int keyCode, int shift) {
 
 int FindJumpGroup(const GroupList& groups, int keyCode, int shift) {
     for (int i = 0; i < groups.size(); ++i) {
-        const KRGroupItemPtr& g = groups.at(i);
+        const GroupPtr& g = groups.at(i);
         if (g && g->KeyChar() == keyCode && g->KeyShift() == shift)
             return i;
     }
@@ -47,7 +47,7 @@ int FirstCharUpper(const QString& caption) {
 
 } // namespace
 
-int FindAccessItem(const KRGroupItem& group, int wanted) {
+int FindAccessItem(const Group& group, int wanted) {
     if (wanted == 0)
         return -1;
     const int n = group.ItemNum();
@@ -57,7 +57,7 @@ int FindAccessItem(const KRGroupItem& group, int wanted) {
         const int i = ((selected + k) % n + n) % n;
         if (i == selected)
             continue;
-        const KRShortcutItemPtr item = group.Item(i);
+        const ShortcutItemPtr item = group.Item(i);
         if (item && FirstCharUpper(item->Caption()) == wanted)
             return i;
     }

@@ -1,6 +1,6 @@
 #include "ring/RingAnimationHost.h"
 
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 
 #include <QCoreApplication>
 #include <chrono>

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
-// What the ring animations need from the window they run on. FrmMain implements the window
+// What the ring animations need from the window they run on. RingWindow implements the window
 // side; tests put a recorder in its place. The defaults run the message loop once, read a
 // monotonic clock, sleep and play sounds for real.
 class RingAnimationHost {

@@ -1,7 +1,7 @@
 #include "ring/RingAnimations.h"
 
 #include "model/RingGeometry.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "ring/RingAnimationHost.h"
 #include "ring/RingFramePlan.h"
 #include "ring/RingScene.h"
@@ -13,20 +13,20 @@ RingAnimations::RingAnimations(RingState& state, RingScene& scene, RingAnimation
                                const Settings& settings)
     : m_state(state), m_scene(scene), m_host(host), m_settings(settings) {}
 
-KRGroupItemPtr RingAnimations::CurrentGroupPtr() const {
+GroupPtr RingAnimations::CurrentGroupPtr() const {
     return m_state.Groups.value(m_state.CurrentGroup);
 }
 
 bool RingAnimations::MessageOn() const {
-    return m_scene.Message().boolMsg();
+    return m_scene.Message().showMessage();
 }
 
 void RingAnimations::SlideItems(qint16 steps) {
     // The group is held for the whole turn: a command served in between may reload Groups.
-    const KRGroupItemPtr g = CurrentGroupPtr();
+    const GroupPtr g = CurrentGroupPtr();
     if (!g)
         return;
-    m_state.boolBusy = true;
+    m_state.busy = true;
     const int n = g->ItemNum();
     g->SetItemIndex(qint16(WrapIndex(g->ItemIndex() + steps, n)));
     const int frames = SlideFrames(m_settings.ring.Smooth);
@@ -40,8 +40,8 @@ void RingAnimations::SlideItems(qint16 steps) {
         if (!m_state.boolHide) {
             const QString text = MessageOn() ? m_scene.DecodeMsg(*g) : QString();
             const QString* shown = MessageOn() ? &text : nullptr;
-            m_state.rgnWindow = m_scene.FullShape(*g, m_state.rgnCursor, shown);
-            m_host.ApplyShape(m_state.rgnWindow);
+            m_state.windowRegion = m_scene.FullShape(*g, m_state.cursorRegion, shown);
+            m_host.ApplyShape(m_state.windowRegion);
             const int cursorR = m_state.CursorR;
             m_scene.PaintFrame(*g, &cursorR, shown, true);
             m_host.Refresh();
@@ -49,18 +49,18 @@ void RingAnimations::SlideItems(qint16 steps) {
         m_host.PumpMessages();
         pace.Wait();
     }
-    if (m_settings.sounds.boolSEHor)
+    if (m_settings.sounds.playSlideSound)
         m_host.PlaySound(m_settings.sounds.SEHor);
-    m_state.boolBusy = false;
+    m_state.busy = false;
 }
 
 void RingAnimations::SlideItemsHidden(qint16 steps) {
     if (steps == 0 || !m_state.boolHide)
         return;
-    const KRGroupItemPtr g = CurrentGroupPtr();
+    const GroupPtr g = CurrentGroupPtr();
     if (!g)
         return;
-    m_state.boolBusy = true;
+    m_state.busy = true;
     const int n = g->ItemNum();
     g->SetItemIndex(qint16(WrapIndex(g->ItemIndex() + steps, n)));
     const int frames = SlideFrames(m_settings.ring.Smooth);
@@ -71,18 +71,18 @@ void RingAnimations::SlideItemsHidden(qint16 steps) {
         const bool withMessage = f == frames && MessageOn();
         const QString text = withMessage ? m_scene.DecodeMsg(*g) : QString();
         const QString* shown = withMessage ? &text : nullptr;
-        m_state.rgnWindow = m_scene.FullShape(*g, m_state.rgnCursor, shown);
-        m_host.ApplyShape(m_state.rgnWindow);
+        m_state.windowRegion = m_scene.FullShape(*g, m_state.cursorRegion, shown);
+        m_host.ApplyShape(m_state.windowRegion);
         const int cursorR = m_state.CursorR;
         m_scene.PaintFrame(*g, &cursorR, shown, false);
         m_host.PumpMessages();
     }
     m_host.Refresh();
-    m_state.boolBusy = false;
+    m_state.busy = false;
 }
 
 void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise, bool showNew) {
-    m_state.boolBusy = true;
+    m_state.busy = true;
     // A show after an edit removed the group on show starts from the first group.
     if (!CurrentGroupPtr() && groupIndex == m_state.CurrentGroup)
         groupIndex = 0;
@@ -94,8 +94,8 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
     // Leaving half. A current index that names no group (groups removed by an edit) has
     // nothing to send away.
     if (m_state.CurrentGroup != groupIndex) {
-        if (const KRGroupItemPtr old = CurrentGroupPtr()) {
-            if (inward && m_settings.sounds.boolSEDown)
+        if (const GroupPtr old = CurrentGroupPtr()) {
+            if (inward && m_settings.sounds.playRollDownSound)
                 m_host.PlaySound(m_settings.sounds.SEDown);
             const HalfPlan plan = LeavingPlan(inward, clockwise, old->R(), reach,
                                               m_settings.ring.Smooth, m_settings.ring.RoteRad);
@@ -119,14 +119,14 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
 
     if (m_state.Groups.isEmpty()) {
         qCWarning(lcRing) << "group change without groups";
-        m_state.boolBusy = false;
+        m_state.busy = false;
         return;
     }
     m_state.CurrentGroup = qint16(WrapIndex(groupIndex, int(m_state.Groups.size())));
-    const KRGroupItemPtr g = CurrentGroupPtr();
+    const GroupPtr g = CurrentGroupPtr();
 
     // Arriving half: displaced first, at rest after the last frame.
-    if (!inward && m_settings.sounds.boolSEUp)
+    if (!inward && m_settings.sounds.playRollUpSound)
         m_host.PlaySound(m_settings.sounds.SEUp);
     const HalfPlan plan = ArrivingPlan(inward, clockwise, g->R(), reach, m_settings.ring.Smooth,
                                        m_settings.ring.RoteRad);
@@ -150,23 +150,23 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
     // The cursor follows the radius; the full shape replaces the icons-only one.
     const float r = g->R();
     if (float(m_state.CursorR) != r) {
-        m_state.rgnCursor.translate(0, RoundOffset(double(float(m_state.CursorR) - r)));
+        m_state.cursorRegion.translate(0, RoundOffset(double(float(m_state.CursorR) - r)));
         m_state.CursorR = qint16(RoundOffset(double(r)));
     }
     if (m_state.boolHide) {
-        m_state.rgnWindow = m_scene.FullShape(*g, m_state.rgnCursor, nullptr);
+        m_state.windowRegion = m_scene.FullShape(*g, m_state.cursorRegion, nullptr);
         return;
     }
     const QString text = MessageOn() ? m_scene.DecodeMsg(*g) : QString();
     const QString* shown = MessageOn() ? &text : nullptr;
-    m_state.rgnWindow = m_scene.FullShape(*g, m_state.rgnCursor, shown);
-    m_host.ApplyShape(m_state.rgnWindow);
+    m_state.windowRegion = m_scene.FullShape(*g, m_state.cursorRegion, shown);
+    m_host.ApplyShape(m_state.windowRegion);
     // The last frame's icons again, with the cursor and the message over them.
     const int cursorR = m_state.CursorR;
     m_scene.PaintFrame(*g, &cursorR, shown, true);
     m_host.Refresh();
     m_host.PumpMessages();
-    m_state.boolBusy = false;
+    m_state.busy = false;
 }
 
 void RingAnimations::ReturnToFirst() {
@@ -174,6 +174,6 @@ void RingAnimations::ReturnToFirst() {
         return;
     if (m_state.boolHide && m_state.CurrentGroup != 0)
         m_state.CurrentGroup = 0;
-    if (const KRGroupItemPtr g = CurrentGroupPtr())
+    if (const GroupPtr g = CurrentGroupPtr())
         SlideItemsHidden(qint16(-g->ItemIndex()));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/KRGroupItem.h"
+#include "model/Group.h"
 #include "settings/Settings.h"
 
 #include <QRegion>
@@ -15,11 +15,11 @@ struct RingState {
     GroupList Groups;
     qint16 CurrentGroup = 0;
     bool boolHide = true;
-    bool boolBusy = false;
+    bool busy = false;
     // The radius the cursor region currently sits at; 0 after start-up and a new cursor picture.
     qint16 CursorR = 0;
-    QRegion rgnCursor;
-    QRegion rgnWindow;
+    QRegion cursorRegion;
+    QRegion windowRegion;
 };
 
 // The four ring animations: slide, silent slide, group change (which also shows and hides
@@ -42,7 +42,7 @@ public:
     void ReturnToFirst();
 
 private:
-    KRGroupItemPtr CurrentGroupPtr() const;
+    GroupPtr CurrentGroupPtr() const;
     bool MessageOn() const;
 
     RingState& m_state;

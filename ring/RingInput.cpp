@@ -1,6 +1,6 @@
 #include "ring/RingInput.h"
 
-#include "platform/KeyMap.h"
+#include "platform/x11/KeyMap.h"
 #include "ring/JumpKeys.h"
 #include "ring/RingInputTarget.h"
 #include "ring/ShortKeys.h"
@@ -42,7 +42,7 @@ int ButtonMask(Qt::MouseButtons buttons) {
 RingInput::RingInput(RingState& state, RingInputTarget& target, const Settings& settings)
     : m_state(state), m_target(target), m_settings(settings) {}
 
-KRGroupItemPtr RingInput::CurrentGroupPtr() const {
+GroupPtr RingInput::CurrentGroupPtr() const {
     return m_state.Groups.value(m_state.CurrentGroup);
 }
 
@@ -54,19 +54,19 @@ void RingInput::RollDown() {
     m_target.ChangeGroup(qint16(m_state.CurrentGroup + 1), true, true, true);
 }
 
-void RingInput::SlideTo(const KRGroupItem& group, int target) {
+void RingInput::SlideTo(const Group& group, int target) {
     m_target.SlideItems(ShorterWay(target, group.ItemIndex(), group.ItemNum()));
 }
 
 void RingInput::KeyDown(int keyCode, int shift) {
-    if (m_state.boolBusy || keyCode == 0)
+    if (m_state.busy || keyCode == 0)
         return;
     bool handled;
     if (m_settings.keys.ShortKeyPriority)
         handled = ShortKeyProc(keyCode, shift) || JumpKeyProc(keyCode, shift);
     else
         handled = JumpKeyProc(keyCode, shift) || ShortKeyProc(keyCode, shift);
-    if (!handled && m_settings.keys.boolAccessKey)
+    if (!handled && m_settings.keys.accessKeys)
         AccessKeyProc(keyCode, shift);
 }
 
@@ -99,7 +99,7 @@ bool RingInput::ShortKeyProc(int keyCode, int shift) {
 }
 
 void RingInput::LaunchSelected() {
-    const KRGroupItemPtr g = CurrentGroupPtr();
+    const GroupPtr g = CurrentGroupPtr();
     m_target.SetExeItemTag(g ? g->ItemIndex() : qint16(0));
     m_target.LaunchCommand();
 }
@@ -107,7 +107,7 @@ void RingInput::LaunchSelected() {
 bool RingInput::JumpKeyProc(int keyCode, int shift) {
     if (keyCode == 0)
         return false;
-    if (const KRGroupItemPtr g = CurrentGroupPtr()) {
+    if (const GroupPtr g = CurrentGroupPtr()) {
         const int i = FindJumpItem(*g, keyCode, shift);
         if (i >= 0 && i == g->ItemIndex()) {
             m_target.SetExeItemTag(qint16(i));
@@ -128,7 +128,7 @@ bool RingInput::JumpKeyProc(int keyCode, int shift) {
 
 bool RingInput::AccessKeyProc(int keyCode, int shift) {
     const int wanted = AccessKeyChar(keyCode, shift);
-    const KRGroupItemPtr g = CurrentGroupPtr();
+    const GroupPtr g = CurrentGroupPtr();
     if (wanted == 0 || !g)
         return false;
     const int i = FindAccessItem(*g, wanted);
@@ -143,8 +143,8 @@ void RingInput::MouseDown(int button, int /*shift*/, float x, float y) {
         m_dragX = RoundPixel(x);
         m_dragY = RoundPixel(y);
     } else if (button & ButtonRight) {
-        const KRGroupItemPtr g = CurrentGroupPtr();
-        const KRShortcutItemPtr item = g ? g->SelectedItem() : nullptr;
+        const GroupPtr g = CurrentGroupPtr();
+        const ShortcutItemPtr item = g ? g->SelectedItem() : nullptr;
         const QString caption = item ? item->Caption() : QString();
         m_target.SetPopupCaptions(ExeItemCaption(caption), FolderOpenCaption(caption),
                                   EditItemCaption(caption));
@@ -159,7 +159,7 @@ void RingInput::MouseMove(int button, int /*shift*/, float x, float y) {
     // is when the animation ends.
     m_mouseX = RoundPixel(x);
     m_mouseY = RoundPixel(y);
-    if (button != ButtonLeft || m_state.boolBusy)
+    if (button != ButtonLeft || m_state.busy)
         return;
     const int dx = m_mouseX - m_dragX;
     const int dy = m_mouseY - m_dragY;
@@ -189,16 +189,16 @@ void RingInput::DblClick() {
     LaunchSelected();
 }
 
-void RingInput::WheelMove(bool boolDown) {
-    if (m_state.boolBusy)
+void RingInput::WheelMove(bool down) {
+    if (m_state.busy)
         return;
     if (!m_rightDown) {
-        m_target.SlideItems(boolDown ? -1 : 1);
+        m_target.SlideItems(down ? -1 : 1);
         return;
     }
     // Set before the roll: a release served during its animation must not open the menu.
     m_noPopup = true;
-    if (boolDown)
+    if (down)
         RollDown();
     else
         RollUp();

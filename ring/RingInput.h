@@ -13,10 +13,10 @@ class RingInputTarget;
 
 // Keyboard and mouse navigation of the shown ring: short keys, jump keys, access keys, drags,
 // the wheel, the right button with its popup and the double-click. Key, drag and wheel input
-// is dropped (not queued) while boolBusy is set; buttons, the double-click and the popup are
+// is dropped (not queued) while busy is set; buttons, the double-click and the popup are
 // served at once.
 //
-// On the ring window it runs through FrmMainInput, which says how FrmMain wires it.
+// On the ring window it runs through RingWindowInput, which says how RingWindow wires it.
 class RingInput {
 public:
     enum Button { ButtonLeft = 1, ButtonRight = 2, ButtonMiddle = 4 };
@@ -37,8 +37,8 @@ public:
     void MouseUp(int button, int shift, float x, float y);
     // Launches the selected item.
     void DblClick();
-    // One notch of the wheel; boolDown when it turned toward the user.
-    void WheelMove(bool boolDown);
+    // One notch of the wheel; down when it turned toward the user.
+    void WheelMove(bool down);
 
     // The same for Qt events.
     void KeyPress(const QKeyEvent* event);
@@ -52,8 +52,8 @@ public:
     qint16 MouseY() const { return m_mouseY; }
     qint16 DragX() const { return m_dragX; }
     qint16 DragY() const { return m_dragY; }
-    bool boolRightDown() const { return m_rightDown; }
-    bool boolNoPopup() const { return m_noPopup; }
+    bool rightDown() const { return m_rightDown; }
+    bool noPopup() const { return m_noPopup; }
 
     // The three popup captions for an item caption ("「" + caption + "」を起動" ...).
     static QString ExeItemCaption(const QString& caption);
@@ -61,12 +61,12 @@ public:
     static QString EditItemCaption(const QString& caption);
 
 private:
-    KRGroupItemPtr CurrentGroupPtr() const;
+    GroupPtr CurrentGroupPtr() const;
     void RollUp();
     void RollDown();
     // The launch command on the selected item of the group on show.
     void LaunchSelected();
-    void SlideTo(const KRGroupItem& group, int target);
+    void SlideTo(const Group& group, int target);
 
     RingState& m_state;
     RingInputTarget& m_target;

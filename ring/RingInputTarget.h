@@ -1,12 +1,12 @@
 #pragma once
 
-#include "model/KRShortcutItem.h"
+#include "model/ShortcutItem.h"
 
 #include <QPointF>
 #include <QString>
 #include <QtGlobal>
 
-// What the ring's keyboard and mouse handlers ask of the ring window. FrmMain implements it
+// What the ring's keyboard and mouse handlers ask of the ring window. RingWindow implements it
 // with its animations, commands and popup menu; tests put a recorder in its place.
 class RingInputTarget {
 public:
@@ -31,7 +31,7 @@ public:
     // Captions of mnuExeItem, mnuFolderOpen and mnuEditItem.
     virtual void SetPopupCaptions(const QString& exeItem, const QString& folderOpen,
                                   const QString& editItem) = 0;
-    // Shows mnuPop at pos (window coordinates) with mnuExeItem as its default item.
+    // Shows popupMenu at pos (window coordinates) with mnuExeItem as its default item.
     virtual void ShowPopup(QPointF pos) = 0;
 
     virtual void PlaySound(const QString& file) = 0;

@@ -33,17 +33,17 @@ void CopyRect(QImage& back, const QImage& snapshot, const QRect& rect) {
     p.drawImage(from.topLeft(), snapshot, from);
 }
 
-void DrawGroupIcon(QImage& back, const KRGroupItem& group, QPoint centre, const QImage* snapshot,
+void DrawGroupIcon(QImage& back, const Group& group, QPoint centre, const QImage* snapshot,
                    int length) {
     if (snapshot)
         EraseSquare(back, *snapshot, centre, length);
     QPainter p(&back);
     for (int i = 0; i < group.ItemNum(); ++i) {
-        const KRShortcutItemPtr item = group.Item(i);
-        if (!item || item->hIcon().isNull())
+        const ShortcutItemPtr item = group.Item(i);
+        if (!item || item->Icon().isNull())
             continue;
         const int d = item->IconSize() == 0 ? -16 : -8;
-        p.drawImage(QPoint(centre.x() + item->X() + d, centre.y() + item->Y() + d), item->hIcon());
+        p.drawImage(QPoint(centre.x() + item->X() + d, centre.y() + item->Y() + d), item->Icon());
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/KRGroupItem.h"
+#include "model/Group.h"
 
 #include <QColor>
 #include <QFont>
@@ -25,7 +25,7 @@ void CopyRect(QImage& back, const QImage& snapshot, const QRect& rect);
 
 // DrawGroupIcon: the background square first when a snapshot is given, then every item's
 // icon at (centre + X + d, centre + Y + d), d = -16 (32-pixel icons) or -8.
-void DrawGroupIcon(QImage& back, const KRGroupItem& group, QPoint centre, const QImage* snapshot,
+void DrawGroupIcon(QImage& back, const Group& group, QPoint centre, const QImage* snapshot,
                    int length);
 
 // One cell of a picture: for every pixel (i, j) of size at dest,

@@ -120,6 +120,7 @@ QRegion RingPictures::CursorRegion(QPoint centre) const {
 void RingPictures::BuildMessageTiles() {
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            m_rgnTiles[3 * i + j] = PictureToRegion(m_picMsg, qRgb(0, 0, 0), 45 + kTile * j,
-                                                    kTile * i, 60 + kTile * j, kTile + kTile * i);
+            m_tileRegions[3 * i + j] =
+                PictureToRegion(m_picMsg, qRgb(0, 0, 0), 45 + kTile * j, kTile * i, 60 + kTile * j,
+                                kTile + kTile * i);
 }

@@ -35,12 +35,12 @@ public:
     // The cursor mask's opaque pixels in the 50 × 50 cell centred on centre.
     QRegion CursorRegion(QPoint centre) const;
 
-    // rgnTiles: each tile's mask as a region relative to the tile's top-left corner.
+    // tileRegions: each tile's mask as a region relative to the tile's top-left corner.
     void BuildMessageTiles();
-    const std::array<QRegion, 9>& rgnTiles() const { return m_rgnTiles; }
+    const std::array<QRegion, 9>& tileRegions() const { return m_tileRegions; }
 
 private:
     QImage m_picCur;
     QImage m_picMsg;
-    std::array<QRegion, 9> m_rgnTiles;
+    std::array<QRegion, 9> m_tileRegions;
 };

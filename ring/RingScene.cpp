@@ -17,12 +17,12 @@ void RingScene::SetPicDsk(const QImage& snapshot) {
                    : snapshot.convertToFormat(QImage::Format_RGB32);
 }
 
-MessageFields RingScene::FieldsOf(const KRGroupItem& group) {
+MessageFields RingScene::FieldsOf(const Group& group) {
     MessageFields f;
     f.groupCaption = group.Caption();
     f.groupComment = group.Comment();
     f.groupKeyChar = group.KeyChar();
-    if (const KRShortcutItemPtr item = group.SelectedItem()) {
+    if (const ShortcutItemPtr item = group.SelectedItem()) {
         f.itemCaption = item->Caption();
         f.itemComment = item->Comment();
         f.itemPath = item->Path();
@@ -33,38 +33,38 @@ MessageFields RingScene::FieldsOf(const KRGroupItem& group) {
     return f;
 }
 
-QString RingScene::DecodeMsg(const KRGroupItem& group) const {
+QString RingScene::DecodeMsg(const Group& group) const {
     return m_message.DecodeMsg(FieldsOf(group));
 }
 
-MessageFrame RingScene::FrameFor(const KRGroupItem& group, const QString& text) const {
+MessageFrame RingScene::FrameFor(const Group& group, const QString& text) const {
     const QSize size =
         MeasureMessageText(text, m_message.Font(), m_back.isNull() ? nullptr : &m_back);
     return LayoutMessageFrame(size, Centre(), m_message.MsgPos(), group.R());
 }
 
-void RingScene::AddGroup(const KRGroupItem& group) {
+void RingScene::AddGroup(const Group& group) {
     for (int i = 0; i < group.ItemNum(); ++i)
-        if (const KRShortcutItemPtr item = group.Item(i); item && item->hRgn())
-            m_composer.Add(*item->hRgn());
+        if (const ShortcutItemPtr item = group.Item(i); item && item->Region())
+            m_composer.Add(*item->Region());
 }
 
-QRegion RingScene::GroupShape(const KRGroupItem& group) {
+QRegion RingScene::GroupShape(const Group& group) {
     m_composer.Clear();
     AddGroup(group);
     return m_composer.Compose();
 }
 
-QRegion RingScene::FullShape(const KRGroupItem& group, const QRegion& cursor, const QString* text) {
+QRegion RingScene::FullShape(const Group& group, const QRegion& cursor, const QString* text) {
     m_composer.Clear();
     AddGroup(group);
     m_composer.Add(cursor);
     if (text)
-        AddMessageRegion(m_composer, FrameFor(group, *text), m_pictures.rgnTiles());
+        AddMessageRegion(m_composer, FrameFor(group, *text), m_pictures.tileRegions());
     return m_composer.Compose();
 }
 
-void RingScene::PaintIcons(const KRGroupItem& group, bool erase) {
+void RingScene::PaintIcons(const Group& group, bool erase) {
     RingPainter::DrawGroupIcon(m_back, group, Centre(), erase ? &m_picDsk : nullptr,
                                RoundOffset(double(group.R() + 50.0f)));
 }
@@ -73,12 +73,12 @@ void RingScene::PaintCursor(int cursorR) {
     RingPainter::DrawCursor(m_back, m_pictures.PicCur(), Centre(), cursorR);
 }
 
-void RingScene::PaintMessage(const KRGroupItem& group, const QString& text) {
+void RingScene::PaintMessage(const Group& group, const QString& text) {
     RingPainter::DrawMessage(m_back, m_pictures.PicMsg(), FrameFor(group, text), text,
                              m_message.Font(), m_message.TextColor(), m_message.MsgAlign());
 }
 
-void RingScene::CollectFrameRects(const KRGroupItem& group, const int* cursorR,
+void RingScene::CollectFrameRects(const Group& group, const int* cursorR,
                                   const MessageFrame* frame) {
     m_frameRects.clear();
     const QRect bounds = m_back.rect();
@@ -89,12 +89,12 @@ void RingScene::CollectFrameRects(const KRGroupItem& group, const int* cursorR,
             m_frameRects.push_back(clipped);
     };
     for (int i = 0; i < group.ItemNum(); ++i) {
-        const KRShortcutItemPtr item = group.Item(i);
-        if (!item || item->hIcon().isNull())
+        const ShortcutItemPtr item = group.Item(i);
+        if (!item || item->Icon().isNull())
             continue;
         const int d = item->IconSize() == 0 ? -16 : -8;
         add(QRect(QPoint(centre.x() + item->X() + d, centre.y() + item->Y() + d),
-                  item->hIcon().size()));
+                  item->Icon().size()));
     }
     if (cursorR) {
         constexpr int cell = RingPictures::kCursorCell;
@@ -104,7 +104,7 @@ void RingScene::CollectFrameRects(const KRGroupItem& group, const int* cursorR,
         add(QRect(frame->origin, frame->FrameSize()));
 }
 
-void RingScene::PaintFrame(const KRGroupItem& group, const int* cursorR, const QString* text,
+void RingScene::PaintFrame(const Group& group, const int* cursorR, const QString* text,
                            bool erase) {
     const MessageFrame frame = text ? FrameFor(group, *text) : MessageFrame();
     CollectFrameRects(group, cursorR, text ? &frame : nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/KRGroupItem.h"
+#include "model/Group.h"
 #include "ring/CaptionMessage.h"
 #include "ring/MessageFrame.h"
 #include "ring/RingPictures.h"
@@ -37,35 +37,35 @@ public:
     const CaptionMessage& Message() const { return m_message; }
 
     // The caption text for the group on show and its selected item.
-    QString DecodeMsg(const KRGroupItem& group) const;
-    static MessageFields FieldsOf(const KRGroupItem& group);
+    QString DecodeMsg(const Group& group) const;
+    static MessageFields FieldsOf(const Group& group);
     // The message frame for that text at the group's radius.
-    MessageFrame FrameFor(const KRGroupItem& group, const QString& text) const;
+    MessageFrame FrameFor(const Group& group, const QString& text) const;
 
     // The group's union alone (the frames of a group change).
-    QRegion GroupShape(const KRGroupItem& group);
+    QRegion GroupShape(const Group& group);
     // Group union, cursor region and, when text is given, the message frame for it.
-    QRegion FullShape(const KRGroupItem& group, const QRegion& cursor, const QString* text);
+    QRegion FullShape(const Group& group, const QRegion& cursor, const QString* text);
 
     // DrawGroupIcon: with erase, the square of half-size R + 50 (rounded) is restored from the
     // snapshot first.
-    void PaintIcons(const KRGroupItem& group, bool erase);
+    void PaintIcons(const Group& group, bool erase);
     void PaintCursor(int cursorR);
-    void PaintMessage(const KRGroupItem& group, const QString& text);
+    void PaintMessage(const Group& group, const QString& text);
 
     // One frame painted only where it shows: with erase, the rectangles of its icons, cursor
     // (when cursorR is given) and message (when text is given) are restored from the snapshot,
     // then the parts go over them; inside those rectangles, and so inside the frame's shape, the
     // buffer equals a full repaint of the frame. Without erase the parts go over whatever the
     // buffer holds.
-    void PaintFrame(const KRGroupItem& group, const int* cursorR, const QString* text, bool erase);
+    void PaintFrame(const Group& group, const int* cursorR, const QString* text, bool erase);
     // Where the last frame painted into the present buffer: every pixel of its shape lies
     // inside, so it is all the screen needs of the frame. Empty for a new buffer.
     QRegion Painted() const;
 
 private:
-    void AddGroup(const KRGroupItem& group);
-    void CollectFrameRects(const KRGroupItem& group, const int* cursorR, const MessageFrame* frame);
+    void AddGroup(const Group& group);
+    void CollectFrameRects(const Group& group, const int* cursorR, const MessageFrame* frame);
 
     QImage m_back;
     QImage m_picDsk;

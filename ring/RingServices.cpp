@@ -1,9 +1,9 @@
 #include "ring/RingServices.h"
 
-#include "platform/GlobalHotKey.h"
-#include "platform/Log.h"
-#include "ring/FrmMain.h"
-#include "ring/MdlHotKey.h"
+#include "platform/core/Log.h"
+#include "platform/x11/GlobalHotKey.h"
+#include "ring/RingHotKey.h"
+#include "ring/RingWindow.h"
 #include "ring/StatusIcon.h"
 
 namespace {
@@ -25,27 +25,27 @@ RingServices RingServices::Defaults() {
         qCWarning(lcRing) << "no item editor in this build";
         return false;
     };
-    f.openOptions = [](FrmMain&) {
+    f.openOptions = [](RingWindow&) {
         qCWarning(lcRing) << "no options dialog in this build";
         return false;
     };
-    f.openAbout = [](FrmMain&) { qCWarning(lcRing) << "no about box in this build"; };
+    f.openAbout = [](RingWindow&) { qCWarning(lcRing) << "no about box in this build"; };
     f.chooseFolder = [](const QString&) {
         qCWarning(lcRing) << "no folder chooser in this build";
         return QString();
     };
     f.hotKeyName = [](qint32, qint32) { return QString(); };
     f.setHotKey = [](QWidget* window, const QString& name, qint32 shift, qint32 code) {
-        return MdlHotKey::SetHotKey(window, name, shift, code);
+        return RingHotKey::SetHotKey(window, name, shift, code);
     };
-    f.subclassWindow = [](FrmMain& window) { MdlHotKey::SubclassWindow(&window, window); };
-    f.unsubclassWindow = [](FrmMain& window) { MdlHotKey::UnsubclassWindow(&window); };
-    f.createTrayIcon = [](FrmMain& window) {
+    f.subclassWindow = [](RingWindow& window) { RingHotKey::SubclassWindow(&window, window); };
+    f.unsubclassWindow = [](RingWindow& window) { RingHotKey::UnsubclassWindow(&window); };
+    f.createTrayIcon = [](RingWindow& window) {
         auto* icon = new StatusIcon(&window);
         icon->Initialize(&window, StatusIcon::TrayPicture(), QStringLiteral("Kurolo"), true);
         window.SetTrayIcon(icon);
     };
-    f.releaseTrayIcon = [](FrmMain& window) {
+    f.releaseTrayIcon = [](RingWindow& window) {
         delete window.TrayIcon(); // its end removes the icon from the tray
         window.SetTrayIcon(nullptr);
     };

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "model/KRGroupItem.h"
+#include "model/Group.h"
 
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
 
-class FrmMain;
+class RingWindow;
 class QWidget;
 namespace platform {
 class GlobalHotKey;
@@ -25,11 +25,11 @@ struct RingServices {
     std::function<bool(GroupList& groups, qint16 currentGroup, int index)> openItemEditor;
     // The options dialog, modal; true on OK (it has then stored and written the settings,
     // handed them to the window with applySettings and the message settings with InitMsg).
-    std::function<bool(FrmMain& window)> openOptions;
+    std::function<bool(RingWindow& window)> openOptions;
     // The same on its keyboard page; empty where the build has no options dialog.
-    std::function<bool(FrmMain& window)> openKeyboardOptions;
+    std::function<bool(RingWindow& window)> openKeyboardOptions;
     // The about box, modal.
-    std::function<void(FrmMain& window)> openAbout;
+    std::function<void(RingWindow& window)> openAbout;
     // The folder chooser with that prompt; "" when cancelled.
     std::function<QString(const QString& prompt)> chooseFolder;
     // The display text of the hot key (shift in hot-key form), "" when it has none.
@@ -41,13 +41,13 @@ struct RingServices {
                                                           qint32 shift, qint32 code)>
         setHotKey;
     // The window procedure in front of the window's own event handling, and away again.
-    std::function<void(FrmMain& window)> subclassWindow;
-    std::function<void(FrmMain& window)> unsubclassWindow;
+    std::function<void(RingWindow& window)> subclassWindow;
+    std::function<void(RingWindow& window)> unsubclassWindow;
     // TrayIcon: made visible with the tip "Kurolo" at load, removed at unload.
-    std::function<void(FrmMain& window)> createTrayIcon;
-    std::function<void(FrmMain& window)> releaseTrayIcon;
+    std::function<void(RingWindow& window)> createTrayIcon;
+    std::function<void(RingWindow& window)> releaseTrayIcon;
 
-    // The ring's own parts: the hot key and the window procedure are MdlHotKey's, the tray icon
+    // The ring's own parts: the hot key and the window procedure are RingHotKey's, the tray icon
     // StatusIcon's. The dialogs open nothing.
     static RingServices Defaults();
     // These services with every function set in replacement taking the place of its own.

@@ -2,7 +2,7 @@
 
 #include "settings/Settings.h"
 
-// What the window procedure and the tray icon need from the ring window. FrmMain implements
+// What the window procedure and the tray icon need from the ring window. RingWindow implements
 // it; the calls arrive on the UI thread, also while an animation runs the event loop.
 class RingWindowTarget {
 public:
@@ -21,13 +21,13 @@ public:
     virtual void WindowHide() = 0;
     // Shows the ring, or runs the hot-key action while it is shown.
     virtual void HotKeyProc(bool& MouseMove) = 0;
-    // One notch of the wheel; boolDown = turned toward the user.
-    virtual void WheelMove(bool& boolDown) = 0;
+    // One notch of the wheel; down = turned toward the user.
+    virtual void WheelMove(bool& down) = 0;
     // The ring's double-click handler (the middle button reaches it too).
     virtual void DblClick() = 0;
 
     // The show command (mnuShow, and a double-click on the tray icon).
     virtual void ShowCommand() = 0;
-    // Brings the ring window to the foreground and pops up mnuTray with mnuShow as default.
+    // Brings the ring window to the foreground and pops up trayMenu with mnuShow as default.
     virtual void PopupTrayMenu() = 0;
 };

@@ -1,7 +1,7 @@
 #include "settings/IniFile.h"
 
-#include "platform/MessageBox.h"
-#include "platform/PrivateProfile.h"
+#include "platform/files/PrivateProfile.h"
+#include "platform/ui/MessageBox.h"
 #include "settings/SettingsFolder.h"
 
 #include <QDir>

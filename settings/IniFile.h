@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PrivateProfile.h"
+#include "platform/files/PrivateProfile.h"
 
 #include <QString>
 

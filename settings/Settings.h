@@ -30,7 +30,7 @@ struct RingSettings {
 };
 
 struct MessageSettings {
-    bool boolMsg = false;
+    bool showMessage = false;
     qint16 MsgPos = 0;
     QString MsgStyle;
     qint16 MsgAlign = 0;
@@ -47,25 +47,25 @@ struct KeySettings {
     // codes.
     qint32 ShortKeyCode[kShortKeyActions][kShortKeySlots] = {};
     qint32 ShortKeyShift[kShortKeyActions][kShortKeySlots] = {};
-    bool ShortKeyPriority = false, boolAccessKey = false;
+    bool ShortKeyPriority = false, accessKeys = false;
     friend bool operator==(const KeySettings&, const KeySettings&) = default;
 };
 
 struct SoundSettings {
-    bool boolSEHor = false;
+    bool playSlideSound = false;
     QString SEHor;
-    bool boolSEUp = false;
+    bool playRollUpSound = false;
     QString SEUp;
-    bool boolSEDown = false;
+    bool playRollDownSound = false;
     QString SEDown;
-    bool boolSEExe = false;
+    bool playLaunchSound = false;
     QString SEExe;
     friend bool operator==(const SoundSettings&, const SoundSettings&) = default;
 };
 
 struct BehaviourSettings {
     qint16 DefaultPos = 0, HotKeyAction = 0;
-    bool boolDeskTopClick = false, boolMouseCentering = false, boolMouseCenteringMouseOnly = false;
+    bool desktopDoubleClick = false, centreOnPointer = false, centreOnPointerMouseOnly = false;
     friend bool operator==(const BehaviourSettings&, const BehaviourSettings&) = default;
 };
 

@@ -1,7 +1,7 @@
 #include "settings/SettingsFolder.h"
 
-#include "platform/Log.h"
-#include "platform/ProgramFolder.h"
+#include "platform/core/Log.h"
+#include "platform/core/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -70,7 +70,7 @@ const SettingKey kKeys[] = {
 
     // The message keys are read without checks, also while the message is off: the options
     // dialog shows them, and its OK must not write empty ones over what the file holds.
-    {"boolMsg", "-1", R::TextTruth, KUROLO_MEMBER(bool, message.boolMsg)},
+    {"boolMsg", "-1", R::TextTruth, KUROLO_MEMBER(bool, message.showMessage)},
     {"MsgPos", "0", R::Whole16, KUROLO_MEMBER(qint16, message.MsgPos)},
     {"MsgStyle", "[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%", R::Text,
      KUROLO_MEMBER(QString, message.MsgStyle)},
@@ -83,29 +83,29 @@ const SettingKey kKeys[] = {
     {"HotKeyShift", "1", R::Whole, KUROLO_MEMBER(qint32, keys.HotKeyShift)},
     {"ShortKey", nullptr, R::ShortKeyBlock, std::monostate()},
     {"ShortKeyPriority", "-1", R::Truth, KUROLO_MEMBER(bool, keys.ShortKeyPriority)},
-    {"boolAccessKey", "-1", R::Truth, KUROLO_MEMBER(bool, keys.boolAccessKey)},
+    {"boolAccessKey", "-1", R::Truth, KUROLO_MEMBER(bool, keys.accessKeys)},
 
-    {"boolSEHor", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.boolSEHor)},
+    {"boolSEHor", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.playSlideSound)},
     {"SEHor", "hor.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEHor), nullptr,
-     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.boolSEHor, s.sounds.SEHor); }},
-    {"boolSEUp", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.boolSEUp)},
+     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.playSlideSound, s.sounds.SEHor); }},
+    {"boolSEUp", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.playRollUpSound)},
     {"SEUp", "up.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEUp), nullptr,
-     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.boolSEUp, s.sounds.SEUp); }},
-    {"boolSEDown", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.boolSEDown)},
+     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.playRollUpSound, s.sounds.SEUp); }},
+    {"boolSEDown", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.playRollDownSound)},
     {"SEDown", "down.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEDown), nullptr,
-     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.boolSEDown, s.sounds.SEDown); }},
-    {"boolSEExe", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.boolSEExe)},
+     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.playRollDownSound, s.sounds.SEDown); }},
+    {"boolSEExe", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.playLaunchSound)},
     {"SEExe", "hor.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEExe), nullptr,
-     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.boolSEExe, s.sounds.SEExe); }},
+     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.playLaunchSound, s.sounds.SEExe); }},
 
     {"DefaultPos", "0", R::Whole16, KUROLO_MEMBER(qint16, behaviour.DefaultPos), nullptr,
      [](Settings& s, QSize) { Bound<qint16>(s.behaviour.DefaultPos, 0, 1, 0); }},
     {"HotKeyAction", "0", R::Whole16, KUROLO_MEMBER(qint16, behaviour.HotKeyAction), nullptr,
      [](Settings& s, QSize) { Bound<qint16>(s.behaviour.HotKeyAction, 0, 2, 0); }},
-    {"boolDeskTopClick", "0", R::Truth, KUROLO_MEMBER(bool, behaviour.boolDeskTopClick)},
-    {"boolMouseCentering", "0", R::Truth, KUROLO_MEMBER(bool, behaviour.boolMouseCentering)},
+    {"boolDeskTopClick", "0", R::Truth, KUROLO_MEMBER(bool, behaviour.desktopDoubleClick)},
+    {"boolMouseCentering", "0", R::Truth, KUROLO_MEMBER(bool, behaviour.centreOnPointer)},
     {"boolMouseCenteringMouseOnly", "0", R::Truth,
-     KUROLO_MEMBER(bool, behaviour.boolMouseCenteringMouseOnly)},
+     KUROLO_MEMBER(bool, behaviour.centreOnPointerMouseOnly)},
 };
 
 #undef KUROLO_MEMBER

@@ -15,7 +15,7 @@ public:
     bool Visible() const override { return isVisible(); }
     void WindowHide() override { ++windowHides; }
     void HotKeyProc(bool& MouseMove) override { hotKeys.append(MouseMove); }
-    void WheelMove(bool& boolDown) override { wheels.append(boolDown); }
+    void WheelMove(bool& down) override { wheels.append(down); }
     void DblClick() override { ++dblClicks; }
     void ShowCommand() override { ++showCommands; }
     void PopupTrayMenu() override { ++trayMenus; }
@@ -33,7 +33,7 @@ public:
     int showCommands = 0;
     int trayMenus = 0;
     QList<bool> hotKeys; // the MouseMove of each call
-    QList<bool> wheels;  // the boolDown of each call
+    QList<bool> wheels;  // the down of each call
 
 private:
     bool m_hidden = true;

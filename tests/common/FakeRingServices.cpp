@@ -1,6 +1,6 @@
 #include "FakeRingServices.h"
 
-#include "ring/FrmMain.h"
+#include "ring/RingWindow.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ RingServices FakeRingServices::services() {
         calls << QStringLiteral("item editor %1 %2").arg(current).arg(index);
         return false;
     };
-    f.openOptions = [this](FrmMain& ring) {
+    f.openOptions = [this](RingWindow& ring) {
         calls << "options";
         if (optionsOk) {
             Settings changed = ring.settings();
@@ -41,11 +41,11 @@ RingServices FakeRingServices::services() {
         }
         return true;
     };
-    f.openKeyboardOptions = [this](FrmMain&) {
+    f.openKeyboardOptions = [this](RingWindow&) {
         calls << "keyboard options";
         return false;
     };
-    f.openAbout = [this](FrmMain&) { calls << "about"; };
+    f.openAbout = [this](RingWindow&) { calls << "about"; };
     f.chooseFolder = [this](const QString& prompt) {
         calls << "choose " + prompt;
         return QString();
@@ -54,9 +54,9 @@ RingServices FakeRingServices::services() {
         calls << QStringLiteral("set %1 %2 %3").arg(name).arg(shift).arg(code);
         return std::make_unique<RecordedHotKey>(calls, hotKeyAnswer != 0);
     };
-    f.subclassWindow = [this](FrmMain&) { calls << "subclass"; };
-    f.unsubclassWindow = [this](FrmMain&) { calls << "unsubclass"; };
-    f.createTrayIcon = [this](FrmMain&) { calls << "tray"; };
-    f.releaseTrayIcon = [this](FrmMain&) { calls << "tray off"; };
+    f.subclassWindow = [this](RingWindow&) { calls << "subclass"; };
+    f.unsubclassWindow = [this](RingWindow&) { calls << "unsubclass"; };
+    f.createTrayIcon = [this](RingWindow&) { calls << "tray"; };
+    f.releaseTrayIcon = [this](RingWindow&) { calls << "tray off"; };
     return f;
 }

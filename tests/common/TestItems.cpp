@@ -1,22 +1,22 @@
 #include "TestItems.h"
 
-KRShortcutItemPtr ItemOf(const QString& caption, const QString& path) {
-    auto item = std::make_shared<KRShortcutItem>();
+ShortcutItemPtr ItemOf(const QString& caption, const QString& path) {
+    auto item = std::make_shared<ShortcutItem>();
     item->SetCaption(caption);
     if (!path.isEmpty())
         item->SetPath(path);
     return item;
 }
 
-QList<KRShortcutItemPtr> ItemsOf(const QStringList& captions, const QString& path) {
-    QList<KRShortcutItemPtr> items;
+QList<ShortcutItemPtr> ItemsOf(const QStringList& captions, const QString& path) {
+    QList<ShortcutItemPtr> items;
     for (const QString& caption : captions)
         items << ItemOf(caption, path);
     return items;
 }
 
-KRGroupItemPtr GroupOf(const QString& caption, const QList<KRShortcutItemPtr>& items) {
-    auto group = std::make_shared<KRGroupItem>();
+GroupPtr GroupOf(const QString& caption, const QList<ShortcutItemPtr>& items) {
+    auto group = std::make_shared<Group>();
     group->SetCaption(caption);
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (i == 0)

@@ -23,7 +23,7 @@ void SetDefaultShortKeys(KeySettings& keys) {
 MessageSettings MessageOn(const QString& style, qint16 pos, qint16 align, qint32 colour,
                           const QString& font, qint16 size) {
     MessageSettings m;
-    m.boolMsg = true;
+    m.showMessage = true;
     m.MsgStyle = style;
     m.MsgPos = pos;
     m.MsgAlign = align;

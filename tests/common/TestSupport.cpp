@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QDir>
 #include <QDirIterator>

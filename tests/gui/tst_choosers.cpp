@@ -3,7 +3,7 @@
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
 #include "editors/CommonDialogs.h"
-#include "platform/FontAliases.h"
+#include "platform/ui/FontAliases.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

@@ -2,10 +2,10 @@
 // control sticks out of its dialog or covers another.
 #include "FormFit.h"
 #include "TestSupport.h"
-#include "editors/FrmEditGroup.h"
-#include "editors/FrmEditItem.h"
-#include "editors/FrmIconDlg.h"
-#include "editors/FrmMoveItem.h"
+#include "editors/GroupEditor.h"
+#include "editors/IconPicker.h"
+#include "editors/ItemEditor.h"
+#include "editors/MoveItemDialog.h"
 
 #include <QtTest>
 
@@ -18,21 +18,21 @@ private Q_SLOTS:
 
 void TestEditorForms::captionsFit_data() {
     QTest::addColumn<QString>("form");
-    for (const char* form : {"FrmEditGroup", "FrmEditItem", "FrmIconDlg", "FrmMoveItem"})
+    for (const char* form : {"GroupEditor", "ItemEditor", "IconPicker", "MoveItemDialog"})
         QTest::newRow(form) << form;
 }
 
 void TestEditorForms::captionsFit() {
     QFETCH(QString, form);
     std::unique_ptr<QDialog> dialog;
-    if (form == "FrmEditGroup")
-        dialog = std::make_unique<FrmEditGroup>();
-    else if (form == "FrmEditItem")
-        dialog = std::make_unique<FrmEditItem>();
-    else if (form == "FrmIconDlg")
-        dialog = std::make_unique<FrmIconDlg>();
+    if (form == "GroupEditor")
+        dialog = std::make_unique<GroupEditor>();
+    else if (form == "ItemEditor")
+        dialog = std::make_unique<ItemEditor>();
+    else if (form == "IconPicker")
+        dialog = std::make_unique<IconPicker>();
     else
-        dialog = std::make_unique<FrmMoveItem>(QStringList{}, "ショートカットアイテム");
+        dialog = std::make_unique<MoveItemDialog>(QStringList{}, "ショートカットアイテム");
     dialog->show();
     QCOMPARE(QFontInfo(dialog->font()).family(), "IPAPGothic");
     CheckControlsFit(dialog.get());

@@ -7,15 +7,15 @@
 #include "TestSupport.h"
 #include "editors/EditorDrops.h"
 #include "editors/EditorEntry.h"
-#include "editors/FrmEditGroup.h"
-#include "editors/FrmEditItem.h"
-#include "editors/FrmMoveItem.h"
+#include "editors/GroupEditor.h"
+#include "editors/ItemEditor.h"
 #include "editors/JumpKeyCheck.h"
+#include "editors/MoveItemDialog.h"
 #include "launch/Launcher.h"
 #include "model/ItemFile.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "ring/FrmMain.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "ring/RingWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -41,7 +41,7 @@ QStringList Lines(QListWidget* list) {
 }
 
 struct Editor {
-    FrmEditGroup dialog;
+    GroupEditor dialog;
     QListWidget* groups = Find<QListWidget>(&dialog, "LstGroup");
     QListWidget* items = Find<QListWidget>(&dialog, "LstItem");
     QLineEdit* caption = Find<QLineEdit>(&dialog, "TxtCaption");
@@ -134,7 +134,7 @@ void TestGroupEditor::buildByDropsAndButtonsThenOk() {
     QCOMPARE(e.groups->currentRow(), 0);
     e.selectGroup(1);
     e.selectItem(2);
-    WhenShown<FrmMoveItem>([](FrmMoveItem* d) {
+    WhenShown<MoveItemDialog>([](MoveItemDialog* d) {
         auto* list = Find<QListWidget>(d, "LstMoveItem");
         QCOMPARE(Lines(list), (QStringList{"Docs", "New Group0"}));
         QCOMPARE(Find<QLabel>(d, "LblMoveItem")->text(), "run\nをどこに移動しますか？");
@@ -151,7 +151,7 @@ void TestGroupEditor::buildByDropsAndButtonsThenOk() {
     QCOMPARE(e.items->currentRow(), 0);
 
     // Edit "run": a parameter and a maximised window.
-    WhenShown<FrmEditItem>([](FrmEditItem* d) {
+    WhenShown<ItemEditor>([](ItemEditor* d) {
         QTest::keyClicks(Find<QLineEdit>(d, "TxtParameter"), "--fast");
         QTest::keyClick(Find<QComboBox>(d, "CmbShowCmd"), Qt::Key_Down);
         QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);
@@ -171,13 +171,13 @@ void TestGroupEditor::buildByDropsAndButtonsThenOk() {
 
 void TestGroupEditor::cancelLeavesFileAndReloadRestores() {
     GroupList ring{GroupOf("ツール")};
-    auto item = std::make_shared<KRShortcutItem>();
+    auto item = std::make_shared<ShortcutItem>();
     item->SetPath(file("app.sh"));
     ring[0]->SetItem(0, item);
     QVERIFY(SaveItems(ring).ok());
     const QByteArray before = ReadAll(m_folder->file("items.xml"));
 
-    WhenShown<FrmEditGroup>([this](FrmEditGroup* d) {
+    WhenShown<GroupEditor>([this](GroupEditor* d) {
         Find<QLineEdit>(d, "TxtCaption")->setText("改名");
         QVERIFY(DropOn(d, d, FileDrag({file("more.txt")}).get()));
         QTest::mouseClick(Find<QPushButton>(d, "CmdCancel"), Qt::LeftButton);
@@ -314,11 +314,11 @@ void TestGroupEditor::okRefusals() {
     QFETCH(QString, message);
     WriteAll(m_folder->file("items.xml"), "old");
     GroupList ring{GroupOf("A"), GroupOf(groupCaption)};
-    auto keep = std::make_shared<KRShortcutItem>();
+    auto keep = std::make_shared<ShortcutItem>();
     keep->SetPath(file("keep"));
     ring[0]->SetItem(0, keep);
     if (!fileName.isEmpty()) {
-        auto item = std::make_shared<KRShortcutItem>();
+        auto item = std::make_shared<ShortcutItem>();
         item->SetPath(fileName == "/" ? fileName : file(fileName));
         ring[1]->SetItem(0, item);
     }
@@ -339,7 +339,7 @@ void TestGroupEditor::okOnAFullDiskKeepsTheFile() {
     REQUIRE_TMPFS(fs);
     platform::SetProgramFolderForTesting(fs.path());
     GroupList ring{GroupOf("ツール")};
-    auto item = std::make_shared<KRShortcutItem>();
+    auto item = std::make_shared<ShortcutItem>();
     item->SetPath(file("app.sh"));
     ring[0]->SetItem(0, item);
     QVERIFY(SaveItems(ring).ok());
@@ -369,8 +369,8 @@ void TestGroupEditor::okOnAFullDiskKeepsTheFile() {
 void TestGroupEditor::conflictAnswersOnOk() {
     // Group B's key is the key of an item of group A.
     GroupList ring{GroupOf("A"), GroupOf("B")};
-    for (const KRGroupItemPtr& g : ring) {
-        auto item = std::make_shared<KRShortcutItem>();
+    for (const GroupPtr& g : ring) {
+        auto item = std::make_shared<ShortcutItem>();
         item->SetPath(file(g->Caption()));
         g->SetItem(0, item);
     }
@@ -401,11 +401,11 @@ void TestGroupEditor::conflictAnswersOnOk() {
 
 void TestGroupEditor::moveWithMoveCheck() {
     GroupList ring{GroupOf("A"), GroupOf("B")};
-    auto moved = std::make_shared<KRShortcutItem>();
+    auto moved = std::make_shared<ShortcutItem>();
     moved->SetPath(file("moved"));
     moved->SetKeyChar(77);
     ring[0]->SetItem(0, moved);
-    auto there = std::make_shared<KRShortcutItem>();
+    auto there = std::make_shared<ShortcutItem>();
     there->SetPath(file("there"));
     there->SetKeyChar(77);
     ring[1]->SetItem(0, there);
@@ -413,7 +413,7 @@ void TestGroupEditor::moveWithMoveCheck() {
     e.dialog.Init(ring, 0);
     e.dialog.show();
     e.selectItem(0);
-    WhenShown<FrmMoveItem>([](FrmMoveItem* d) {
+    WhenShown<MoveItemDialog>([](MoveItemDialog* d) {
         auto* ok = Find<QPushButton>(d, "CmdOK");
         QTest::mouseClick(ok, Qt::LeftButton); // nothing chosen yet
         QVERIFY(d->isVisible());
@@ -435,7 +435,7 @@ void TestGroupEditor::moveWithMoveCheck() {
 
 void TestGroupEditor::moveThatChangesNothing() {
     GroupList ring{GroupOf("A"), GroupOf("B")};
-    auto item = std::make_shared<KRShortcutItem>();
+    auto item = std::make_shared<ShortcutItem>();
     item->SetPath(file("x"));
     ring[0]->SetItem(0, item);
     Editor e;
@@ -443,7 +443,7 @@ void TestGroupEditor::moveThatChangesNothing() {
     e.dialog.show();
     for (const bool cancel : {true, false}) {
         e.selectItem(0);
-        WhenShown<FrmMoveItem>([cancel](FrmMoveItem* d) {
+        WhenShown<MoveItemDialog>([cancel](MoveItemDialog* d) {
             if (cancel) {
                 d->close(); // the close box
                 return;

@@ -5,13 +5,13 @@
 #include "editors/CommonDialogs.h"
 #include "editors/EditorDrops.h"
 #include "editors/EditorEntry.h"
-#include "editors/FrmEditItem.h"
-#include "editors/FrmIconDlg.h"
+#include "editors/IconPicker.h"
+#include "editors/ItemEditor.h"
 #include "editors/JumpKeyCheck.h"
 #include "model/ItemFile.h"
 #include "model/ItemFileEncoding.h"
-#include "platform/IconSource.h"
-#include "platform/MessageBox.h"
+#include "platform/icons/IconSource.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -31,8 +31,8 @@ QString Fixture(const char* name) {
     return FixturesFolder() + "/icons/" + name;
 }
 
-KRShortcutItemPtr FullItem(const QString& path) {
-    auto item = std::make_shared<KRShortcutItem>();
+ShortcutItemPtr FullItem(const QString& path) {
+    auto item = std::make_shared<ShortcutItem>();
     item->SetPath(path);
     item->SetCaption("エディタ");
     item->SetDirPath("/srv");
@@ -51,13 +51,13 @@ struct Values {
     int showCmd, iconIndex, keyChar, keyShift;
     bool operator==(const Values&) const = default;
 };
-Values Of(const KRShortcutItem& i) {
+Values Of(const ShortcutItem& i) {
     return {i.Caption(),  i.Comment(), i.Path(),      i.DirPath(), i.Parameter(),
             i.IconPath(), i.ShowCmd(), i.IconIndex(), i.KeyChar(), i.KeyShift()};
 }
 
 struct Editor {
-    FrmEditItem dialog;
+    ItemEditor dialog;
     QLineEdit* box(const char* name) { return Find<QLineEdit>(&dialog, name); }
     QPushButton* button(const char* name) { return Find<QPushButton>(&dialog, name); }
     void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
@@ -139,7 +139,7 @@ void TestItemEditor::okWritesBackOldValues_data() {
 void TestItemEditor::okWritesBackOldValues() {
     QFETCH(int, showCmd);
     QFETCH(int, entry);
-    const KRShortcutItemPtr item = FullItem(file("ed"));
+    const ShortcutItemPtr item = FullItem(file("ed"));
     item->SetShowCmd(showCmd);
     const Values before = Of(*item);
     const GroupList groups;
@@ -192,7 +192,7 @@ void TestItemEditor::pathRule() {
 }
 
 void TestItemEditor::droppedFileFollowsPathRule() {
-    const KRShortcutItemPtr item = FullItem(file("ed"));
+    const ShortcutItemPtr item = FullItem(file("ed"));
     const GroupList groups;
     Editor e;
     e.dialog.Init(item, 0, 0, groups);
@@ -213,7 +213,7 @@ void TestItemEditor::droppedFileFollowsPathRule() {
 }
 
 void TestItemEditor::dropsRefused() {
-    const KRShortcutItemPtr item = FullItem(file("ed"));
+    const ShortcutItemPtr item = FullItem(file("ed"));
     const Values before = Of(*item);
     const GroupList groups;
     Editor e;
@@ -244,7 +244,7 @@ void TestItemEditor::enterKey_data() {
 void TestItemEditor::enterKey() {
     QFETCH(QString, box);
     QFETCH(bool, closes);
-    const KRShortcutItemPtr item = FullItem(file("ed"));
+    const ShortcutItemPtr item = FullItem(file("ed"));
     const GroupList groups;
     Editor e;
     e.dialog.Init(item, 0, 0, groups);
@@ -260,7 +260,7 @@ void TestItemEditor::enterKey() {
 }
 
 void TestItemEditor::missingNameOrPath() {
-    auto item = std::make_shared<KRShortcutItem>();
+    auto item = std::make_shared<ShortcutItem>();
     const GroupList groups;
     Editor e;
     e.dialog.Init(item, -1, 0, groups);
@@ -275,7 +275,7 @@ void TestItemEditor::missingNameOrPath() {
 }
 
 void TestItemEditor::jumpKeyBox() {
-    const KRShortcutItemPtr item = FullItem(file("ed"));
+    const ShortcutItemPtr item = FullItem(file("ed"));
     const GroupList groups;
     Editor e;
     e.dialog.Init(item, 0, 0, groups);
@@ -294,12 +294,12 @@ void TestItemEditor::jumpKeyBox() {
 }
 
 void TestItemEditor::duplicateKeyInGroup() {
-    auto group = std::make_shared<KRGroupItem>();
+    auto group = std::make_shared<Group>();
     group->SetCaption("G");
-    const KRShortcutItemPtr other = FullItem(file("other"));
+    const ShortcutItemPtr other = FullItem(file("other"));
     group->SetItem(0, other);
     const GroupList groups{group};
-    auto item = std::make_shared<KRShortcutItem>();
+    auto item = std::make_shared<ShortcutItem>();
     Editor e;
     e.dialog.Init(item, -1, 0, groups);
     e.dialog.show();
@@ -313,7 +313,7 @@ void TestItemEditor::duplicateKeyInGroup() {
 }
 
 void TestItemEditor::choosers() {
-    const KRShortcutItemPtr item = FullItem(file("ed"));
+    const ShortcutItemPtr item = FullItem(file("ed"));
     const GroupList groups;
     Editor e;
     e.dialog.Init(item, 0, 0, groups);
@@ -345,7 +345,7 @@ void TestItemEditor::choosers() {
 }
 
 void TestItemEditor::iconBoxOpensPicker() {
-    const KRShortcutItemPtr item = FullItem(file("ed"));
+    const ShortcutItemPtr item = FullItem(file("ed"));
     item->SetIconPath("");
     const GroupList groups;
     Editor e;
@@ -353,7 +353,7 @@ void TestItemEditor::iconBoxOpensPicker() {
     e.dialog.show();
     e.box("TxtPath")->setText(Fixture("icons.dll")); // typed: the icon box does not follow
     bool seen = false;
-    WhenShown<FrmIconDlg>([&](FrmIconDlg* d) {
+    WhenShown<IconPicker>([&](IconPicker* d) {
         seen = true;
         QVERIFY(!e.dialog.isVisible());
         // No icon of its own: the icons inside the item's path, the first selected.
@@ -389,7 +389,7 @@ void TestItemEditor::pickerFill() {
     QFETCH(int, index);
     QFETCH(int, entries);
     QFETCH(int, selected);
-    FrmIconDlg picker;
+    IconPicker picker;
     picker.Init(Fixture(file.toUtf8()), index);
     auto* combo = Find<QComboBox>(&picker, "ICIcon");
     QCOMPARE(combo->count(), entries);
@@ -397,8 +397,8 @@ void TestItemEditor::pickerFill() {
 }
 
 void TestItemEditor::pickerAnswers() {
-    FrmIconDlg picker;
-    QSignalSpy answers(&picker, &FrmIconDlg::IconChange);
+    IconPicker picker;
+    QSignalSpy answers(&picker, &IconPicker::IconChange);
     picker.Init(Fixture("hostile_header.exe"), 0);
     picker.show();
     QTest::mouseClick(Find<QPushButton>(&picker, "CmdOK"), Qt::LeftButton);
@@ -437,7 +437,7 @@ void TestItemEditor::pickerAnswers() {
 }
 
 void TestItemEditor::pickerDrops() {
-    FrmIconDlg picker;
+    IconPicker picker;
     picker.Init(QString(), 0);
     picker.show();
     QVERIFY(DropOn(&picker, Find<QWidget>(&picker, "TxtIconPath"),
@@ -452,7 +452,7 @@ void TestItemEditor::pickerDrops() {
 }
 
 void TestItemEditor::ringEntry() {
-    auto group = std::make_shared<KRGroupItem>();
+    auto group = std::make_shared<Group>();
     group->SetCaption("G");
     group->SetItem(0, FullItem(file("ed")));
     GroupList ring{group};
@@ -462,7 +462,7 @@ void TestItemEditor::ringEntry() {
     const QByteArray canonical = itemfile::EncodeItemFile(ItemFileText(ring) + "\r\n");
 
     // Cancel still writes the ring's unchanged groups.
-    WhenShown<FrmEditItem>([](FrmEditItem* d) {
+    WhenShown<ItemEditor>([](ItemEditor* d) {
         Find<QLineEdit>(d, "TxtCaption")->setText("変更");
         QTest::mouseClick(Find<QPushButton>(d, "CmdCancel"), Qt::LeftButton);
     });
@@ -471,7 +471,7 @@ void TestItemEditor::ringEntry() {
 
     // A caption the file could not load back: refused, the editor stays open, the item keeps
     // its old values; then a good caption goes through.
-    WhenShown<FrmEditItem>([this](FrmEditItem* d) {
+    WhenShown<ItemEditor>([this](ItemEditor* d) {
         auto* caption = Find<QLineEdit>(d, "TxtCaption");
         caption->setText("a</Caption>");
         QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);

@@ -5,11 +5,11 @@
 #include "SmallTmpfs.h"
 #include "TestSupport.h"
 #include "launch/StartupRegistration.h"
-#include "options/FrmOptn.h"
 #include "options/MessagePage.h"
-#include "platform/FontAliases.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
+#include "options/OptionsDialog.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/FontAliases.h"
+#include "platform/ui/MessageBox.h"
 #include "ring/RingPictures.h"
 
 #include <QAction>
@@ -176,7 +176,7 @@ void TestMessagePage::templateCodingRoundTrips() {
     Settings s;
     s.message = Message(true);
     s.message.MsgStyle = stored;
-    FrmOptn d(s, nullptr);
+    OptionsDialog d(s, nullptr);
     C<QPushButton>(d, "CmdOK")->click();
     QCOMPARE(d.Result().message.MsgStyle, storedAgain);
 }
@@ -185,7 +185,7 @@ void TestMessagePage::tokensGoInAtTheCaret() {
     Settings s;
     s.message = Message(false);
     s.message.MsgStyle = "ab";
-    FrmOptn d(s, nullptr);
+    OptionsDialog d(s, nullptr);
     auto* box = C<QPlainTextEdit>(d, "TxtStyle");
     QVERIFY(!box->isEnabled()); // the message is off; the menu still inserts
     QTextCursor caret = box->textCursor();
@@ -211,7 +211,7 @@ void TestMessagePage::tokensGoInAtTheCaret() {
 void TestMessagePage::fontAndColourChoosers() {
     Settings s;
     s.message = Message(true);
-    FrmOptn d(s, nullptr);
+    OptionsDialog d(s, nullptr);
     d.show();
     // The default font is known only through an alias; an unchanged OK keeps its name.
     WhenShown<QFontDialog>([](QFontDialog* f) { f->accept(); });
@@ -261,7 +261,7 @@ void TestMessagePage::editPicture() {
 
     Settings s;
     s.message = Message(!byMenu || cursor);
-    FrmOptn d(s, &m_pictures);
+    OptionsDialog d(s, &m_pictures);
     d.show();
     auto edit = [&] {
         if (byMenu)
@@ -294,7 +294,7 @@ void TestMessagePage::failingOpenIsReported() {
     // A folder under the picture's name: nothing opens it.
     QVERIFY(QDir().mkpath(m_folder->file("cur.bmp")));
     const QImage before = m_pictures.PicCur();
-    FrmOptn d(Settings{}, &m_pictures);
+    OptionsDialog d(Settings{}, &m_pictures);
     d.show();
     QTest::mouseClick(C<QLabel>(d, "PicCursor"), Qt::LeftButton);
     QCOMPARE(m_boxes.size(), 1);
@@ -311,7 +311,7 @@ void TestMessagePage::pictureOnAFullDiskIsNotOpened() {
     QCOMPARE(fs.fill(), QByteArray());
     const QImage before = m_pictures.PicCur();
     {
-        FrmOptn d(Settings{}, &m_pictures);
+        OptionsDialog d(Settings{}, &m_pictures);
         d.show();
         QTest::mouseClick(C<QLabel>(d, "PicCursor"), Qt::LeftButton);
     }
@@ -328,7 +328,7 @@ void TestMessagePage::pictureOnAFullDiskIsNotOpened() {
 }
 
 void TestMessagePage::reloadAndPreview() {
-    FrmOptn d(Settings{}, &m_pictures);
+    OptionsDialog d(Settings{}, &m_pictures);
     d.show();
     auto* preview = C<QLabel>(d, "PicCursor");
     QImage shown = preview->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
@@ -353,7 +353,7 @@ void TestMessagePage::reloadAndPreview() {
 void TestMessagePage::resetDeletesAfterConfirmation() {
     const QString file = m_folder->file("cur.bmp");
     QVERIFY(EditedPicture(100, 50).save(file, "BMP"));
-    FrmOptn d(Settings{}, &m_pictures);
+    OptionsDialog d(Settings{}, &m_pictures);
     const QString confirm = "次のファイル\n" + QDir::toNativeSeparators(file) +
                             "\nを削除して初期のカーソルに戻します。よろしいですか？";
     m_answers = {IDCANCEL};

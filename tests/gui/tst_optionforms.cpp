@@ -2,8 +2,8 @@
 // caption fits its control, and no control sticks out of its container or covers another.
 #include "FormFit.h"
 #include "TestSupport.h"
-#include "options/FrmOptn.h"
-#include "options/FrmVer.h"
+#include "options/AboutBox.h"
+#include "options/OptionsDialog.h"
 
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -23,20 +23,20 @@ void TestOptionForms::captionsFit_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<int>("page");
     for (int page = 0; page < 5; ++page)
-        QTest::addRow("FrmOptn page %d", page + 1) << "FrmOptn" << page;
-    QTest::newRow("FrmVer") << "FrmVer" << -1;
+        QTest::addRow("OptionsDialog page %d", page + 1) << "OptionsDialog" << page;
+    QTest::newRow("AboutBox") << "AboutBox" << -1;
 }
 
 void TestOptionForms::captionsFit() {
     QFETCH(QString, form);
     QFETCH(int, page);
     std::unique_ptr<QDialog> dialog;
-    if (form == "FrmOptn") {
-        auto optn = std::make_unique<FrmOptn>(Settings{}, nullptr);
+    if (form == "OptionsDialog") {
+        auto optn = std::make_unique<OptionsDialog>(Settings{}, nullptr);
         optn->findChild<QTabWidget*>("TSOptn")->setCurrentIndex(page);
         dialog = std::move(optn);
     } else {
-        dialog = std::make_unique<FrmVer>();
+        dialog = std::make_unique<AboutBox>();
     }
     dialog->show();
     QCOMPARE(QFontInfo(dialog->font()).family(), "IPAPGothic");
@@ -66,7 +66,7 @@ void TestOptionForms::captionsFit() {
 }
 
 void TestOptionForms::aboutTextIsSelectableNotEditable() {
-    FrmVer about;
+    AboutBox about;
     about.show();
     auto* text = about.findChild<QPlainTextEdit*>("TxtVersion");
     QVERIFY(text);

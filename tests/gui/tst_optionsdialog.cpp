@@ -4,13 +4,13 @@
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
 #include "app/RingDialogs.h"
-#include "options/FrmOptn.h"
-#include "options/FrmVer.h"
+#include "options/AboutBox.h"
+#include "options/OptionsDialog.h"
 #include "options/OptionsEntry.h"
 #include "options/SoundPage.h"
-#include "platform/FontAliases.h"
-#include "platform/MessageBox.h"
-#include "ring/FrmMain.h"
+#include "platform/ui/FontAliases.h"
+#include "platform/ui/MessageBox.h"
+#include "ring/RingWindow.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-using Edit = std::function<void(FrmOptn&)>;
+using Edit = std::function<void(OptionsDialog&)>;
 using Keys = QMap<QString, QString>;
 
 // Every key with the text written into krl.ini before the dialog opens and the text OK writes
@@ -131,9 +131,9 @@ private Q_SLOTS:
 
 private:
     // krl.ini from kKeys, loaded into the settings variables; the dialog on them.
-    std::unique_ptr<FrmOptn> OpenOnFile(const Keys& written = {});
+    std::unique_ptr<OptionsDialog> OpenOnFile(const Keys& written = {});
     QByteArray Expected(const QMap<QString, QString>& changed = {}) const;
-    void Commit(const FrmOptn& dialog);
+    void Commit(const OptionsDialog& dialog);
 
     std::unique_ptr<ScopedProgramFolder> m_folder;
     std::unique_ptr<MsgBoxRecorder> m_boxes;
@@ -160,7 +160,7 @@ void TestOptionsDialog::cleanup() {
     m_folder.reset();
 }
 
-std::unique_ptr<FrmOptn> TestOptionsDialog::OpenOnFile(const Keys& written) {
+std::unique_ptr<OptionsDialog> TestOptionsDialog::OpenOnFile(const Keys& written) {
     QByteArray ini = "[GENERAL]\r\n";
     for (const KeyRow& k : kKeys)
         ini += QByteArray(k.key) + '=' +
@@ -168,7 +168,7 @@ std::unique_ptr<FrmOptn> TestOptionsDialog::OpenOnFile(const Keys& written) {
     if (!WriteAll(SettingsPath(), ini))
         return nullptr;
     m_loaded = LoadSettings(PrimaryScreenSize());
-    auto dialog = std::make_unique<FrmOptn>(m_loaded, nullptr);
+    auto dialog = std::make_unique<OptionsDialog>(m_loaded, nullptr);
     dialog->show();
     return dialog;
 }
@@ -183,7 +183,7 @@ QByteArray TestOptionsDialog::Expected(const QMap<QString, QString>& changed) co
     return out;
 }
 
-void TestOptionsDialog::Commit(const FrmOptn& dialog) {
+void TestOptionsDialog::Commit(const OptionsDialog& dialog) {
     options::CommitOptions(dialog, [this](const Settings& s) { m_applied = s; });
 }
 
@@ -247,38 +247,43 @@ void TestOptionsDialog::editsReachTheirKeys_data() {
     QTest::addColumn<Keys>("changed");
     using M = QMap<QString, QString>;
     auto slider = [](const char* name, int v) {
-        return Edit([=](FrmOptn& d) { C<QSlider>(d, name)->setValue(v); });
+        return Edit([=](OptionsDialog& d) { C<QSlider>(d, name)->setValue(v); });
     };
     auto text = [](const char* name, const char* v) {
-        return Edit([=](FrmOptn& d) { C<QLineEdit>(d, name)->setText(QString::fromUtf8(v)); });
+        return Edit(
+            [=](OptionsDialog& d) { C<QLineEdit>(d, name)->setText(QString::fromUtf8(v)); });
     };
     QTest::newRow("speed runs the other way")
         << slider("SldRoteTime", 800) << M{{"RoteTime", "250"}};
     QTest::newRow("turn in tenths") << slider("SldRoteRad", 35) << M{{"RoteRad", "3.5"}};
-    QTest::newRow("radius and spacing") << Edit([](FrmOptn& d) {
+    QTest::newRow("radius and spacing") << Edit([](OptionsDialog& d) {
         C<QSlider>(d, "SldMaxR")->setValue(290);
         C<QSlider>(d, "SldIconInterval")->setValue(55);
         C<QSlider>(d, "SldSmooth")->setValue(90);
     }) << M{{"MaxR", "290"}, {"IconItv", "55"}, {"Smooth", "90"}};
     // Limits in the wrong order switch automatic placement off and keep the old limits.
     for (int maxR : {150, 200})
-        QTest::addRow("lower limit %d against upper %d", 200, maxR) << Edit([maxR](FrmOptn& d) {
-            C<QSlider>(d, "SldMinR")->setValue(200);
-            C<QSlider>(d, "SldMaxR")->setValue(maxR);
-            C<QSlider>(d, "SldIconInterval")->setValue(80);
-        }) << M{{"AutoR", "0"}, {"MinR", "200"}};
+        QTest::addRow("lower limit %d against upper %d", 200, maxR)
+            << Edit([maxR](OptionsDialog& d) {
+                   C<QSlider>(d, "SldMinR")->setValue(200);
+                   C<QSlider>(d, "SldMaxR")->setValue(maxR);
+                   C<QSlider>(d, "SldIconInterval")->setValue(80);
+               })
+            << M{{"AutoR", "0"}, {"MinR", "200"}};
     QTest::newRow("automatic placement off: disabled sliders are not taken")
-        << Edit([](FrmOptn& d) {
+        << Edit([](OptionsDialog& d) {
                C<QCheckBox>(d, "ChkAutoR")->setChecked(false);
                C<QSlider>(d, "SldMaxR")->setValue(100);
                C<QSlider>(d, "SldIconInterval")->setValue(80);
            })
         << M{{"AutoR", "0"}};
-    QTest::newRow("defaults button: animation and initial position only") << Edit([](FrmOptn& d) {
-        C<QCheckBox>(d, "ChkAutoR")->setChecked(false);
-        C<QPushButton>(d, "CmdDefault")->click();
-    }) << M{{"IconItv", "25"},   {"MaxR", "200"},    {"MinR", "50"},     {"Smooth", "25"},
-            {"RoteTime", "550"}, {"RoteRad", "2.1"}, {"DefaultPos", "0"}};
+    QTest::newRow("defaults button: animation and initial position only")
+        << Edit([](OptionsDialog& d) {
+               C<QCheckBox>(d, "ChkAutoR")->setChecked(false);
+               C<QPushButton>(d, "CmdDefault")->click();
+           })
+        << M{{"IconItv", "25"},   {"MaxR", "200"},    {"MinR", "50"},     {"Smooth", "25"},
+             {"RoteTime", "550"}, {"RoteRad", "2.1"}, {"DefaultPos", "0"}};
     for (const auto& [typed, saved] : QList<QPair<const char*, const char*>>{{"12.5", "12"},
                                                                              {"13.5", "14"},
                                                                              {"x40", "0"},
@@ -289,14 +294,14 @@ void TestOptionsDialog::editsReachTheirKeys_data() {
         QTest::addRow("centre box \"%s\"", typed)
             << text("TxtCenter_0", typed) << M{{"CenterX", saved}};
     QTest::newRow("screen centre, free and back: the screen's middle")
-        << Edit([](FrmOptn& d) {
+        << Edit([](OptionsDialog& d) {
                C<QRadioButton>(d, "OptCenter_0")->click();
                C<QRadioButton>(d, "OptCenter_1")->click();
                C<QRadioButton>(d, "OptCenter_0")->click();
            })
         << M{{"CenterX", QString::number(PrimaryScreenSize().width() / 2)},
              {"CenterY", QString::number(PrimaryScreenSize().height() / 2)}};
-    QTest::newRow("behaviour lists and boxes") << Edit([](FrmOptn& d) {
+    QTest::newRow("behaviour lists and boxes") << Edit([](OptionsDialog& d) {
         C<QComboBox>(d, "CmbDefaultPos")->setCurrentIndex(0);
         C<QComboBox>(d, "CmbHotKeyAction")->setCurrentIndex(1);
         C<QCheckBox>(d, "ChkDeskTopClick")->setChecked(false);
@@ -313,7 +318,7 @@ void TestOptionsDialog::editsReachTheirKeys_data() {
                                                     {"ShortKeyPriority", "-1"},
                                                     {"boolAccessKey", "0"}};
     QTest::newRow("message: spaces and line breaks become tokens")
-        << Edit([](FrmOptn& d) {
+        << Edit([](OptionsDialog& d) {
                C<QPlainTextEdit>(d, "TxtStyle")->setPlainText(" a %SPACE%b\n");
                C<QRadioButton>(d, "OptPos_1")->setChecked(true);
                C<QRadioButton>(d, "OptAlign_2")->setChecked(true);
@@ -325,7 +330,7 @@ void TestOptionsDialog::editsReachTheirKeys_data() {
              {"boolMsg", "0"}};
     // Sounds: a name found in the program folder is stored in full; one found nowhere switches
     // its effect off and keeps the typed name; an effect on without a path stays on.
-    QTest::newRow("sounds") << Edit([](FrmOptn& d) {
+    QTest::newRow("sounds") << Edit([](OptionsDialog& d) {
         C<QCheckBox>(d, "ChkSEUp")->setChecked(true);
         C<QLineEdit>(d, "TxtSEUp")->setText("up.wav");
         C<QLineEdit>(d, "TxtSEHor")->setText("gone.wav");
@@ -353,10 +358,10 @@ void TestOptionsDialog::editsReachTheirKeys() {
 void TestOptionsDialog::dependentControlsFollowTheirBoxes() {
     Settings s;
     s.ring.MaxR = 400; // beyond the range: shown at its end
-    const QPoint centre = FrmOptn::ScreenCentre();
+    const QPoint centre = OptionsDialog::ScreenCentre();
     s.ring.CenterX = centre.x();
     s.ring.CenterY = centre.y();
-    FrmOptn d(s, nullptr);
+    OptionsDialog d(s, nullptr);
     d.show();
     QCOMPARE(C<QSlider>(d, "SldMaxR")->value(), 300);
     QVERIFY(!C<QSlider>(d, "SldMaxR")->isEnabled());
@@ -383,7 +388,7 @@ void TestOptionsDialog::dependentControlsFollowTheirBoxes() {
 }
 
 void TestOptionsDialog::menuFollowsTheTab() {
-    FrmOptn d(Settings{}, nullptr);
+    OptionsDialog d(Settings{}, nullptr);
     d.show();
     auto* tabs = C<QTabWidget>(d, "TSOptn");
     const QStringList captions = {"アニメーション", "メッセージ", "効果音", "キーボード", "動作"};
@@ -408,9 +413,9 @@ void TestOptionsDialog::cancelAndCloseBoxKeepEverything() {
     QFETCH(bool, closeBox);
     QVERIFY(OpenOnFile());
     const QByteArray before = ReadAll(SettingsPath());
-    FrmMain ring(m_loaded);
+    RingWindow ring(m_loaded);
     ring.InitMsg(m_loaded.message);
-    WhenShown<FrmOptn>([closeBox](FrmOptn* d) {
+    WhenShown<OptionsDialog>([closeBox](OptionsDialog* d) {
         C<QSlider>(*d, "SldMinR")->setValue(100);
         C<QCheckBox>(*d, "ChkDeskTopClick")->setChecked(false);
         QTest::keyClick(C<QLineEdit>(*d, "TxtHotKey"), Qt::Key_J, Qt::ControlModifier);
@@ -429,9 +434,9 @@ void TestOptionsDialog::cancelAndCloseBoxKeepEverything() {
 
 void TestOptionsDialog::okFromTheRingHandsTheMessageOver() {
     QVERIFY(OpenOnFile());
-    FrmMain ring(m_loaded);
+    RingWindow ring(m_loaded);
     ring.InitMsg(m_loaded.message);
-    WhenShown<FrmOptn>([](FrmOptn* d) {
+    WhenShown<OptionsDialog>([](OptionsDialog* d) {
         // The page shows the ring's own message state.
         QCOMPARE(C<QPlainTextEdit>(*d, "TxtStyle")->toPlainText(),
                  "<%GROUP_CAPTION%>\n%ITEM_CAPTION%");
@@ -444,7 +449,7 @@ void TestOptionsDialog::okFromTheRingHandsTheMessageOver() {
     QVERIFY(options::OpenOptionsFromRing(ring));
     QCOMPARE(ring.Scene().Message().MsgStyle(), "%ITEM_CAPTION%%SPACE%!");
     QCOMPARE(ring.Scene().Message().MsgPos(), 0);
-    QVERIFY(ring.Scene().Message().boolMsg());
+    QVERIFY(ring.Scene().Message().showMessage());
     QCOMPARE(ring.settings().ring.MinR, 100);
     QCOMPARE(ring.settings().ring.CenterX, 123); // until the next start
     QCOMPARE(ring.settings().message.MsgStyle, "%ITEM_CAPTION%%SPACE%!");
@@ -457,14 +462,14 @@ void TestOptionsDialog::okFromTheRingHandsTheMessageOver() {
 void TestOptionsDialog::messageOffKeepsItsStoredSettings() {
     // The ring never took the message, yet the page shows and OK keeps the file's template.
     QVERIFY(OpenOnFile({{"boolMsg", "0"}}));
-    FrmMain ring(m_loaded);
-    WhenShown<FrmOptn>([](FrmOptn* d) {
+    RingWindow ring(m_loaded);
+    WhenShown<OptionsDialog>([](OptionsDialog* d) {
         QCOMPARE(C<QPlainTextEdit>(*d, "TxtStyle")->toPlainText(),
                  "<%GROUP_CAPTION%>\n%ITEM_CAPTION%");
         C<QPushButton>(*d, "CmdOK")->click();
     });
     QVERIFY(options::OpenOptionsFromRing(ring));
-    QVERIFY(!ring.Scene().Message().boolMsg());
+    QVERIFY(!ring.Scene().Message().showMessage());
     QCOMPARE(ReadAll(SettingsPath()), Expected({{"boolMsg", "0"}}));
 }
 
@@ -493,7 +498,7 @@ void TestOptionsDialog::previewFindsTheFile() {
 
 void TestOptionsDialog::helpWithoutManualReportsTheFailure() {
     QFile::remove(m_folder->file("doc/index.html"));
-    FrmOptn d(Settings{}, nullptr);
+    OptionsDialog d(Settings{}, nullptr);
     d.show();
     C<QPushButton>(d, "CmdHelp")->click();
     QCOMPARE(m_boxes->boxes().size(), 1);
@@ -503,14 +508,14 @@ void TestOptionsDialog::helpWithoutManualReportsTheFailure() {
 }
 
 void TestOptionsDialog::ringCommandsOpenTheDialogs() {
-    FrmMain ring(Settings(), ProgramRingServices()); // the dialogs as start-up hands them over
+    RingWindow ring(Settings(), ProgramRingServices()); // the dialogs as start-up hands them over
     bool options = false, about = false;
-    WhenShown<FrmOptn>([&](FrmOptn* d) {
+    WhenShown<OptionsDialog>([&](OptionsDialog* d) {
         options = true;
         d->close();
     });
     ring.OptionCommand();
-    WhenShown<FrmVer>([&](FrmVer* d) {
+    WhenShown<AboutBox>([&](AboutBox* d) {
         about = d->windowTitle() == "Kurolo";
         C<QPushButton>(*d, "CmdOK")->click();
     });

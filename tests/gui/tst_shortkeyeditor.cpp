@@ -2,7 +2,7 @@
 // actions added, modified and deleted, with duplicates refused; OK hands over the held hot key
 // and the whole working table.
 #include "TestSupport.h"
-#include "options/FrmOptn.h"
+#include "options/OptionsDialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -63,7 +63,7 @@ private:
     void Click(const char* button) { C<QPushButton>(*m_d, button)->click(); }
     KeySettings Ok();
 
-    std::unique_ptr<FrmOptn> m_d;
+    std::unique_ptr<OptionsDialog> m_d;
     std::unique_ptr<MsgBoxRecorder> m_boxes;
     Settings m_saved;
 };
@@ -79,7 +79,7 @@ void TestShortKeyEditor::cleanup() {
 }
 
 void TestShortKeyEditor::Open() {
-    m_d = std::make_unique<FrmOptn>(m_saved, nullptr);
+    m_d = std::make_unique<OptionsDialog>(m_saved, nullptr);
     m_d->show();
     C<QTabWidget>(*m_d, "TSOptn")->setCurrentIndex(3);
 }

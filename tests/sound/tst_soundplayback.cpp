@@ -4,8 +4,8 @@
 #include "WaveBuilder.h"
 
 #include "formats/WaveFile.h"
-#include "platform/PulseSoundPlayer.h"
-#include "platform/Sound.h"
+#include "platform/sound/PulseSoundPlayer.h"
+#include "platform/sound/Sound.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "TestSettings.h"
-#include "platform/FontAvailability.h"
+#include "platform/ui/FontAvailability.h"
 #include "ring/CaptionMessage.h"
 
 #include <QtTest>
@@ -78,9 +78,9 @@ void TestCaptionMessage::initMsgRanges() {
     QCOMPARE(CaptionMessage::ShowCmdName(7), "7");
 
     CaptionMessage m;
-    QVERIFY(!m.boolMsg());
+    QVERIFY(!m.showMessage());
     m.InitMsg(MessageOn("%ITEM_CAPTION%", 5, -1, 0x0000FF, "DejaVu Sans", 9));
-    QVERIFY(m.boolMsg());
+    QVERIFY(m.showMessage());
     QCOMPARE(m.MsgPos(), qint16(0));
     QCOMPARE(m.MsgAlign(), qint16(1));
     QCOMPARE(m.TextColor(), QColor(255, 0, 0)); // 0x00BBGGRR
@@ -94,21 +94,21 @@ void TestCaptionMessage::initMsgRanges() {
 void TestCaptionMessage::initMsgRefusals() {
     CaptionMessage m;
     m.InitMsg(MessageOn("a", 1, 0, 0xFFFFFF, "DejaVu Sans", 10));
-    QVERIFY(m.boolMsg());
+    QVERIFY(m.showMessage());
     // An empty template is stored and leaves the state alone, on or off.
     m.InitMsg(MessageOn("", 0, 2, 0, "NoSuchFamilyKurolo", 0));
-    QVERIFY(m.boolMsg());
+    QVERIFY(m.showMessage());
     QCOMPARE(m.MsgStyle(), QString());
     QCOMPARE(m.MsgPos(), qint16(1));
     QCOMPARE(m.DecodeMsg(Sample()), QString());
     // Disabled: off, nothing else read.
     MessageSettings off = MessageOn("b", 2, 2, 0, "DejaVu Sans", 10);
-    off.boolMsg = false;
+    off.showMessage = false;
     m.InitMsg(off);
-    QVERIFY(!m.boolMsg());
+    QVERIFY(!m.showMessage());
     QCOMPARE(m.MsgStyle(), QString());
     m.InitMsg(MessageOn("", 0, 0, 0, "DejaVu Sans", 10));
-    QVERIFY(!m.boolMsg());
+    QVERIFY(!m.showMessage());
 
     struct Case {
         qint32 color;
@@ -119,9 +119,9 @@ void TestCaptionMessage::initMsgRefusals() {
                          Case{-1, "DejaVu Sans", 9}, Case{0, "DejaVu Sans", 0}, Case{0, "", 9}}) {
         CaptionMessage r;
         r.InitMsg(MessageOn("a", 0, 0, 0, "DejaVu Sans", 9));
-        QVERIFY(r.boolMsg());
+        QVERIFY(r.showMessage());
         r.InitMsg(MessageOn("a", 0, 0, c.color, c.font, c.size));
-        QVERIFY2(!r.boolMsg(), c.font);
+        QVERIFY2(!r.showMessage(), c.font);
         // What was refused keeps its earlier value.
         QVERIFY(r.Font().family() == "DejaVu Sans" || QString(c.font) == "DejaVu Sans");
     }

@@ -1,7 +1,7 @@
 // The command "kurolo": --show reaches the launcher that runs from its folder, and everything
 // else becomes the program beside it with the arguments as they were and its exit code.
 #include "TestSupport.h"
-#include "platform/SingleInstance.h"
+#include "platform/core/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 #include "app/QtTranslations.h"
 #include "app/WaylandSession.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QFile>

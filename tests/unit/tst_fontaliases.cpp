@@ -1,5 +1,5 @@
-#include "platform/FontAliases.h"
-#include "platform/FontAvailability.h"
+#include "platform/ui/FontAliases.h"
+#include "platform/ui/FontAvailability.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 #include "formats/IcoReader.h"
 #include "formats/IconImage.h"
 #include "formats/PeIconReader.h"
-#include "platform/IconSource.h"
+#include "platform/icons/IconSource.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -36,10 +36,10 @@ QString G(const QString& caption, const QString& body) {
 // Path/DirPath/Param/ShowCmd/IconPath/IconIndex/KeyChar/KeyShift.
 QString Dump(const GroupList& groups) {
     QStringList out;
-    for (const KRGroupItemPtr& g : groups) {
+    for (const GroupPtr& g : groups) {
         QStringList items;
         for (int i = 0; i < g->ItemNum(); ++i) {
-            const KRShortcutItemPtr it = g->Item(i);
+            const ShortcutItemPtr it = g->Item(i);
             items << QStringList{it->Caption(),
                                  it->Comment(),
                                  it->Path(),
@@ -60,10 +60,10 @@ QString Dump(const GroupList& groups) {
     return out.join(" || ");
 }
 
-KRShortcutItemPtr MakeItem(const QString& caption, const QString& comment, const QString& path,
-                           const QString& dirPath, const QString& param, int showCmd,
-                           const QString& iconPath, int iconIndex, int keyChar, int keyShift) {
-    auto it = std::make_shared<KRShortcutItem>();
+ShortcutItemPtr MakeItem(const QString& caption, const QString& comment, const QString& path,
+                         const QString& dirPath, const QString& param, int showCmd,
+                         const QString& iconPath, int iconIndex, int keyChar, int keyShift) {
+    auto it = std::make_shared<ShortcutItem>();
     it->SetPath(path);
     it->SetCaption(caption);
     it->SetComment(comment);
@@ -79,11 +79,11 @@ KRShortcutItemPtr MakeItem(const QString& caption, const QString& comment, const
 
 // Two groups using every field, empty texts and zero keys included.
 GroupList Sample() {
-    auto tools = std::make_shared<KRGroupItem>();
+    auto tools = std::make_shared<Group>();
     tools->SetCaption("Tools");
     tools->SetItem(0, MakeItem("gedit", "エディタ", "/usr/bin/gedit", "/usr/bin",
                                R"(--new-window "a b.txt")", 3, "", 0, 71, 2));
-    auto jp = std::make_shared<KRGroupItem>();
+    auto jp = std::make_shared<Group>();
     jp->SetCaption("日本語 & <b>");
     jp->SetComment("メモ");
     jp->SetKeyChar(49);
@@ -387,16 +387,16 @@ void TestItemFile::brokenFileKeptAside() {
 }
 
 void TestItemFile::loadAppendsAndLaysOut() {
-    GroupList groups{std::make_shared<KRGroupItem>()};
+    GroupList groups{std::make_shared<Group>()};
     m_ring.AutoR = false;
     m_ring.MinR = 100;
     QVERIFY(LoadItemsFromText(G("One", "") +
                                   G("Four", I("a", "p") + I("b", "p") + I("c", "p") + I("d", "p")),
                               groups, m_ring));
     QCOMPARE(groups.size(), 3);
-    const KRShortcutItemPtr single = groups[1]->Item(0);
+    const ShortcutItemPtr single = groups[1]->Item(0);
     QCOMPARE(single->R(), 100.0f);
-    QCOMPARE(single->Sita(), 4.7123895f);
+    QCOMPARE(single->Angle(), 4.7123895f);
     const QList<QPoint> offsets{{0, -100}, {100, 0}, {0, 100}, {-100, 0}};
     for (int i = 0; i < 4; ++i)
         QCOMPARE(QPoint(groups[2]->Item(i)->X(), groups[2]->Item(i)->Y()), offsets[i]);
@@ -418,18 +418,18 @@ void TestItemFile::loadsIcons() {
                    I("missing", folder.file("gone")) +
                    I("gone icon", target, F("IconPath", "/no"))),
         groups, m_ring));
-    const KRGroupItemPtr g = groups[0];
-    QCOMPARE(g->Item(0)->hIcon(), icons.icon("shell", target));
-    QCOMPARE(g->Item(1)->hIcon(), icons.icon("file", iconFile, 4));
-    QCOMPARE(g->Item(2)->hIcon(), icons.icon("shell", notfound));
-    QCOMPARE(g->Item(3)->hIcon(), icons.icon("shell", notfound));
+    const GroupPtr g = groups[0];
+    QCOMPARE(g->Item(0)->Icon(), icons.icon("shell", target));
+    QCOMPARE(g->Item(1)->Icon(), icons.icon("file", iconFile, 4));
+    QCOMPARE(g->Item(2)->Icon(), icons.icon("shell", notfound));
+    QCOMPARE(g->Item(3)->Icon(), icons.icon("shell", notfound));
     // The stored path stays as it was: no derived caption or working folder.
     QCOMPARE(g->Item(0)->DirPath(), QString());
     for (int i = 0; i < 4; ++i) {
-        const KRShortcutItemPtr it = g->Item(i);
-        QVERIFY(!it->hIcon().isNull());
-        QCOMPARE(*it->hRgn(), QRegion(FakeItemIcons::kOpaque.translated(400 + it->X() - 16,
-                                                                        300 + it->Y() - 16)));
+        const ShortcutItemPtr it = g->Item(i);
+        QVERIFY(!it->Icon().isNull());
+        QCOMPARE(*it->Region(), QRegion(FakeItemIcons::kOpaque.translated(400 + it->X() - 16,
+                                                                          300 + it->Y() - 16)));
     }
 }
 
@@ -475,7 +475,7 @@ void TestItemFile::cp932File() {
     QCOMPARE(groups[0]->Caption(), QString("ツール①"));
     QCOMPARE(groups[0]->Comment(), QString("よく使う～ソフト"));
     QCOMPARE(groups[0]->KeyChar(), qint16(84));
-    const KRShortcutItemPtr it = groups[0]->Item(0);
+    const ShortcutItemPtr it = groups[0]->Item(0);
     QCOMPARE(it->Caption(), QString("メモ帳"));
     QCOMPARE(it->Comment(), QString("髙橋さんの表"));
     QCOMPARE(it->Path(), QString("C:\\Program Files\\ソフト\\表計算.exe"));
@@ -570,8 +570,8 @@ void TestItemFile::saveRefuses() {
     ScopedProgramFolder folder(false);
     QVERIFY(SaveItems(Sample()).ok());
     GroupList groups = Sample();
-    const KRGroupItemPtr g = groups[1];
-    const KRShortcutItemPtr it = g->Item(1);
+    const GroupPtr g = groups[1];
+    const ShortcutItemPtr it = g->Item(1);
     if (field == "groupCaption")
         g->SetCaption(value);
     else if (field == "groupComment")
@@ -607,7 +607,7 @@ void TestItemFile::saveRefusesWholeLists() {
     QCOMPARE(missing.group, 1);
     // A new group with only its blank item would not load back.
     GroupList withBlank = Sample();
-    withBlank.append(std::make_shared<KRGroupItem>());
+    withBlank.append(std::make_shared<Group>());
     withBlank.last()->SetCaption("New Group0");
     const SaveResult blank = SaveItems(withBlank);
     QCOMPARE(blank.error, SaveError::EmptyItemCaption);

@@ -1,21 +1,21 @@
 #include "FakeItemIcons.h"
 #include "TestSupport.h"
 
-#include "model/KRGroupItem.h"
+#include "model/Group.h"
 
 #include <QDir>
 #include <QtTest>
 
 namespace {
 
-KRShortcutItemPtr Named(const QString& caption, const QString& path = QStringLiteral("x")) {
-    auto item = std::make_shared<KRShortcutItem>();
+ShortcutItemPtr Named(const QString& caption, const QString& path = QStringLiteral("x")) {
+    auto item = std::make_shared<ShortcutItem>();
     item->SetCaption(caption);
     item->SetPath(path);
     return item;
 }
 
-QStringList Captions(const KRGroupItem& g) {
+QStringList Captions(const Group& g) {
     QStringList out;
     for (int i = 0; i < g.ItemNum(); ++i)
         out << g.Item(i)->Caption();
@@ -42,22 +42,22 @@ private Q_SLOTS:
 };
 
 void TestItemModel::newGroupAndItem() {
-    KRGroupItem g;
+    Group g;
     QCOMPARE(g.ItemNum(), 1);
     QCOMPARE(g.ItemIndex(), qint16(0));
     QCOMPARE(g.KeyChar(), qint16(0));
-    const KRShortcutItemPtr blank = g.Item(0);
+    const ShortcutItemPtr blank = g.Item(0);
     QVERIFY(blank);
     QCOMPARE(g.SelectedItem(), blank);
     QVERIFY(blank->Caption().isEmpty() && blank->Path().isEmpty());
     QCOMPARE(blank->ShowCmd(), 1);
     QCOMPARE(blank->IconSize(), qint16(0));
-    QVERIFY(blank->hIcon().isNull());
-    QVERIFY(!blank->hRgn());
+    QVERIFY(blank->Icon().isNull());
+    QVERIFY(!blank->Region());
 }
 
 void TestItemModel::itemIndexOutOfRange() {
-    KRGroupItem g;
+    Group g;
     QVERIFY(g.Add(Named("b")));
     QCOMPARE(g.ItemNum(), 2);
     QVERIFY(!g.Item(2));
@@ -72,9 +72,9 @@ void TestItemModel::itemIndexOutOfRange() {
 }
 
 void TestItemModel::addInsertsAndRefuses() {
-    KRGroupItem g;
+    Group g;
     g.SetItem(0, Named("a"));
-    const KRShortcutItemPtr b = Named("b");
+    const ShortcutItemPtr b = Named("b");
     QCOMPARE(g.Add(b, -1), b);
     QVERIFY(g.Add(Named("front"), 0));
     QVERIFY(g.Add(Named("end"), g.ItemNum()));
@@ -86,7 +86,7 @@ void TestItemModel::addInsertsAndRefuses() {
 }
 
 void TestItemModel::removeKeepsOneItem() {
-    KRGroupItem g;
+    Group g;
     g.SetItem(0, Named("a"));
     g.Add(Named("b"));
     g.Add(Named("c"));
@@ -98,17 +98,17 @@ void TestItemModel::removeKeepsOneItem() {
     QCOMPARE(Captions(g), QStringList{"b"});
 
     // The only item gives way to a blank one; a blank one stays itself.
-    const KRShortcutItemPtr last = g.Item(0);
+    const ShortcutItemPtr last = g.Item(0);
     QVERIFY(g.Remove(0));
     QCOMPARE(g.ItemNum(), 1);
-    const KRShortcutItemPtr blank = g.Item(0);
+    const ShortcutItemPtr blank = g.Item(0);
     QVERIFY(blank != last);
     QVERIFY(blank->Caption().isEmpty() && blank->Path().isEmpty());
     QVERIFY(g.Remove(-1));
     QCOMPARE(g.Item(0), blank);
 
     // An item with only a path is not blank.
-    auto pathOnly = std::make_shared<KRShortcutItem>();
+    auto pathOnly = std::make_shared<ShortcutItem>();
     pathOnly->SetPath("/p/q");
     pathOnly->SetCaption("");
     g.SetItem(0, pathOnly);
@@ -161,7 +161,7 @@ void TestItemModel::pathRule() {
     QFETCH(QString, path);
     QFETCH(QString, caption);
     QFETCH(QString, dirPath);
-    KRShortcutItem item;
+    ShortcutItem item;
     item.SetPath(path);
     QCOMPARE(item.Path(), path);
     QCOMPARE(item.Caption(), caption);
@@ -171,7 +171,7 @@ void TestItemModel::pathRule() {
 void TestItemModel::pathSetKeepsCaptionAndIgnoresSameValue() {
     ScopedProgramFolder folder(false);
     FakeItemIcons icons;
-    KRShortcutItem item;
+    ShortcutItem item;
     item.SetCaption("mine");
     item.SetPath("/usr/bin/gedit");
     QCOMPARE(item.Caption(), QString("mine"));
@@ -197,39 +197,39 @@ void TestItemModel::iconChoice() {
         QVERIFY(WriteAll(f, "x"));
     FakeItemIcons icons;
 
-    KRShortcutItem item;
+    ShortcutItem item;
     item.SetCentre({500, 400});
     item.SetPath(target);
-    QCOMPARE(item.hIcon(), icons.icon("shell", target));
-    QVERIFY(!item.hIcon().isNull());
+    QCOMPARE(item.Icon(), icons.icon("shell", target));
+    QVERIFY(!item.Icon().isNull());
     // At the ring centre (R 0) the icon's top-left corner is 16 up and left of it.
-    QCOMPARE(item.hRgn().value_or(QRegion()),
+    QCOMPARE(item.Region().value_or(QRegion()),
              QRegion(FakeItemIcons::kOpaque.translated(500 - 16, 400 - 16)));
 
     item.SetPath(folder.file("missing"));
-    QCOMPARE(item.hIcon(), icons.icon("shell", notfound));
+    QCOMPARE(item.Icon(), icons.icon("shell", notfound));
     QVERIFY(!item.IconExist());
 
     // An existing icon file shows its icon whether or not the path exists.
     item.SetIconPath(iconFile);
-    QCOMPARE(item.hIcon(), icons.icon("file", iconFile, 0));
+    QCOMPARE(item.Icon(), icons.icon("file", iconFile, 0));
     item.SetIconIndex(3);
     QCOMPARE(item.IconIndex(), qint16(3));
-    QCOMPARE(item.hIcon(), icons.icon("file", iconFile, 3));
+    QCOMPARE(item.Icon(), icons.icon("file", iconFile, 3));
 
     // A path set shows the path's own icon, even with an icon file.
     item.SetPath(target);
-    QCOMPARE(item.hIcon(), icons.icon("shell", target));
+    QCOMPARE(item.Icon(), icons.icon("shell", target));
     QCOMPARE(item.IconPath(), iconFile);
 
     item.SetIconPath(folder.file("gone.ico"));
-    QCOMPARE(item.hIcon(), icons.icon("shell", notfound));
+    QCOMPARE(item.Icon(), icons.icon("shell", notfound));
 }
 
 void TestItemModel::iconIndexMinusOneKeepsPath() {
     ScopedProgramFolder folder(false);
     FakeItemIcons icons;
-    KRShortcutItem item;
+    ShortcutItem item;
     item.SetPath("/usr/bin/gedit");
     item.SetIconPath(folder.file("a.ico"));
     item.SetIconIndex(-1);
@@ -240,12 +240,12 @@ void TestItemModel::iconIndexMinusOneKeepsPath() {
 void TestItemModel::noIconMeansNoRegion() {
     ScopedProgramFolder folder(false); // no notfound.ico either
     FakeItemIcons icons;
-    KRShortcutItem item;
+    ShortcutItem item;
     item.SetPath(folder.file("missing"));
-    QVERIFY(item.hIcon().isNull());
-    QVERIFY(!item.hRgn());
+    QVERIFY(item.Icon().isNull());
+    QVERIFY(!item.Region());
     item.SetLocation(100.0f, 1.0f);
-    QVERIFY(!item.hRgn());
+    QVERIFY(!item.Region());
 }
 
 void TestItemModel::regionConvertedOncePerIcon() {
@@ -253,11 +253,11 @@ void TestItemModel::regionConvertedOncePerIcon() {
     QVERIFY(WriteAll(folder.file("a"), "x"));
     QVERIFY(WriteAll(folder.file("b"), "x"));
     FakeItemIcons icons;
-    KRGroupItem g;
+    Group g;
     for (int i = 0; i < 6; ++i)
         g.Add(Named(QString::number(i), folder.file(i % 3 ? "a" : "b")));
     QCOMPARE(icons.conversions(), 2);
-    QCOMPARE(g.Item(1)->hRgn(), g.Item(2)->hRgn());
+    QCOMPARE(g.Item(1)->Region(), g.Item(2)->Region());
 }
 
 void TestItemModel::existence() {
@@ -280,7 +280,7 @@ void TestItemModel::existence() {
     };
     FakeItemIcons icons;
     for (const Case& c : cases) {
-        KRShortcutItem item;
+        ShortcutItem item;
         item.SetPath(c.path);
         item.SetIconPath(c.iconPath);
         QVERIFY2(item.FileExist() == c.fileExist, qPrintable(c.path));

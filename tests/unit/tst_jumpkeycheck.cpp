@@ -2,7 +2,7 @@
 #include "TestItems.h"
 #include "TestSupport.h"
 #include "editors/JumpKeyCheck.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 #include "settings/IniFile.h"
 
 #include <QtTest>
@@ -16,8 +16,8 @@ struct Key {
     int shift = 0;
 };
 
-KRShortcutItemPtr Item(const QString& caption, Key key, const QString& path = {}) {
-    auto item = std::make_shared<KRShortcutItem>();
+ShortcutItemPtr Item(const QString& caption, Key key, const QString& path = {}) {
+    auto item = std::make_shared<ShortcutItem>();
     item->SetCaption(caption);
     item->SetPath(path.isEmpty() ? QStringLiteral("/opt/") + caption : path);
     item->SetKeyChar(qint16(key.code));
@@ -25,8 +25,8 @@ KRShortcutItemPtr Item(const QString& caption, Key key, const QString& path = {}
     return item;
 }
 
-KRGroupItemPtr Group(const QString& caption, Key key, const QList<KRShortcutItemPtr>& items) {
-    const KRGroupItemPtr group = GroupOf(caption, items);
+GroupPtr makeGroup(const QString& caption, Key key, const QList<ShortcutItemPtr>& items) {
+    const GroupPtr group = GroupOf(caption, items);
     group->SetKeyChar(qint16(key.code));
     group->SetKeyShift(qint16(key.shift));
     return group;
@@ -119,9 +119,9 @@ void TestJumpKeyCheck::itemCheck() {
     ScopedProgramFolder folder(false);
     MsgBoxRecorder rec;
     rec.queueAnswers(answers);
-    const GroupList groups{Group("ツール", {}, {Item("メモ帳", A), Item("電卓", B)}),
-                           Group("ゲーム", ShiftA, {Item("x", {})}),
-                           Group("音楽", ShiftA, {Item("y", {})})};
+    const GroupList groups{makeGroup("ツール", {}, {Item("メモ帳", A), Item("電卓", B)}),
+                           makeGroup("ゲーム", ShiftA, {Item("x", {})}),
+                           makeGroup("音楽", ShiftA, {Item("y", {})})};
     QCOMPARE(CheckItemJumpKey(groups, itemIndex, 0, code, shift), passes);
     QCOMPARE(rec.boxes().size(), boxes.size());
     for (int i = 0; i < boxes.size(); ++i) {
@@ -141,8 +141,8 @@ void TestJumpKeyCheck::itemCheckIgnoreSwitchesWarningsOff() {
     ScopedProgramFolder folder(false);
     MsgBoxRecorder rec;
     WriteIniString(SettingsPath(), "GENERAL", "NotAskKeyCompete", "7"); // any nonzero value
-    const GroupList groups{Group("ツール", {}, {Item("メモ帳", A)}),
-                           Group("ゲーム", B, {Item("x", {})})};
+    const GroupList groups{makeGroup("ツール", {}, {Item("メモ帳", A)}),
+                           makeGroup("ゲーム", B, {Item("x", {})})};
     QVERIFY(CheckItemJumpKey(groups, -1, 0, 66, 0));  // overlap accepted without a word
     QVERIFY(!CheckItemJumpKey(groups, -1, 0, 65, 0)); // a duplicate is still refused
     QCOMPARE(rec.boxes().size(), 1);
@@ -191,9 +191,9 @@ void TestJumpKeyCheck::commitCheck() {
     for (const QString& row : groups) {
         const QStringList f = row.split(':');
         if (f[2] == "e")
-            list << Group(f[0], key(f[1]), {});
+            list << makeGroup(f[0], key(f[1]), {});
         else
-            list << Group(f[0], key(f[1]), {Item(f[0] + "item", key(f[2]))});
+            list << makeGroup(f[0], key(f[1]), {Item(f[0] + "item", key(f[2]))});
     }
     const CommitCheckResult result = CommitJumpKeyCheck(list);
     QCOMPARE(result.passed, passes);
@@ -212,8 +212,8 @@ void TestJumpKeyCheck::commitCheckIgnoreStopsAsking() {
     MsgBoxRecorder rec;
     rec.queueAnswers({IDIGNORE});
     // G1's key meets two items; G2's key meets one: only the first warning is shown.
-    const GroupList list{Group("G0", {}, {Item("i", A), Item("j", A, "/other")}),
-                         Group("G1", A, {Item("k", B)}), Group("G2", B, {Item("l", {})})};
+    const GroupList list{makeGroup("G0", {}, {Item("i", A), Item("j", A, "/other")}),
+                         makeGroup("G1", A, {Item("k", B)}), makeGroup("G2", B, {Item("l", {})})};
     QVERIFY(CommitJumpKeyCheck(list).passed);
     QCOMPARE(rec.boxes().size(), 1);
     QCOMPARE(rec.boxes()[0].text, JumpKeyM4("G1", "G0", "i", "A"));
@@ -239,9 +239,9 @@ void TestJumpKeyCheck::moveCheck() {
     QFETCH(bool, emptyTarget);
     QFETCH(bool, cleared);
     MsgBoxRecorder rec;
-    const KRShortcutItemPtr moved = Item("電卓", {65, movedShift}, movedPath);
-    const KRGroupItemPtr target =
-        emptyTarget ? Group("T", {}, {}) : Group("T", {}, {Item("メモ帳", A, "/opt/other")});
+    const ShortcutItemPtr moved = Item("電卓", {65, movedShift}, movedPath);
+    const GroupPtr target = emptyTarget ? makeGroup("T", {}, {})
+                                        : makeGroup("T", {}, {Item("メモ帳", A, "/opt/other")});
     if (emptyTarget)
         target->SetItem(0, moved);
     else

@@ -1,4 +1,4 @@
-#include "platform/KeyMap.h"
+#include "platform/x11/KeyMap.h"
 
 #include <QKeyEvent>
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "editors/KeyName.h"
-#include "platform/KeyMap.h"
+#include "platform/x11/KeyMap.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // The working-set trim: which mappings lose their pages, that nothing the process wrote goes
 // with them, and that the pages go only once the program is idle and allowed to.
-#include "platform/MemoryTrim.h"
+#include "platform/core/MemoryTrim.h"
 
 #include <QFile>
 #include <QTemporaryDir>

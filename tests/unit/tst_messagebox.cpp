@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

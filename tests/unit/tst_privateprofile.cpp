@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "platform/PrivateProfile.h"
+#include "platform/files/PrivateProfile.h"
 
 #include <QDir>
 #include <QStringEncoder>

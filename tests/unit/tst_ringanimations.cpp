@@ -34,7 +34,7 @@ public:
     void Refresh() override { log << "refresh"; }
     void PumpMessages() override {
         log << "pump";
-        busyAtEveryPump = busyAtEveryPump && state->boolBusy;
+        busyAtEveryPump = busyAtEveryPump && state->busy;
         if (onPump)
             onPump(++pumps);
     }
@@ -48,7 +48,7 @@ public:
 };
 
 struct Pose {
-    QList<float> r, sita;
+    QList<float> r, angle;
 };
 
 class TestRingAnimations : public QObject {
@@ -71,10 +71,10 @@ private Q_SLOTS:
     void lateFramesAreMadeUp();
 
 private:
-    KRGroupItemPtr MakeGroup(const QString& caption, int items);
-    static Pose PoseOf(const KRGroupItem& g);
+    GroupPtr MakeGroup(const QString& caption, int items);
+    static Pose PoseOf(const Group& g);
     static bool SamePose(const Pose& a, const Pose& b);
-    QRegion ExpectedRestShape(const KRGroupItem& g, bool withMessage);
+    QRegion ExpectedRestShape(const Group& g, bool withMessage);
 
     std::unique_ptr<ScopedProgramFolder> m_folder;
     Settings m_settings;
@@ -90,18 +90,18 @@ void TestRingAnimations::init() {
     m_settings.ring.Smooth = 10;
     m_settings.ring.RoteTime = 500.0f;
     m_settings.ring.RoteRad = 1.0f;
-    m_settings.sounds.boolSEHor = true;
+    m_settings.sounds.playSlideSound = true;
     m_settings.sounds.SEHor = "hor.wav";
-    m_settings.sounds.boolSEUp = true;
+    m_settings.sounds.playRollUpSound = true;
     m_settings.sounds.SEUp = "up.wav";
-    m_settings.sounds.boolSEDown = true;
+    m_settings.sounds.playRollDownSound = true;
     m_settings.sounds.SEDown = "down.wav";
     m_folder = std::make_unique<ScopedProgramFolder>();
     m_scenePtr = std::make_unique<RingScene>();
     Scene().SetCentre({600, 400});
     m_state = RingState();
     m_state.Groups = {MakeGroup("A", 8), MakeGroup("B", 3), MakeGroup("C", 1)};
-    m_state.rgnCursor = Scene().Pictures().CursorRegion(Scene().Centre());
+    m_state.cursorRegion = Scene().Pictures().CursorRegion(Scene().Centre());
     m_state.boolHide = false;
     Scene().ResizeBackBuffer(QSize(1920, 1080));
     m_host = FakeHost();
@@ -113,28 +113,28 @@ void TestRingAnimations::cleanup() {
     m_folder.reset();
 }
 
-KRGroupItemPtr TestRingAnimations::MakeGroup(const QString& caption, int items) {
-    QList<KRShortcutItemPtr> list;
+GroupPtr TestRingAnimations::MakeGroup(const QString& caption, int items) {
+    QList<ShortcutItemPtr> list;
     for (int i = 0; i < items; ++i)
         list << ItemOf(QStringLiteral("%1%2").arg(caption).arg(i),
                        QStringLiteral("/kurolo-test/missing-%1").arg(i));
-    const KRGroupItemPtr group = GroupOf(caption, list);
+    const GroupPtr group = GroupOf(caption, list);
     LayOutGroup(*group, m_settings.ring);
     return group;
 }
 
-Pose TestRingAnimations::PoseOf(const KRGroupItem& g) {
+Pose TestRingAnimations::PoseOf(const Group& g) {
     Pose p;
     for (int i = 0; i < g.ItemNum(); ++i) {
         p.r << g.Item(i)->R();
-        p.sita << g.Item(i)->Sita();
+        p.angle << g.Item(i)->Angle();
     }
     return p;
 }
 
 bool TestRingAnimations::SamePose(const Pose& a, const Pose& b) {
     for (qsizetype i = 0; i < a.r.size(); ++i) {
-        const float ds = std::fabs(a.sita[i] - b.sita[i]);
+        const float ds = std::fabs(a.angle[i] - b.angle[i]);
         if (std::fabs(a.r[i] - b.r[i]) > 1e-3f || (ds > 1e-4f && std::fabs(ds - 6.283184f) > 1e-4f))
             return false;
     }
@@ -142,22 +142,22 @@ bool TestRingAnimations::SamePose(const Pose& a, const Pose& b) {
 }
 
 // Icons, cursor at the ring's radius and, when on, the message: the union the slow way.
-QRegion TestRingAnimations::ExpectedRestShape(const KRGroupItem& g, bool withMessage) {
+QRegion TestRingAnimations::ExpectedRestShape(const Group& g, bool withMessage) {
     QRegion all;
     for (int i = 0; i < g.ItemNum(); ++i)
-        if (g.Item(i)->hRgn())
-            all += *g.Item(i)->hRgn();
+        if (g.Item(i)->Region())
+            all += *g.Item(i)->Region();
     all += Scene().Pictures().CursorRegion(Scene().Centre()).translated(0, -RoundOffset(g.R()));
     if (withMessage)
-        all +=
-            MessageRegion(Scene().FrameFor(g, Scene().DecodeMsg(g)), Scene().Pictures().rgnTiles());
+        all += MessageRegion(Scene().FrameFor(g, Scene().DecodeMsg(g)),
+                             Scene().Pictures().tileRegions());
     return all;
 }
 
 void TestRingAnimations::showArrivesFromOutside() {
     Scene().Message().InitMsg(
         MessageOn("[%GROUP_CAPTION%]%RETURN%%ITEM_CAPTION%", 0, 1, 0xFFFFFF, "DejaVu Sans", 9));
-    const KRGroupItemPtr g = m_state.Groups[0];
+    const GroupPtr g = m_state.Groups[0];
     const Pose rest = PoseOf(*g);
     QList<float> radii;
     m_host.onShape = [&] { radii << g->R(); };
@@ -182,12 +182,12 @@ void TestRingAnimations::showArrivesFromOutside() {
     QVERIFY(qAbs(radii[7] - g->R()) < 0.01f);
     QVERIFY(SamePose(PoseOf(*g), rest));
     QCOMPARE(m_state.CursorR, qint16(RoundOffset(g->R())));
-    QVERIFY(!m_state.boolBusy);
+    QVERIFY(!m_state.busy);
     QVERIFY(m_host.busyAtEveryPump);
     // Frame shapes are the icons alone; the last one adds cursor and message.
-    QVERIFY((m_host.shapes[7] ^ g->hRgn()).isEmpty());
+    QVERIFY((m_host.shapes[7] ^ g->Region()).isEmpty());
     QVERIFY((m_host.shapes.last() ^ ExpectedRestShape(*g, true)).isEmpty());
-    QVERIFY((m_state.rgnWindow ^ m_host.shapes.last()).isEmpty());
+    QVERIFY((m_state.windowRegion ^ m_host.shapes.last()).isEmpty());
     // The selected item is at the top.
     QCOMPARE(g->SelectedItem()->X(), 0);
     QCOMPARE(g->SelectedItem()->Y(), -RoundOffset(g->R()));
@@ -208,8 +208,8 @@ void TestRingAnimations::rollDownAndUp() {
     QFETCH(bool, down);
     QFETCH(int, to);
     m_state.CurrentGroup = qint16(from);
-    const KRGroupItemPtr old = m_state.Groups[from];
-    const KRGroupItemPtr next = m_state.Groups[to];
+    const GroupPtr old = m_state.Groups[from];
+    const GroupPtr next = m_state.Groups[to];
     const Pose oldRest = PoseOf(*old), nextRest = PoseOf(*next);
     const qint16 target = qint16(down ? from + 1 : from - 1);
     m_anim->ChangeGroup(target, down, down, true);
@@ -217,7 +217,7 @@ void TestRingAnimations::rollDownAndUp() {
     QCOMPARE(m_state.CurrentGroup, qint16(to));
     QVERIFY(SamePose(PoseOf(*old), oldRest));
     QVERIFY(SamePose(PoseOf(*next), nextRest));
-    QVERIFY(!m_state.boolBusy);
+    QVERIFY(!m_state.busy);
     // Down: shrink 2 frames with the down sound first, arrive 8. Up: fly out 8, grow 2 with
     // the up sound between the halves.
     const int leaving = down ? 2 : 8, arriving = down ? 8 : 2;
@@ -238,7 +238,7 @@ void TestRingAnimations::hidePlaysOnlyTheLeavingHalf() {
     m_host.onShape = [&] { radii << m_state.Groups[1]->R(); };
     m_anim->ChangeGroup(2, false, true, false);
     QCOMPARE(m_state.CurrentGroup, qint16(1));
-    QVERIFY(m_state.boolBusy); // stays raised until the next complete show
+    QVERIFY(m_state.busy); // stays raised until the next complete show
     QCOMPARE(m_host.Count("shape"), 8);
     QCOMPARE(m_host.Count("sleep 50"), 8);
     QCOMPARE(m_host.log.filter("sound").size(), 0);
@@ -249,7 +249,7 @@ void TestRingAnimations::hidePlaysOnlyTheLeavingHalf() {
 // A hide served by the message loop of the third frame: the show goes on without painting,
 // keeps its pace, and ends early with the geometry at rest.
 void TestRingAnimations::hideServedInsideAShow() {
-    const KRGroupItemPtr g = m_state.Groups[0];
+    const GroupPtr g = m_state.Groups[0];
     const Pose rest = PoseOf(*g);
     m_host.onPump = [&](int n) {
         if (n != 3)
@@ -264,7 +264,7 @@ void TestRingAnimations::hideServedInsideAShow() {
     QCOMPARE(after.count("refresh"), 0);
     QCOMPARE(after.count("pump"), 0);
     QCOMPARE(after.count("sleep 50"), 5); // frames 3 to 7 still wait
-    QVERIFY(m_state.boolBusy);
+    QVERIFY(m_state.busy);
     QVERIFY(SamePose(PoseOf(*g), rest));
     QCOMPARE(m_state.CursorR, qint16(RoundOffset(g->R())));
 }
@@ -304,8 +304,8 @@ void TestRingAnimations::slide() {
     QFETCH(int, index);
     Scene().Message().InitMsg(MessageOn("%ITEM_CAPTION%", 2, 1, 0xFFFFFF, "DejaVu Sans", 9));
     m_state.CurrentGroup = qint16(group);
-    const KRGroupItemPtr g = m_state.Groups[group];
-    m_state.rgnCursor.translate(0, -RoundOffset(g->R()));
+    const GroupPtr g = m_state.Groups[group];
+    m_state.cursorRegion.translate(0, -RoundOffset(g->R()));
     m_state.CursorR = qint16(RoundOffset(g->R()));
     const Pose before = PoseOf(*g);
     m_anim->SlideItems(qint16(steps));
@@ -319,10 +319,10 @@ void TestRingAnimations::slide() {
                  << "sleep 50";
     expected << "sound hor.wav";
     QCOMPARE(m_host.log, expected);
-    QVERIFY(!m_state.boolBusy);
+    QVERIFY(!m_state.busy);
     QVERIFY(m_host.busyAtEveryPump);
     // At rest the selected item stands at the top; the radius never changes.
-    const KRShortcutItemPtr top = g->SelectedItem();
+    const ShortcutItemPtr top = g->SelectedItem();
     QVERIFY(qAbs(top->X()) <= 1);
     QCOMPARE(top->Y(), -RoundOffset(g->R()));
     QCOMPARE(PoseOf(*g).r, before.r);
@@ -335,7 +335,7 @@ void TestRingAnimations::slide() {
 // A launch served by the first frame's message loop hides the ring: the rest of the slide
 // turns the ring on without touching the hidden window's shape or buffer.
 void TestRingAnimations::hideServedInsideASlide() {
-    const KRGroupItemPtr g = m_state.Groups[0];
+    const GroupPtr g = m_state.Groups[0];
     m_host.onPump = [&](int n) {
         if (n == 1)
             m_state.boolHide = true;
@@ -346,7 +346,7 @@ void TestRingAnimations::hideServedInsideASlide() {
     QCOMPARE(m_host.Count("pump"), 3);
     QCOMPARE(g->ItemIndex(), qint16(2));
     QVERIFY(qAbs(g->SelectedItem()->X()) <= 1);
-    QVERIFY(!m_state.boolBusy);
+    QVERIFY(!m_state.busy);
 }
 
 void TestRingAnimations::slideHiddenAndReturnToFirst() {
@@ -359,15 +359,15 @@ void TestRingAnimations::slideHiddenAndReturnToFirst() {
 
     Scene().Message().InitMsg(MessageOn("%ITEM_CAPTION%", 0, 1, 0xFFFFFF, "DejaVu Sans", 9));
     m_state.CursorR = qint16(RoundOffset(m_state.Groups[0]->R()));
-    m_state.rgnCursor.translate(0, -m_state.CursorR);
+    m_state.cursorRegion.translate(0, -m_state.CursorR);
     m_anim->SlideItemsHidden(3);
     QCOMPARE(m_state.Groups[0]->ItemIndex(), qint16(3));
     QCOMPARE(m_host.log,
              QStringList({"shape", "pump", "shape", "pump", "shape", "pump", "refresh"}));
-    QVERIFY(!m_state.boolBusy);
+    QVERIFY(!m_state.busy);
     // Only the last frame carries the message.
     QVERIFY((m_host.shapes[0] & MessageRegion(Scene().FrameFor(*m_state.Groups[0], "A3"),
-                                              Scene().Pictures().rgnTiles()))
+                                              Scene().Pictures().tileRegions()))
                 .isEmpty());
     QVERIFY((m_host.shapes[2] ^ ExpectedRestShape(*m_state.Groups[0], true)).isEmpty());
 
@@ -392,7 +392,7 @@ void TestRingAnimations::showAfterGroupsWereRemoved() {
     m_anim->ChangeGroup(5, true, true, true);
     QCOMPARE(m_state.CurrentGroup, qint16(0));
     QCOMPARE(m_host.Count("shape"), 9);
-    QVERIFY(!m_state.boolBusy);
+    QVERIFY(!m_state.busy);
 }
 
 void TestRingAnimations::lateFramesAreMadeUp_data() {
@@ -423,7 +423,7 @@ void TestRingAnimations::lateFramesAreMadeUp() {
     m_anim->ChangeGroup(roll ? 1 : 0, true, true, true);
     QCOMPARE(begins, beginsMs);
     QCOMPARE(m_host.Count("pump"), int(beginsMs.size()) - 1);
-    QVERIFY(!m_state.boolBusy);
+    QVERIFY(!m_state.busy);
 }
 
 QTEST_MAIN(TestRingAnimations)

@@ -33,8 +33,8 @@ private:
     void Check() {
         ++frames;
         // An icons-only shape is a frame of a group change; the group is the one it belongs to.
-        KRGroupItemPtr group;
-        for (const KRGroupItemPtr& g : m_state.Groups)
+        GroupPtr group;
+        for (const GroupPtr& g : m_state.Groups)
             if (m_shape == m_scene.GroupShape(*g))
                 group = g;
         const bool full = !group;
@@ -46,7 +46,7 @@ private:
         RingPainter::DrawGroupIcon(expected, *group, centre, nullptr, 0);
         if (full) {
             RingPainter::DrawCursor(expected, m_scene.Pictures().PicCur(), centre, m_state.CursorR);
-            if (m_scene.Message().boolMsg()) {
+            if (m_scene.Message().showMessage()) {
                 const QString text = m_scene.DecodeMsg(*group);
                 RingPainter::DrawMessage(expected, m_scene.Pictures().PicMsg(),
                                          m_scene.FrameFor(*group, text), text,
@@ -79,11 +79,11 @@ private Q_SLOTS:
     void framesEqualFullRepaint();
 };
 
-static KRGroupItemPtr MakeGroup(const QString& caption, int items, const RingSettings& ring) {
-    auto group = std::make_shared<KRGroupItem>();
+static GroupPtr MakeGroup(const QString& caption, int items, const RingSettings& ring) {
+    auto group = std::make_shared<Group>();
     group->SetCaption(caption);
     for (int i = 0; i < items; ++i) {
-        auto item = std::make_shared<KRShortcutItem>();
+        auto item = std::make_shared<ShortcutItem>();
         item->SetCaption(QStringLiteral("%1 %2").arg(caption).arg(i));
         item->SetPath(QStringLiteral("/kurolo-test/missing-%1").arg(i)); // shows notfound.ico
         if (i == 0)
@@ -128,7 +128,7 @@ void TestRingFrames::framesEqualFullRepaint() {
     RingState state;
     state.Groups = {MakeGroup("A", 12, settings.ring), MakeGroup("B", 30, settings.ring),
                     MakeGroup("C", 1, settings.ring)};
-    state.rgnCursor = scene.Pictures().CursorRegion(scene.Centre());
+    state.cursorRegion = scene.Pictures().CursorRegion(scene.Centre());
     state.boolHide = false;
     FrameChecker checker(state, scene);
     RingAnimations animations(state, scene, checker, settings);

@@ -3,7 +3,7 @@
 #include "TestSettings.h"
 #include "TestSupport.h"
 
-#include "model/KRGroupItem.h"
+#include "model/Group.h"
 #include "model/RingGeometry.h"
 
 #include <QtTest>
@@ -12,17 +12,17 @@
 namespace {
 
 // A group of n items that each have an icon (and so a region).
-KRGroupItemPtr IconGroup(int n, const QString& path, const RingSettings& ring) {
-    QList<KRShortcutItemPtr> items;
+GroupPtr IconGroup(int n, const QString& path, const RingSettings& ring) {
+    QList<ShortcutItemPtr> items;
     for (int i = 0; i < n; ++i)
         items << ItemOf(QString(), path);
-    const KRGroupItemPtr g = GroupOf(QString(), items);
+    const GroupPtr g = GroupOf(QString(), items);
     LayOutGroup(*g, ring);
     return g;
 }
 
 // Where an item's region must be: its icon's opaque square with the icon centred on the item.
-QRegion RegionAt(const KRShortcutItem& item, QPoint centre) {
+QRegion RegionAt(const ShortcutItem& item, QPoint centre) {
     return QRegion(
         FakeItemIcons::kOpaque.translated(centre.x() + item.X() - 16, centre.y() + item.Y() - 16));
 }
@@ -47,8 +47,8 @@ private Q_SLOTS:
     void relayoutKeepsSelectedItemOnTop();
 
 private:
-    QRegion RegionAt(const KRShortcutItem& item) const { return ::RegionAt(item, Centre()); }
-    KRGroupItemPtr IconGroup(int n) const { return ::IconGroup(n, m_file, m_ring); }
+    QRegion RegionAt(const ShortcutItem& item) const { return ::RegionAt(item, Centre()); }
+    GroupPtr IconGroup(int n) const { return ::IconGroup(n, m_file, m_ring); }
     QPoint Centre() const { return {m_ring.CenterX, m_ring.CenterY}; }
 
     QTemporaryDir m_dir;
@@ -63,7 +63,7 @@ void TestRingGeometry::init() {
 }
 
 void TestRingGeometry::angleRange_data() {
-    QTest::addColumn<float>("sita");
+    QTest::addColumn<float>("angle");
     QTest::addColumn<float>("stored");
     QTest::newRow("-0.5") << -0.5f << 5.783184f;
     QTest::newRow("7.0") << 7.0f << 0.716816f;
@@ -75,26 +75,26 @@ void TestRingGeometry::angleRange_data() {
 }
 
 void TestRingGeometry::angleRange() {
-    QFETCH(float, sita);
+    QFETCH(float, angle);
     QFETCH(float, stored);
-    KRShortcutItem item;
-    item.SetLocation(Unchanged, sita);
-    QCOMPARE(item.Sita(), stored);
-    QVERIFY(item.Sita() >= 0.0f && item.Sita() <= 6.283184f);
+    ShortcutItem item;
+    item.SetLocation(Unchanged, angle);
+    QCOMPARE(item.Angle(), stored);
+    QVERIFY(item.Angle() >= 0.0f && item.Angle() <= 6.283184f);
 }
 
 void TestRingGeometry::radiusAndUnchanged() {
-    KRShortcutItem item;
+    ShortcutItem item;
     item.SetLocation(80.0f, 1.0f);
     item.SetLocation(Unchanged, Unchanged);
     QCOMPARE(item.R(), 80.0f);
-    QCOMPARE(item.Sita(), 1.0f);
+    QCOMPARE(item.Angle(), 1.0f);
     // -10.0 is a step like any other, not the marker.
     item.AddLocation(-10.0f, Unchanged);
     QCOMPARE(item.R(), 70.0f);
-    QCOMPARE(item.Sita(), 1.0f);
+    QCOMPARE(item.Angle(), 1.0f);
     item.AddLocation(Unchanged, -10.0f);
-    QCOMPARE(item.Sita(), float(double(1.0f - 10.0f) + 2 * 6.283184));
+    QCOMPARE(item.Angle(), float(double(1.0f - 10.0f) + 2 * 6.283184));
     item.SetLocation(-10.0f, Unchanged);
     QCOMPARE(item.R(), 0.0f);
     item.SetLocation(-0.001f, Unchanged);
@@ -102,17 +102,17 @@ void TestRingGeometry::radiusAndUnchanged() {
 }
 
 void TestRingGeometry::nonFiniteAndHugeValues() {
-    KRShortcutItem item;
+    ShortcutItem item;
     item.SetLocation(50.0f, 2.0f);
     item.SetLocation(std::numeric_limits<float>::quiet_NaN(),
                      std::numeric_limits<float>::infinity());
     QCOMPARE(item.R(), 50.0f);
-    QCOMPARE(item.Sita(), 2.0f);
+    QCOMPARE(item.Angle(), 2.0f);
     item.SetLocation(std::numeric_limits<float>::max(), 1e30f);
-    QVERIFY(item.Sita() >= 0.0f && item.Sita() <= 6.283184f);
+    QVERIFY(item.Angle() >= 0.0f && item.Angle() <= 6.283184f);
     QCOMPARE(qAbs(item.X()) == kMaxOffset || qAbs(item.Y()) == kMaxOffset, true);
     item.SetLocation(Unchanged, -1e30f);
-    QVERIFY(item.Sita() >= 0.0f && item.Sita() <= 6.283184f);
+    QVERIFY(item.Angle() >= 0.0f && item.Angle() <= 6.283184f);
 }
 
 void TestRingGeometry::offsetsRoundHalfToEven_data() {
@@ -128,7 +128,7 @@ void TestRingGeometry::offsetsRoundHalfToEven_data() {
 void TestRingGeometry::offsetsRoundHalfToEven() {
     QFETCH(float, r);
     QFETCH(int, x);
-    KRShortcutItem item;
+    ShortcutItem item;
     item.SetLocation(r, 0.0f);
     QCOMPARE(item.X(), x);
     QCOMPARE(item.Y(), 0);
@@ -164,67 +164,67 @@ void TestRingGeometry::fourItemLayout() {
     m_ring.AutoR = false;
     m_ring.MinR = 100;
     FakeItemIcons icons;
-    const KRGroupItemPtr g = IconGroup(4);
+    const GroupPtr g = IconGroup(4);
     const QList<QPoint> offsets{{0, -100}, {100, 0}, {0, 100}, {-100, 0}};
     const QList<float> angles{4.7123895f, 0.000002f, 1.571f, 3.142f};
     for (int i = 0; i < 4; ++i) {
-        const KRShortcutItemPtr item = g->Item(i);
+        const ShortcutItemPtr item = g->Item(i);
         QCOMPARE(QPoint(item->X(), item->Y()), offsets[i]);
-        QVERIFY2(qAbs(item->Sita() - angles[i]) < 0.001f, qPrintable(QString::number(i)));
+        QVERIFY2(qAbs(item->Angle() - angles[i]) < 0.001f, qPrintable(QString::number(i)));
         QCOMPARE(item->R(), 100.0f);
-        QCOMPARE(*item->hRgn(), RegionAt(*item));
+        QCOMPARE(*item->Region(), RegionAt(*item));
     }
-    QCOMPARE(g->Item(0)->Sita(), 4.7123895f);
-    QVERIFY(g->Item(1)->Sita() > 0.0f);
+    QCOMPARE(g->Item(0)->Angle(), 4.7123895f);
+    QVERIFY(g->Item(1)->Angle() > 0.0f);
     QCOMPARE(g->R(), 100.0f);
 }
 
 void TestRingGeometry::regionMovesWithItem() {
     FakeItemIcons icons;
-    KRShortcutItem item;
+    ShortcutItem item;
     item.SetPath(m_file);
-    QCOMPARE(*item.hRgn(), ::RegionAt(item, QPoint())); // a new item stands around (0, 0)
+    QCOMPARE(*item.Region(), ::RegionAt(item, QPoint())); // a new item stands around (0, 0)
     item.SetCentre(Centre());
-    QCOMPARE(*item.hRgn(), RegionAt(item));
+    QCOMPARE(*item.Region(), RegionAt(item));
     const QList<std::pair<LocationArg, LocationArg>> moves{{120.0f, 0.3f},
                                                            {Unchanged, 4.0f},
                                                            {33.3f, Unchanged},
                                                            {Unchanged, Unchanged},
                                                            {0.0f, 0.0f}};
-    for (const auto& [r, sita] : moves) {
-        item.SetLocation(r, sita);
-        QCOMPARE(*item.hRgn(), RegionAt(item));
+    for (const auto& [r, angle] : moves) {
+        item.SetLocation(r, angle);
+        QCOMPARE(*item.Region(), RegionAt(item));
     }
     for (int i = 0; i < 50; ++i) {
         item.AddLocation(1.7f, 0.13f);
-        QCOMPARE(*item.hRgn(), RegionAt(item));
+        QCOMPARE(*item.Region(), RegionAt(item));
     }
     // A reloaded icon is placed where the item stands.
     item.SetPath(m_dir.path());
-    QCOMPARE(*item.hRgn(), RegionAt(item));
+    QCOMPARE(*item.Region(), RegionAt(item));
 }
 
 void TestRingGeometry::groupRadiusAndMoveIcon() {
     FakeItemIcons icons;
-    const KRGroupItemPtr g = IconGroup(3);
+    const GroupPtr g = IconGroup(3);
     QList<float> angles;
     for (int i = 0; i < 3; ++i)
-        angles << g->Item(i)->Sita();
+        angles << g->Item(i)->Angle();
     g->SetR(80.0f);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(g->Item(i)->R(), 80.0f);
-        QCOMPARE(g->Item(i)->Sita(), angles[i]);
+        QCOMPARE(g->Item(i)->Angle(), angles[i]);
     }
     g->MoveIcon(-10.0f, 0.5f);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(g->Item(i)->R(), 70.0f);
-        QCOMPARE(g->Item(i)->Sita(), WrapAngle(angles[i] + 0.5f));
-        QCOMPARE(*g->Item(i)->hRgn(), RegionAt(*g->Item(i)));
+        QCOMPARE(g->Item(i)->Angle(), WrapAngle(angles[i] + 0.5f));
+        QCOMPARE(*g->Item(i)->Region(), RegionAt(*g->Item(i)));
     }
     QRegion all;
     for (int i = 0; i < 3; ++i)
-        all += *g->Item(i)->hRgn();
-    QCOMPARE(g->hRgn(), all);
+        all += *g->Item(i)->Region();
+    QCOMPARE(g->Region(), all);
 }
 
 void TestRingGeometry::relayoutKeepsSelectedItemOnTop() {
@@ -248,9 +248,9 @@ void TestRingGeometry::relayoutKeepsSelectedItemOnTop() {
     QCOMPARE(groups[0]->SelectedItem()->Y(), -90);
     QCOMPARE(groups[1]->R(), RingRadius(m_ring, 12));
     QCOMPARE(groups[1]->Item(0)->Y(), -qRound(RingRadius(m_ring, 12)));
-    for (const KRGroupItemPtr& g : groups)
+    for (const GroupPtr& g : groups)
         for (int i = 0; i < g->ItemNum(); ++i)
-            QCOMPARE(*g->Item(i)->hRgn(), RegionAt(*g->Item(i)));
+            QCOMPARE(*g->Item(i)->Region(), RegionAt(*g->Item(i)));
 }
 
 QTEST_MAIN(TestRingGeometry)

@@ -1,6 +1,6 @@
 #include "TestItems.h"
 #include "TestSettings.h"
-#include "platform/KeyMap.h"
+#include "platform/x11/KeyMap.h"
 #include "ring/JumpKeys.h"
 #include "ring/RingFramePlan.h"
 #include "ring/RingInput.h"
@@ -14,7 +14,7 @@
 
 // Stands in for the ring window: records every request in order. A slide turns the current
 // group's index as the real one does, so repeated searches see the new selection; each
-// animation raises boolBusy and runs duringAnimation in between, as its message loop would.
+// animation raises busy and runs duringAnimation in between, as its message loop would.
 class FakeTarget : public RingInputTarget {
 public:
     explicit FakeTarget(RingState& state) : m_state(state) {}
@@ -24,7 +24,7 @@ public:
 
     void SlideItems(qint16 steps) override {
         log << QStringLiteral("slide %1").arg(steps);
-        if (const KRGroupItemPtr g = m_state.Groups.value(m_state.CurrentGroup))
+        if (const GroupPtr g = m_state.Groups.value(m_state.CurrentGroup))
             g->SetItemIndex(qint16(RingFramePlan::WrapIndex(g->ItemIndex() + steps, g->ItemNum())));
         Animate();
     }
@@ -54,10 +54,10 @@ public:
 
 private:
     void Animate() {
-        m_state.boolBusy = true;
+        m_state.busy = true;
         if (duringAnimation)
             duringAnimation();
-        m_state.boolBusy = false;
+        m_state.busy = false;
     }
     RingState& m_state;
 };
@@ -69,14 +69,14 @@ struct Key {
     int shift;
 };
 
-KRGroupItemPtr MakeGroup(const QStringList& captions, Key groupKey = {0, 0},
-                         const QList<Key>& itemKeys = {}) {
-    const QList<KRShortcutItemPtr> items = ItemsOf(captions);
+GroupPtr MakeGroup(const QStringList& captions, Key groupKey = {0, 0},
+                   const QList<Key>& itemKeys = {}) {
+    const QList<ShortcutItemPtr> items = ItemsOf(captions);
     for (qsizetype i = 0; i < itemKeys.size() && i < items.size(); ++i) {
         items[i]->SetKeyChar(qint16(itemKeys.at(i).code));
         items[i]->SetKeyShift(qint16(itemKeys.at(i).shift));
     }
-    const KRGroupItemPtr group = GroupOf(QStringLiteral("g"), items);
+    const GroupPtr group = GroupOf(QStringLiteral("g"), items);
     group->SetKeyChar(qint16(groupKey.code));
     group->SetKeyShift(qint16(groupKey.shift));
     return group;
@@ -222,7 +222,7 @@ void TestRingInput::dispatchOrder() {
     QFETCH(int, code);
     QFETCH(QStringList, log);
     m_settings.keys.ShortKeyPriority = priority;
-    m_settings.keys.boolAccessKey = accessKeys;
+    m_settings.keys.accessKeys = accessKeys;
     Bind(m_settings.keys, ActionSlideLeft, 0, 66, 0);
     Bind(m_settings.keys, ActionSlideRight, 1, 67, 0);
     m_state.Groups = {MakeGroup({"a", "Bee", "Dog", "b", "e", "f", "g"}, {groupKey, 0},
@@ -295,7 +295,7 @@ void TestRingInput::accessKeyChar() {
 }
 
 void TestRingInput::accessKeysStepThroughAndWrap() {
-    m_settings.keys.boolAccessKey = true;
+    m_settings.keys.accessKeys = true;
     m_state.Groups = {MakeGroup({"apple", "Bee", "Cat", "Avocado", "dog", "ant", "x"})};
     m_state.Groups[0]->SetItemIndex(4);
     QList<int> visited;
@@ -445,12 +445,12 @@ void TestRingInput::rightButtonPopup() {
     QCOMPARE(m_target->captions, (QStringList{QStringLiteral("「メモ帳」を起動"),
                                               QStringLiteral("「メモ帳」の作業フォルダを開く"),
                                               QStringLiteral("「メモ帳」を編集...")}));
-    QVERIFY(m_input->boolRightDown());
+    QVERIFY(m_input->rightDown());
     // The selection may move before the release; the popup still launches the item of the press.
     m_state.Groups[1]->SetItemIndex(2);
     m_input->MouseUp(RingInput::ButtonRight, 0, 31.f, 42.f);
     QCOMPARE(m_target->log, (QStringList{"tag 1", "popup 31,42"}));
-    QVERIFY(!m_input->boolRightDown());
+    QVERIFY(!m_input->rightDown());
     // Releasing another button shows nothing.
     m_input->MouseUp(RingInput::ButtonLeft, 0, 31.f, 42.f);
     QCOMPARE(m_target->log.size(), 2);
@@ -461,7 +461,7 @@ void TestRingInput::wheelRollWithRightButtonOpensNoPopup() {
     m_input->MouseDown(RingInput::ButtonRight, 0, 1.f, 1.f);
     m_input->WheelMove(true);
     m_input->WheelMove(false);
-    QVERIFY(m_input->boolNoPopup());
+    QVERIFY(m_input->noPopup());
     m_input->MouseUp(RingInput::ButtonRight, 0, 1.f, 1.f);
     QCOMPARE(m_target->log, (QStringList{"tag 0", "group 1 in cw show", "group 0 out ccw show"}));
 
@@ -469,18 +469,18 @@ void TestRingInput::wheelRollWithRightButtonOpensNoPopup() {
     m_target->log.clear();
     m_target->duringAnimation = [this] { m_input->MouseUp(RingInput::ButtonRight, 0, 1.f, 1.f); };
     m_input->MouseDown(RingInput::ButtonRight, 0, 1.f, 1.f);
-    QVERIFY(!m_input->boolNoPopup());
+    QVERIFY(!m_input->noPopup());
     m_input->WheelMove(true);
     QCOMPARE(m_target->log, (QStringList{"tag 0", "group 1 in cw show"}));
 }
 
 void TestRingInput::busyDropsKeysDragsAndWheel() {
     SetDefaultShortKeys(m_settings.keys);
-    m_settings.keys.boolAccessKey = true;
+    m_settings.keys.accessKeys = true;
     m_state.Groups = {MakeGroup({"one", "two", "Apple"}, {0, 0}, {{0, 0}, {74, 0}}),
                       MakeGroup(Items(2), {75, 0})};
     m_input->MouseDown(RingInput::ButtonLeft, 0, 100.f, 100.f);
-    m_state.boolBusy = true;
+    m_state.busy = true;
     for (const int code : {13, 27, 37, 39, 38, 40, 74, 75, 65})
         m_input->KeyDown(code, 0);
     m_input->MouseMove(RingInput::ButtonLeft, 0, 50.f, 100.f);
@@ -488,7 +488,7 @@ void TestRingInput::busyDropsKeysDragsAndWheel() {
     m_input->WheelMove(false);
     QVERIFY(m_target->log.isEmpty());
     // Dropped, not queued: the end of the animation brings nothing back.
-    m_state.boolBusy = false;
+    m_state.busy = false;
     QVERIFY(m_target->log.isEmpty());
     QCOMPARE(int(m_input->MouseX()), 50);
 }
@@ -496,7 +496,7 @@ void TestRingInput::busyDropsKeysDragsAndWheel() {
 void TestRingInput::buttonsAndDoubleClickServedWhileBusy() {
     m_state.Groups = {MakeGroup(Items(4))};
     m_state.Groups[0]->SetItemIndex(3);
-    m_state.boolBusy = true;
+    m_state.busy = true;
     m_input->DblClick();
     m_input->MouseDown(RingInput::ButtonRight, 0, 5.f, 6.f);
     m_input->MouseUp(RingInput::ButtonRight, 0, 5.f, 6.f);

@@ -22,7 +22,7 @@ private Q_SLOTS:
     void messageText();
 
 private:
-    KRGroupItemPtr MakeGroup(int items);
+    GroupPtr MakeGroup(int items);
     std::unique_ptr<ScopedProgramFolder> m_folder;
     RingSettings m_ring;
 };
@@ -37,11 +37,11 @@ void TestRingPainter::init() {
     m_folder = std::make_unique<ScopedProgramFolder>();
 }
 
-KRGroupItemPtr TestRingPainter::MakeGroup(int items) {
-    QList<KRShortcutItemPtr> list;
+GroupPtr TestRingPainter::MakeGroup(int items) {
+    QList<ShortcutItemPtr> list;
     for (int i = 0; i < items; ++i) // each shows notfound.ico
         list << ItemOf(QString(), QStringLiteral("/kurolo-test/missing-%1").arg(i));
-    const KRGroupItemPtr group = GroupOf(QString(), list);
+    const GroupPtr group = GroupOf(QString(), list);
     LayOutGroup(*group, m_ring);
     return group;
 }
@@ -77,7 +77,7 @@ void TestRingPainter::blendIsOrThenAnd() {
 }
 
 void TestRingPainter::iconsOverSnapshot() {
-    const KRGroupItemPtr group = MakeGroup(4);
+    const GroupPtr group = MakeGroup(4);
     QImage desk(400, 320, QImage::Format_RGB32);
     desk.fill(kDesk);
     RingScene scene;
@@ -97,9 +97,9 @@ void TestRingPainter::iconsOverSnapshot() {
     QCOMPARE(back.pixel(200, 160), kDesk);
 
     // Item 1 sits right of the centre at (R, 0); its icon's top-left corner is 16 up and left.
-    const KRShortcutItemPtr item = group->Item(1);
+    const ShortcutItemPtr item = group->Item(1);
     QCOMPARE(QPoint(item->X(), item->Y()), QPoint(60, 0));
-    const QImage& icon = item->hIcon();
+    const QImage& icon = item->Icon();
     QVERIFY(!icon.isNull());
     const QPoint corner(200 + 60 - 16, 160 - 16);
     const QPoint solid = FindPixel(icon, true);
@@ -117,7 +117,7 @@ void TestRingPainter::iconsOverSnapshot() {
 }
 
 void TestRingPainter::cursorAndMessageFrame() {
-    const KRGroupItemPtr group = MakeGroup(4);
+    const GroupPtr group = MakeGroup(4);
     RingScene scene;
     scene.SetCentre({200, 160});
     scene.ResizeBackBuffer(QSize(400, 320));
@@ -132,7 +132,7 @@ void TestRingPainter::cursorAndMessageFrame() {
     QCOMPARE(back.pixel(174, 75), kBack);
 
     scene.Message().InitMsg(MessageOn("x", 1, 1, 0xFFFFFF, "DejaVu Sans", 9));
-    QVERIFY(scene.Message().boolMsg());
+    QVERIFY(scene.Message().showMessage());
     const MessageFrame f = scene.FrameFor(*group, QString());
     scene.PaintMessage(*group, QString());
     const QImage& msg = scene.Pictures().PicMsg();
@@ -158,14 +158,14 @@ void TestRingPainter::messageText_data() {
 void TestRingPainter::messageText() {
     QFETCH(QString, text);
     QFETCH(int, align);
-    const KRGroupItemPtr group = MakeGroup(3);
+    const GroupPtr group = MakeGroup(3);
     RingScene scene;
     scene.SetCentre({200, 160});
     scene.ResizeBackBuffer(QSize(400, 320));
     scene.BackBuffer().fill(kBack);
     scene.Message().InitMsg(
         MessageOn("%ITEM_CAPTION%", 1, qint16(align), 0x00FFFF, "DejaVu Sans", 12));
-    QVERIFY(scene.Message().boolMsg());
+    QVERIFY(scene.Message().showMessage());
     scene.PaintMessage(*group, text);
     const MessageFrame f = scene.FrameFor(*group, text);
     const QRect box = f.TextRect();

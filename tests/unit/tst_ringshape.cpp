@@ -133,7 +133,7 @@ void TestRingShape::defaultCursorRegion() {
 void TestRingShape::defaultMessageTiles() {
     const RingPictures pictures;
     QCOMPARE(pictures.PicMsg().size(), QSize(90, 45));
-    const auto& tiles = pictures.rgnTiles();
+    const auto& tiles = pictures.tileRegions();
     for (int t = 0; t < 9; ++t) {
         const QPoint cell(15 * (t % 3), 15 * (t / 3));
         QVERIFY(
@@ -217,14 +217,14 @@ void TestRingShape::messageRegionIsUnionOfTiles() {
         for (int col = 0; col < columns.size(); ++col) {
             const int i = row == 0 ? 0 : (row == rows.size() - 1 ? 2 : 1);
             const int j = col == 0 ? 0 : (col == columns.size() - 1 ? 2 : 1);
-            expected += pictures.rgnTiles()[size_t(3 * i + j)].translated(
+            expected += pictures.tileRegions()[size_t(3 * i + j)].translated(
                 f.origin + QPoint(columns[col], rows[row]));
             ++placements;
         }
     int seen = 0;
     f.ForEachTile([&](int, QPoint) { ++seen; });
     QCOMPARE(seen, placements);
-    const QRegion region = MessageRegion(f, pictures.rgnTiles());
+    const QRegion region = MessageRegion(f, pictures.tileRegions());
     QVERIFY(SameArea(region, expected));
     // The default frame is the 135 x 60 box less its 4-pixel margin.
     QCOMPARE(region.boundingRect(), QRect(f.origin + QPoint(4, 4), QSize(127, 52)));

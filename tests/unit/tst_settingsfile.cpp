@@ -1,8 +1,8 @@
 #include "SmallTmpfs.h"
 #include "TestSupport.h"
 #include "app/Main.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
@@ -85,7 +85,7 @@ void TestSettingsFile::firstStartWritesDefaultsAndLoadsThem() {
     QCOMPARE(ring.RoteRad, 2.1f);
     QCOMPARE(ring.RoteTime, 500.0f);
     const MessageSettings& msg = s.message;
-    QVERIFY(msg.boolMsg);
+    QVERIFY(msg.showMessage);
     QCOMPARE(msg.MsgStyle, QString("[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%"));
     QCOMPARE(msg.MsgAlign, qint16(1));
     QCOMPARE(msg.MsgColor, 16777215);
@@ -102,10 +102,10 @@ void TestSettingsFile::firstStartWritesDefaultsAndLoadsThem() {
         QCOMPARE(keys.ShortKeyCode[i][1], 0);
     }
     QCOMPARE(keys.ShortKeyShift[ActionOpenFolder][0], 2);
-    QVERIFY(keys.ShortKeyPriority && keys.boolAccessKey);
+    QVERIFY(keys.ShortKeyPriority && keys.accessKeys);
     const SoundSettings& sounds = s.sounds;
-    QVERIFY(sounds.boolSEHor && sounds.boolSEUp && sounds.boolSEExe);
-    QVERIFY(!sounds.boolSEDown);
+    QVERIFY(sounds.playSlideSound && sounds.playRollUpSound && sounds.playLaunchSound);
+    QVERIFY(!sounds.playRollDownSound);
     QCOMPARE(sounds.SEHor, folder.file("hor.wav"));
     QCOMPARE(sounds.SEDown, QString("down.wav"));
     QVERIFY(QApplication::font().styleStrategy() & QFont::PreferAntialias);
@@ -253,7 +253,7 @@ void TestSettingsFile::soundFileRule() {
     QVERIFY(WriteAll(SettingsPath(), "[GENERAL]\r\nboolSEHor=" + flag.toUtf8() +
                                          "\r\nSEHor=" + expand(name).toUtf8() + "\r\n"));
     const Settings loaded = LoadSettings(kScreen);
-    QCOMPARE(loaded.sounds.boolSEHor, expectedFlag);
+    QCOMPARE(loaded.sounds.playSlideSound, expectedFlag);
     QCOMPARE(loaded.sounds.SEHor, expand(expectedName));
 }
 
@@ -269,7 +269,7 @@ void TestSettingsFile::saveOrderIntoNewFile() {
               .Smooth = 40,
               .RoteRad = 0.1f,
               .RoteTime = 1250.0f};
-    s.message = {.boolMsg = true,
+    s.message = {.showMessage = true,
                  .MsgPos = 2,
                  .MsgStyle = "%ITEM_CAPTION%",
                  .MsgAlign = 0,
@@ -284,12 +284,12 @@ void TestSettingsFile::saveOrderIntoNewFile() {
     s.keys.ShortKeyCode[2][0] = 0;  // action 2: no keys
     s.keys.ShortKeyCode[2][1] = 27; // beyond the first 0: not written
     s.keys.ShortKeyPriority = true;
-    s.sounds.boolSEHor = true;
+    s.sounds.playSlideSound = true;
     s.sounds.SEHor = "/snd/hor.wav";
     s.sounds.SEUp = "up.wav";
     s.behaviour.DefaultPos = 1;
     s.behaviour.HotKeyAction = 2;
-    s.behaviour.boolMouseCentering = true;
+    s.behaviour.centreOnPointer = true;
     SaveSettings(s);
 
     const QByteArray expected = Ini({"CenterX=300",
@@ -381,7 +381,7 @@ void TestSettingsFile::everyKeyRoundTrips() {
               .Smooth = 40,
               .RoteRad = 0.5f,
               .RoteTime = 1250.0f};
-    s.message = {.boolMsg = true,
+    s.message = {.showMessage = true,
                  .MsgPos = 2,
                  .MsgStyle = "%ITEM_CAPTION%",
                  .MsgAlign = 0,
@@ -396,23 +396,23 @@ void TestSettingsFile::everyKeyRoundTrips() {
             s.keys.ShortKeyShift[a][j] = (a + j) % 8;
         }
     s.keys.ShortKeyPriority = true;
-    s.keys.boolAccessKey = false;
+    s.keys.accessKeys = false;
     const QStringList names{"h.wav", "u.wav", "d.wav", "e.wav"};
     for (const QString& n : names)
         QVERIFY(WriteAll(folder.file(n), "RIFF"));
-    s.sounds = {.boolSEHor = true,
+    s.sounds = {.playSlideSound = true,
                 .SEHor = folder.file(names[0]),
-                .boolSEUp = false,
+                .playRollUpSound = false,
                 .SEUp = folder.file(names[1]),
-                .boolSEDown = true,
+                .playRollDownSound = true,
                 .SEDown = folder.file(names[2]),
-                .boolSEExe = false,
+                .playLaunchSound = false,
                 .SEExe = folder.file(names[3])};
     s.behaviour = {.DefaultPos = 1,
                    .HotKeyAction = 2,
-                   .boolDeskTopClick = true,
-                   .boolMouseCentering = false,
-                   .boolMouseCenteringMouseOnly = true};
+                   .desktopDoubleClick = true,
+                   .centreOnPointer = false,
+                   .centreOnPointerMouseOnly = true};
     SaveSettings(s);
     const Settings back = LoadSettings(kScreen);
     for (const SettingKey& key : SettingKeys())
@@ -499,7 +499,7 @@ void TestSettingsFile::longLineKeepsTheKeysAfterIt() {
     QCOMPARE(s.message.MsgStyle, QString(255, u'm')); // a text comes back cut to 255 bytes
     QCOMPARE(s.keys.HotKeyCode, 32);
     QCOMPARE(s.keys.ShortKeyCode[ActionRollDown][0], 40);
-    QVERIFY(s.keys.boolAccessKey);
+    QVERIFY(s.keys.accessKeys);
     QVERIFY(ReportUnreadableSettings(SettingsPath()));
     WriteIniString(SettingsPath(), kSettingsSection, "NotAskKeyCompete", "-1");
     QCOMPARE(ReadAll(SettingsPath()), bytes + "NotAskKeyCompete=-1\r\n");

@@ -4,9 +4,9 @@
 #include "app/Main.h"
 #include "model/ItemFile.h"
 #include "options/SoundPage.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "ring/FrmMain.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "ring/RingWindow.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsFolder.h"
@@ -221,8 +221,8 @@ void TestSettingsFolder::installedStartKeepsFilesInConfigFolder() {
                                      "boolSEDown=-1\r\nSEDown=down.wav\r\n"));
     const Settings mine = LoadSettings(QSize(1000, 800));
     QCOMPARE(mine.sounds.SEHor, cfg + "/kurolo/mine.wav");
-    QVERIFY(mine.sounds.boolSEHor);
-    QVERIFY(!mine.sounds.boolSEDown); // in neither folder
+    QVERIFY(mine.sounds.playSlideSound);
+    QVERIFY(!mine.sounds.playRollDownSound); // in neither folder
     // The options dialog finds and previews it the same way.
     QCOMPARE(SoundPage::PlayablePath("mine.wav"), cfg + "/kurolo/mine.wav");
     QCOMPARE(SoundPage::PlayablePath("up.wav"), program + "/up.wav");

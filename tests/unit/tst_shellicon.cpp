@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "platform/IconSource.h"
-#include "platform/ThemeIcon.h"
+#include "platform/icons/IconSource.h"
+#include "platform/icons/ThemeIcon.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,10 +4,10 @@
 #include "TestSupport.h"
 #include "launch/Launcher.h"
 #include "launch/StartupRegistration.h"
-#include "model/KRShortcutItem.h"
-#include "platform/MessageBox.h"
-#include "platform/ShellOpen.h"
-#include "platform/SplitArguments.h"
+#include "model/ShortcutItem.h"
+#include "platform/shell/ShellOpen.h"
+#include "platform/shell/SplitArguments.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -415,7 +415,7 @@ void TestShellOpen::launcherBoxes() {
 }
 
 void TestShellOpen::folderOpenIgnoresParameters() {
-    KRShortcutItem item;
+    ShortcutItem item;
     item.SetPath(recorder());
     item.SetDirPath(m_work.path());
     item.SetParameter(QStringLiteral("--must-not-arrive"));

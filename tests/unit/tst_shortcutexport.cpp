@@ -3,8 +3,8 @@
 #include "launch/ShellLinkWriter.h"
 #include "launch/ShortcutExport.h"
 #include "launch/StartupRegistration.h"
-#include "model/KRGroupItem.h"
-#include "platform/MessageBox.h"
+#include "model/Group.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -293,12 +293,12 @@ void TestShortcutExport::exportWritesEveryItem() {
 
 void TestShortcutExport::exportFromTheModel() {
     GroupList groups;
-    auto g = std::make_shared<KRGroupItem>(); // a new group: one blank item, nothing to export
+    auto g = std::make_shared<Group>(); // a new group: one blank item, nothing to export
     g->SetCaption(QStringLiteral("blank"));
     groups << g;
-    auto g2 = std::make_shared<KRGroupItem>();
+    auto g2 = std::make_shared<Group>();
     g2->SetCaption(QStringLiteral("tools"));
-    auto it = std::make_shared<KRShortcutItem>();
+    auto it = std::make_shared<ShortcutItem>();
     it->SetPath(QStringLiteral("/usr/bin/env"));
     it->SetParameter(QStringLiteral("--x"));
     it->SetComment(QStringLiteral("c"));

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "platform/SingleInstance.h"
+#include "platform/core/SingleInstance.h"
 
 #include <QDir>
 #include <QDirIterator>

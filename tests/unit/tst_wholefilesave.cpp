@@ -6,10 +6,10 @@
 #include "launch/ShellLinkWriter.h"
 #include "launch/StartupRegistration.h"
 #include "model/ItemFile.h"
-#include "platform/MessageBox.h"
-#include "platform/PrivateProfile.h"
-#include "platform/ProgramFolder.h"
-#include "platform/WholeFileSave.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/files/PrivateProfile.h"
+#include "platform/files/WholeFileSave.h"
+#include "platform/ui/MessageBox.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 
@@ -35,9 +35,9 @@ QStringList Entries(const QString& folder) {
 }
 
 GroupList OneGroup() {
-    auto group = std::make_shared<KRGroupItem>();
+    auto group = std::make_shared<Group>();
     group->SetCaption(QStringLiteral("Tools"));
-    auto item = std::make_shared<KRShortcutItem>();
+    auto item = std::make_shared<ShortcutItem>();
     item->SetPath(QStringLiteral("/usr/bin/true"));
     item->SetCaption(QStringLiteral("true"));
     group->SetItem(0, item);

@@ -1,7 +1,7 @@
 // The desktop double-click library against a real X server (Xvfb + openbox): installed through
 // the launcher's loader, driven by xdotool, its hot-key messages read by a receiver window.
 #include "TestSupport.h"
-#include "platform/DeskHook.h"
+#include "platform/x11/DeskHook.h"
 
 #include <QDir>
 #include <QProcess>

@@ -5,7 +5,7 @@
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "XTestClient.h"
-#include "editors/FrmEditGroup.h"
+#include "editors/GroupEditor.h"
 #include "model/ItemFile.h"
 
 #include <QClipboard>
@@ -55,7 +55,7 @@ private:
 // The point at the centre of a control of the group editor, in the dialog's own coordinates:
 // the form the program shows is the same form.
 QPoint EditorPoint(const char* control) {
-    FrmEditGroup form;
+    GroupEditor form;
     const QWidget* w = form.findChild<QWidget*>(QString::fromLatin1(control));
     return w ? w->mapTo(&form, w->rect().center()) : QPoint(-1, -1);
 }

@@ -4,9 +4,9 @@
 #include "FakeRing.h"
 #include "TestSupport.h"
 #include "XTestClient.h"
-#include "platform/DeskHook.h"
-#include "platform/GlobalHotKey.h"
-#include "ring/MdlHotKey.h"
+#include "platform/x11/DeskHook.h"
+#include "platform/x11/GlobalHotKey.h"
+#include "ring/RingHotKey.h"
 
 #include <QWheelEvent>
 #include <QtTest>
@@ -65,7 +65,7 @@ private:
     // The ring window's order: the held key is let go, then the new one set; true when granted.
     bool setHotKey(qint32 modifiers, qint32 vk) {
         m_hotKey.reset();
-        m_hotKey = MdlHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), modifiers, vk);
+        m_hotKey = RingHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), modifiers, vk);
         return m_hotKey->granted();
     }
     xcb_keycode_t m_space = 0;
@@ -89,7 +89,7 @@ void TestHotKey::init() {
 
 void TestHotKey::cleanup() {
     m_hotKey.reset();
-    MdlHotKey::UnsubclassWindow(m_ring.get());
+    RingHotKey::UnsubclassWindow(m_ring.get());
     m_ring.reset();
     QTest::qWait(50);
 }
@@ -127,11 +127,11 @@ void TestHotKey::keyPressReachesTheRing_data() {
 void TestHotKey::keyPressReachesTheRing() {
     QFETCH(QString, locks);
     // Centering only for the mouse: a real key press (non-zero lParam) does not move it.
-    m_ring->value.behaviour.boolMouseCentering = true;
-    m_ring->value.behaviour.boolMouseCenteringMouseOnly = true;
+    m_ring->value.behaviour.centreOnPointer = true;
+    m_ring->value.behaviour.centreOnPointerMouseOnly = true;
     QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
     QCOMPARE(m_hotKey->atom(), quint32(m_x->atom("KRLHOTKEY", true)));
-    MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
 
     toggleLocks(locks);
     const bool sent = Xdotool(QStringLiteral("key alt+space"));
@@ -196,7 +196,7 @@ void TestHotKey::keyHeldByAnotherClientIsRefused() {
     XTestClient other;
     QVERIFY(other.grabKey(m_space, held));
 
-    MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
     QVERIFY(!setHotKey(platform::kModAlt, kVkSpace));
     QCOMPARE(m_hotKey->refusal(), platform::HotKeyRefusal::HeldByAnotherClient);
     QVERIFY2(m_hotKey->atom() != 0, "the atom stays held after a refusal");
@@ -233,7 +233,7 @@ void TestHotKey::otherRefusalsSayWhy() {
 }
 
 void TestHotKey::settingTwiceLeavesOneRegistration() {
-    MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
     for (int i = 0; i < 2; ++i)
         QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
     QVERIFY(Xdotool(QStringLiteral("key alt+space")));
@@ -247,7 +247,7 @@ void TestHotKey::settingTwiceLeavesOneRegistration() {
 }
 
 void TestHotKey::releaseFreesTheKey() {
-    MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
     QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
     QVERIFY(!altSpaceIsFree());
     m_hotKey.reset();
@@ -295,16 +295,16 @@ void TestHotKey::hookMessage() {
     QFETCH(QString, identifier);
     QFETCH(quint32, lParam);
     QFETCH(QList<bool>, expected);
-    m_ring->value.behaviour.boolMouseCentering = centering;
-    m_ring->value.behaviour.boolMouseCenteringMouseOnly = mouseOnly;
+    m_ring->value.behaviour.centreOnPointer = centering;
+    m_ring->value.behaviour.centreOnPointerMouseOnly = mouseOnly;
     if (hotKeySet)
         QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
-    MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
 
     // The desktop library looks the atom up and never creates it: it must exist by now.
     const xcb_atom_t atom = m_x->atom(platform::kHotKeyAtomName, true);
     QVERIFY(atom != XCB_ATOM_NONE);
-    QCOMPARE(MdlHotKey::HotKeyIdentifier(), qint32(atom));
+    QCOMPARE(RingHotKey::HotKeyIdentifier(), qint32(atom));
     quint32 id = atom;
     if (identifier == QLatin1String("foreign"))
         id = m_x->atom("KUROLO_SOMETHING_ELSE", false);
@@ -316,10 +316,10 @@ void TestHotKey::hookMessage() {
 }
 
 void TestHotKey::desktopDoubleClickAndKeyFollowMouseOnly() {
-    m_ring->value.behaviour.boolMouseCentering = true;
-    m_ring->value.behaviour.boolMouseCenteringMouseOnly = true;
+    m_ring->value.behaviour.centreOnPointer = true;
+    m_ring->value.behaviour.centreOnPointerMouseOnly = true;
     QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
-    MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
     QCOMPARE(platform::HookDeskTop(quint32(m_ring->winId())), 1);
     const bool clicked = Xdotool(QStringLiteral("mousemove 100 900 click --repeat 2 --delay 80 1"));
     QTest::qWait(600);
@@ -351,7 +351,7 @@ void TestHotKey::wheelAndMiddleButton() {
     QFETCH(QString, clicks);
     QFETCH(QList<bool>, wheels);
     QFETCH(int, dblClicks);
-    MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
     showRing();
     m_ring->reset();
     QVERIFY(Xdotool(clicks));
@@ -373,7 +373,7 @@ void TestHotKey::oneWheelMovePerEvent_data() {
 void TestHotKey::oneWheelMovePerEvent() {
     QFETCH(QPoint, angle);
     QFETCH(QList<bool>, wheels);
-    MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
     const Qt::KeyboardModifiers modifiers =
         angle.y() == 0 && angle.x() != 0 ? Qt::AltModifier : Qt::NoModifier;
     QWheelEvent event(QPointF(10, 10), QPointF(310, 260), QPoint(), angle, Qt::NoButton, modifiers,
@@ -396,7 +396,7 @@ void TestHotKey::deactivation() {
     QFETCH(bool, ringHidden);
     QFETCH(QString, how);
     QFETCH(int, hides);
-    MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
     showRing();
     m_ring->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_ring.get()));
@@ -427,8 +427,8 @@ void TestHotKey::deactivation() {
 
 void TestHotKey::unsubclassedWindowGetsNothing() {
     QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
-    MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
-    MdlHotKey::UnsubclassWindow(m_ring.get());
+    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    RingHotKey::UnsubclassWindow(m_ring.get());
     showRing();
     const xcb_atom_t atom = m_x->atom(platform::kHotKeyAtomName, true);
     m_x->sendClientMessage(xcb_window_t(m_ring->winId()), atom, {atom, 0, 1});
@@ -439,7 +439,7 @@ void TestHotKey::unsubclassedWindowGetsNothing() {
     QCOMPARE(m_ring->wheels.size(), 0);
 
     // Subclassed again, everything arrives once more.
-    MdlHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
     QVERIFY(Xdotool(QStringLiteral("key alt+space click 2 click 5")));
     QTest::qWait(kSettleMs);
     QCOMPARE(m_ring->hotKeys.size(), 1);

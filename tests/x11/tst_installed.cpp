@@ -5,7 +5,7 @@
 // tree. Run as root, the program runs under a user id of its own (root could write anything).
 #include "TestSupport.h"
 #include "XTestClient.h"
-#include "editors/FrmEditGroup.h"
+#include "editors/GroupEditor.h"
 #include "model/ItemFile.h"
 
 #include <QClipboard>
@@ -71,7 +71,7 @@ QString Where(const QPoint& p) {
 }
 
 QPoint EditorPoint(const char* control) {
-    FrmEditGroup form;
+    GroupEditor form;
     const QWidget* w = form.findChild<QWidget*>(QString::fromLatin1(control));
     return w ? w->mapTo(&form, w->rect().center()) : QPoint(-1, -1);
 }

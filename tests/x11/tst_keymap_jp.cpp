@@ -1,5 +1,5 @@
 #include "XTestKeys.h"
-#include "platform/KeyMap.h"
+#include "platform/x11/KeyMap.h"
 
 #include <algorithm>
 

@@ -71,11 +71,11 @@ public:
 
 private:
     void WriteItems() {
-        auto group = std::make_shared<KRGroupItem>();
+        auto group = std::make_shared<Group>();
         group->SetCaption(QStringLiteral("G"));
         for (int i = 0; i < kItems; ++i) {
             QDir().mkpath(dir(i));
-            auto item = std::make_shared<KRShortcutItem>();
+            auto item = std::make_shared<ShortcutItem>();
             item->SetCaption(QStringLiteral("item%1").arg(i));
             item->SetPath(FixturesFolder() + QStringLiteral("/launch/record.sh"));
             item->SetDirPath(dir(i));

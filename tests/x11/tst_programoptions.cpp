@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "XTestClient.h"
 #include "model/ItemFile.h"
-#include "options/FrmOptn.h"
+#include "options/OptionsDialog.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 
@@ -35,10 +35,10 @@ public:
             {"boolSEDown", "0"}, {"boolSEExe", "0"},  {"boolMsg", "0"}};
         for (auto it = quick.cbegin(); it != quick.cend(); ++it)
             WriteIniString(SettingsPath(), kSettingsSection, it.key(), it.value());
-        auto group = std::make_shared<KRGroupItem>();
+        auto group = std::make_shared<Group>();
         group->SetCaption("G");
         for (int i = 0; i < 3; ++i) {
-            auto item = std::make_shared<KRShortcutItem>();
+            auto item = std::make_shared<ShortcutItem>();
             item->SetCaption(QStringLiteral("item%1").arg(i));
             item->SetPath("/bin/true");
             if (i == 0)
@@ -166,7 +166,7 @@ bool TestProgramOptions::SetOptions(qint64 pid, bool tick) {
     const QPoint origin = m_x->rootPosition(dialogs.first());
     QTest::qWait(300);
     // Where the controls are: the same form laid out here, in the same font and style.
-    FrmOptn form(Settings{}, nullptr);
+    OptionsDialog form(Settings{}, nullptr);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return false;

@@ -7,12 +7,12 @@
 #include "TestSupport.h"
 #include "XTestClient.h"
 #include "app/RingDialogs.h"
-#include "editors/FrmEditGroup.h"
-#include "editors/FrmEditItem.h"
+#include "editors/GroupEditor.h"
+#include "editors/ItemEditor.h"
 #include "model/ItemFile.h"
-#include "platform/GlobalHotKey.h"
-#include "platform/MessageBox.h"
-#include "ring/FrmMain.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/x11/GlobalHotKey.h"
+#include "ring/RingWindow.h"
 
 #include <QAction>
 #include <QDialog>
@@ -25,13 +25,13 @@ using namespace platform;
 
 namespace {
 
-KRGroupItemPtr Group(const QString& caption, const QStringList& items) {
+GroupPtr makeGroup(const QString& caption, const QStringList& items) {
     return GroupOf(caption, ItemsOf(items, QStringLiteral("/bin/true")));
 }
 
 QStringList Captions(const GroupList& groups) {
     QStringList c;
-    for (const KRGroupItemPtr& g : groups)
+    for (const GroupPtr& g : groups)
         c << g->Caption();
     return c;
 }
@@ -62,12 +62,12 @@ private:
     // Esc hides it.
     void keysReachRing() {
         QVERIFY(!m_ring->boolHide());
-        const KRGroupItemPtr g = m_ring->Groups().value(m_ring->CurrentGroup());
+        const GroupPtr g = m_ring->Groups().value(m_ring->CurrentGroup());
         QVERIFY(g);
         const int before = g->ItemIndex();
         QVERIFY(Xdotool(QStringLiteral("key Right")));
         QTRY_VERIFY_WITH_TIMEOUT(g->ItemIndex() != before, 3000);
-        QTRY_VERIFY(!m_ring->State().boolBusy);
+        QTRY_VERIFY(!m_ring->State().busy);
         QVERIFY(Xdotool(QStringLiteral("key Escape")));
         QTRY_VERIFY_WITH_TIMEOUT(m_ring->boolHide(), 3000);
     }
@@ -76,13 +76,13 @@ private:
         m_ring->HotKeyProc(mouseMove);
     }
     // The ring's groups as weak references: gone once the ring has let them go.
-    QList<std::weak_ptr<KRGroupItem>> held() const {
-        QList<std::weak_ptr<KRGroupItem>> w;
-        for (const KRGroupItemPtr& g : m_ring->Groups())
+    QList<std::weak_ptr<Group>> held() const {
+        QList<std::weak_ptr<Group>> w;
+        for (const GroupPtr& g : m_ring->Groups())
             w << g;
         return w;
     }
-    static bool allReleased(const QList<std::weak_ptr<KRGroupItem>>& groups) {
+    static bool allReleased(const QList<std::weak_ptr<Group>>& groups) {
         for (const auto& g : groups)
             if (!g.expired())
                 return false;
@@ -92,7 +92,7 @@ private:
 
     std::unique_ptr<ScopedProgramFolder> m_folder;
     std::unique_ptr<MsgBoxRecorder> m_boxes;
-    std::unique_ptr<FrmMain> m_ring;
+    std::unique_ptr<RingWindow> m_ring;
 };
 
 void TestRingEditing::init() {
@@ -104,8 +104,9 @@ void TestRingEditing::init() {
     settings.keys.ShortKeyCode[ActionSlideRight][0] = 39; // Right
     m_folder = std::make_unique<ScopedProgramFolder>();
     m_boxes = std::make_unique<MsgBoxRecorder>();
-    QVERIFY(SaveItems({Group("Tools", {"one", "two", "three"}), Group("Docs", {"readme"})}).ok());
-    m_ring = std::make_unique<FrmMain>(settings, ProgramRingServices()); // the real editors
+    QVERIFY(SaveItems({makeGroup("Tools", {"one", "two", "three"}), makeGroup("Docs", {"readme"})})
+                .ok());
+    m_ring = std::make_unique<RingWindow>(settings, ProgramRingServices()); // the real editors
     m_ring->Load();
     QVERIFY(!m_ring->Unloaded());
     QCOMPARE(Captions(m_ring->Groups()), QStringList({"Tools", "Docs"}));
@@ -125,7 +126,7 @@ void TestRingEditing::groupEditorCancelFromShownRing() {
     const auto old = held();
 
     bool seen = false;
-    WhenShown<FrmEditGroup>([&](FrmEditGroup* d) {
+    WhenShown<GroupEditor>([&](GroupEditor* d) {
         seen = true;
         // The ring's own groups, on the group it showed; the ring out of the way meanwhile.
         QCOMPARE(Lines(Find<QListWidget>(d, "LstGroup")), QStringList({"Tools", "Docs"}));
@@ -152,7 +153,7 @@ void TestRingEditing::groupEditorCancelFromShownRing() {
 
 void TestRingEditing::groupEditorOkWhileHidden() {
     const auto old = held();
-    WhenShown<FrmEditGroup>([&](FrmEditGroup* d) {
+    WhenShown<GroupEditor>([&](GroupEditor* d) {
         Find<QLineEdit>(d, "TxtCaption")->setText(QStringLiteral("道具"));
         QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);
     });
@@ -181,7 +182,7 @@ void TestRingEditing::itemEditorOnItemAtCursor() {
     m_ring->SetExeItemTag(1);
     const auto old = held();
 
-    WhenShown<FrmEditItem>([&](FrmEditItem* d) {
+    WhenShown<ItemEditor>([&](ItemEditor* d) {
         QCOMPARE(Find<QLineEdit>(d, "TxtCaption")->text(), QStringLiteral("two"));
         Find<QLineEdit>(d, "TxtCaption")->setText(QStringLiteral("二"));
         QTest::mouseClick(Find<QPushButton>(d, ok ? "CmdOK" : "CmdCancel"), Qt::LeftButton);
@@ -220,7 +221,7 @@ void TestRingEditing::fileThatDoesNotLoadBackEndsProgram() {
 void TestRingEditing::optionsReShowTakesKeys() {
     // A modal dialog in the options dialog's place, closed once it has the focus.
     RingServices f;
-    f.openOptions = [](FrmMain&) {
+    f.openOptions = [](RingWindow&) {
         QDialog dialog;
         dialog.resize(300, 200);
         QTimer::singleShot(300, &dialog, &QDialog::accept);

@@ -4,8 +4,8 @@
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "model/ItemFile.h"
-#include "ring/FrmMain.h"
-#include "ring/FrmMainInput.h"
+#include "ring/RingWindow.h"
+#include "ring/RingWindowInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,9 +17,9 @@
 
 namespace {
 
-KRShortcutItemPtr MakeItem(const QString& caption, const QString& path, const QString& dir,
-                           const QString& parameter, int keyChar) {
-    auto item = std::make_shared<KRShortcutItem>();
+ShortcutItemPtr MakeItem(const QString& caption, const QString& path, const QString& dir,
+                         const QString& parameter, int keyChar) {
+    auto item = std::make_shared<ShortcutItem>();
     item->SetCaption(caption);
     item->SetPath(path);
     item->SetDirPath(dir);
@@ -45,11 +45,11 @@ private Q_SLOTS:
 private:
     void ShowRing();
     void WaitIdle();
-    KRGroupItemPtr Group(int i) const { return m_window->Groups().value(i); }
+    GroupPtr groupAt(int i) const { return m_window->Groups().value(i); }
 
     std::unique_ptr<ScopedProgramFolder> m_folder;
     QTemporaryDir m_work;
-    std::unique_ptr<FrmMain> m_window;
+    std::unique_ptr<RingWindow> m_window;
 };
 
 void TestRingNavigation::initTestCase() {
@@ -66,7 +66,7 @@ void TestRingNavigation::initTestCase() {
     const QString recorder = FixturesFolder() + QStringLiteral("/launch/record.sh");
     GroupList groups;
     for (int g = 0; g < 2; ++g) {
-        auto group = std::make_shared<KRGroupItem>();
+        auto group = std::make_shared<Group>();
         group->SetCaption(QStringLiteral("Group%1").arg(g));
         for (int i = 0; i < 4; ++i) {
             const bool launcher = g == 1 && i == 0;
@@ -83,12 +83,12 @@ void TestRingNavigation::initTestCase() {
     }
     QVERIFY(SaveItems(groups, m_folder->file(QStringLiteral("items.xml"))).ok());
 
-    m_window = std::make_unique<FrmMain>(settings);
+    m_window = std::make_unique<RingWindow>(settings);
     m_window->Load();
     QVERIFY(!m_window->Unloaded());
     QCOMPARE(m_window->Groups().size(), 2);
     // The window wires its own input, once.
-    QCOMPARE(m_window->findChildren<FrmMainInput*>().size(), 1);
+    QCOMPARE(m_window->findChildren<RingWindowInput*>().size(), 1);
 }
 
 void TestRingNavigation::cleanupTestCase() {
@@ -99,7 +99,7 @@ void TestRingNavigation::cleanupTestCase() {
 }
 
 void TestRingNavigation::WaitIdle() {
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->State().boolBusy, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->State().busy, 5000);
     QTest::qWait(50);
 }
 
@@ -117,13 +117,13 @@ void TestRingNavigation::keysTurnRollLaunchAndHide() {
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(m_window->CurrentGroup(), qint16(0));
-    QCOMPARE(Group(0)->ItemIndex(), qint16(0));
+    QCOMPARE(groupAt(0)->ItemIndex(), qint16(0));
 
     QVERIFY(Xdotool({"key", "Right"}));
-    QTRY_COMPARE_WITH_TIMEOUT(Group(0)->ItemIndex(), qint16(3), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(groupAt(0)->ItemIndex(), qint16(3), 5000);
     WaitIdle();
     QVERIFY(Xdotool({"key", "Left"}));
-    QTRY_COMPARE_WITH_TIMEOUT(Group(0)->ItemIndex(), qint16(0), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(groupAt(0)->ItemIndex(), qint16(0), 5000);
     WaitIdle();
 
     QVERIFY(Xdotool({"key", "Down"}));
@@ -154,7 +154,7 @@ void TestRingNavigation::rightButtonOpensPopupWithCaption() {
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(m_window->CurrentGroup(), qint16(1));
-    const KRShortcutItemPtr selected = Group(1)->SelectedItem();
+    const ShortcutItemPtr selected = groupAt(1)->SelectedItem();
     QVERIFY(selected);
     const QPoint onItem =
         m_window->mapToGlobal(m_window->Scene().Centre() + QPoint(selected->X(), selected->Y()));
@@ -163,7 +163,7 @@ void TestRingNavigation::rightButtonOpensPopupWithCaption() {
     QStringList captions;
     QString defaultItem;
     QTimer poll;
-    QMenu* menu = m_window->mnuPop();
+    QMenu* menu = m_window->popupMenu();
     connect(&poll, &QTimer::timeout, this, [&] {
         if (!menu->isVisible())
             return;
@@ -182,7 +182,7 @@ void TestRingNavigation::rightButtonOpensPopupWithCaption() {
                                     QStringLiteral("「Rec && Play」の作業フォルダを開く"),
                                     QStringLiteral("「Rec && Play」を編集...")}));
     QCOMPARE(defaultItem, QStringLiteral("mnuExeItem"));
-    QCOMPARE(m_window->ExeItemTag(), Group(1)->ItemIndex());
+    QCOMPARE(m_window->ExeItemTag(), groupAt(1)->ItemIndex());
     QVERIFY(!m_window->boolHide());
 
     QVERIFY(Xdotool({"key", "Escape"}));

@@ -1,7 +1,7 @@
 // Show commands under a real window manager: the started program's first window is maximised
 // or minimised; a window of another program that appears meanwhile is left alone.
 #include "TestSupport.h"
-#include "platform/ShellOpen.h"
+#include "platform/shell/ShellOpen.h"
 
 #include <QApplication>
 #include <QProcess>

@@ -123,7 +123,7 @@ void TestStatusNotifier::activationShowsRingAndContextOpensMenu() {
                        QStringLiteral("0"));
     WriteIniString(SettingsPath(), kSettingsSection, QStringLiteral("RoteTime"),
                    QStringLiteral("100"));
-    auto group = std::make_shared<KRGroupItem>();
+    auto group = std::make_shared<Group>();
     group->SetCaption(QStringLiteral("G"));
     group->Item(0)->SetCaption(QStringLiteral("one"));
     group->Item(0)->SetPath(QStringLiteral("/bin/true"));

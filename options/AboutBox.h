@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class AboutBox;
+}
+
+// The about box: the program's icon, name, version, copyright and home page.
+class AboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutBox(QWidget* parent = nullptr);
+    ~AboutBox() override;
+
+    // The three lines of the version text, separated by CR LF.
+    static QString VersionText();
+
+private:
+    std::unique_ptr<Ui::AboutBox> ui;
+};

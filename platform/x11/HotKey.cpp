@@ -1,0 +1,277 @@
+#include "platform/x11/HotKey.h"
+
+#include "platform/core/Log.h"
+#include "platform/x11/KeyMap.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+
+#include <X11/keysym.h>
+#include <algorithm>
+#include <memory>
+#include <vector>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+namespace platform {
+namespace {
+
+xcb_connection_t* Connection() {
+    return AppXConnection();
+}
+
+xcb_atom_t InternAtom(xcb_connection_t* c, const QByteArray& name, bool onlyIfExists) {
+    auto* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, onlyIfExists, uint16_t(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+// The modifier bits of NumLock and ScrollLock (0 when not mapped), from the server's modifier
+// mapping; CapsLock is always the Lock bit.
+struct LockBits {
+    quint16 numLock = 0;
+    quint16 scrollLock = 0;
+};
+
+LockBits ReadLockBits(xcb_connection_t* c) {
+    LockBits bits;
+    std::unique_ptr<xcb_key_symbols_t, void (*)(xcb_key_symbols_t*)> symbols(
+        xcb_key_symbols_alloc(c), xcb_key_symbols_free);
+    auto* reply = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
+    if (!reply || !symbols) {
+        free(reply);
+        return bits;
+    }
+    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(reply);
+    const int perModifier = reply->keycodes_per_modifier;
+    for (int mod = 0; mod < 8; ++mod) {
+        for (int k = 0; k < perModifier; ++k) {
+            const xcb_keycode_t code = codes[mod * perModifier + k];
+            for (int col = 0; code != 0 && col < 4; ++col) {
+                const xcb_keysym_t sym = xcb_key_symbols_get_keysym(symbols.get(), code, col);
+                if (sym == XK_Num_Lock)
+                    bits.numLock = quint16(1u << mod);
+                else if (sym == XK_Scroll_Lock)
+                    bits.scrollLock = quint16(1u << mod);
+            }
+        }
+    }
+    free(reply);
+    return bits;
+}
+
+constexpr quint16 kAllModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 |
+                                  XCB_MOD_MASK_2 | XCB_MOD_MASK_3 | XCB_MOD_MASK_4 | XCB_MOD_MASK_5;
+
+struct Registration {
+    quint64 window = 0;
+    qint32 identifier = 0;
+    qint32 modifiers = 0;
+    qint32 vk = 0;
+    xcb_window_t root = XCB_NONE;
+    quint16 mask = 0;    // the modifiers that must be down
+    quint16 ignored = 0; // lock modifiers, whatever their state
+    std::vector<xcb_keycode_t> keycodes;
+    std::vector<quint16> lockCombinations;
+};
+
+struct Receiver {
+    quint64 window;
+    HotKeyMessageHandler handler;
+};
+
+class HotKeyFilter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override;
+
+    std::vector<Registration> registrations;
+    std::vector<Receiver> receivers;
+    xcb_atom_t messageType = XCB_ATOM_NONE;
+    QPointer<QCoreApplication> installedIn;
+};
+
+HotKeyFilter& Filter() {
+    static HotKeyFilter filter;
+    return filter;
+}
+
+// Installs the filter in the running application and learns the message type.
+bool EnsureFilter(xcb_connection_t* c) {
+    HotKeyFilter& f = Filter();
+    if (f.installedIn != QCoreApplication::instance()) {
+        QCoreApplication::instance()->installNativeEventFilter(&f);
+        f.installedIn = QCoreApplication::instance();
+        f.messageType = InternAtom(c, QByteArrayLiteral("KRLHOTKEY"), false);
+    }
+    return f.messageType != XCB_ATOM_NONE;
+}
+
+void Deliver(quint64 window, qint32 identifier, qint32 lParam) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [window, identifier, lParam] {
+            for (const Receiver& r : Filter().receivers) {
+                if (r.window == window) {
+                    const HotKeyMessageHandler handler = r.handler; // it may remove itself
+                    handler(identifier, lParam);
+                    return;
+                }
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+const Registration* Match(const std::vector<Registration>& registrations,
+                          const xcb_key_press_event_t* key) {
+    for (const Registration& r : registrations) {
+        if (r.root != key->event || (key->state & kAllModifiers & ~r.ignored) != r.mask)
+            continue;
+        for (xcb_keycode_t code : r.keycodes)
+            if (code == key->detail)
+                return &r;
+    }
+    return nullptr;
+}
+
+bool HotKeyFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7f) {
+    case XCB_KEY_PRESS: {
+        const Registration* r =
+            Match(registrations, reinterpret_cast<xcb_key_press_event_t*>(event));
+        if (!r)
+            return false;
+        Deliver(r->window, r->identifier, qint32(quint32(r->vk) << 16 | quint32(r->modifiers)));
+        return true;
+    }
+    case XCB_KEY_RELEASE:
+        return Match(registrations, reinterpret_cast<xcb_key_release_event_t*>(event)) != nullptr;
+    case XCB_CLIENT_MESSAGE: {
+        auto* cm = reinterpret_cast<xcb_client_message_event_t*>(event);
+        if (messageType == XCB_ATOM_NONE || cm->type != messageType || cm->format != 32)
+            return false;
+        Deliver(cm->window, qint32(cm->data.data32[0]), qint32(cm->data.data32[1]));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void Ungrab(xcb_connection_t* c, const Registration& r) {
+    for (xcb_keycode_t code : r.keycodes)
+        for (quint16 locks : r.lockCombinations)
+            xcb_ungrab_key(c, code, r.root, quint16(r.mask | locks));
+    xcb_flush(c);
+}
+
+} // namespace
+
+quint32 GlobalAddAtom(const QString& name) {
+    xcb_connection_t* c = Connection();
+    const QByteArray bytes = name.toUtf8();
+    if (!c || bytes.isEmpty() || bytes.size() > 0xffff)
+        return 0;
+    return InternAtom(c, bytes, false);
+}
+
+void GlobalDeleteAtom(quint32) {}
+
+HotKeyRefusal RegisterHotKey(quint64 window, qint32 identifier, qint32 modifiers, qint32 vk) {
+    xcb_connection_t* c = Connection();
+    if (!c || !EnsureFilter(c))
+        return HotKeyRefusal::NoDisplay;
+    HotKeyFilter& f = Filter();
+    for (const Registration& r : f.registrations) {
+        if ((r.window == window && r.identifier == identifier) ||
+            (vk != 0 && r.vk == vk && r.modifiers == modifiers)) {
+            qCDebug(lcPlatform) << "hot key already registered" << identifier << modifiers << vk;
+            return HotKeyRefusal::AlreadyRegistered;
+        }
+    }
+
+    auto* geometry =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), nullptr);
+    if (!geometry)
+        return HotKeyRefusal::NoDisplay;
+    Registration r;
+    r.window = window;
+    r.identifier = identifier;
+    r.modifiers = modifiers;
+    r.vk = vk;
+    r.root = geometry->root;
+    free(geometry);
+
+    if (vk != 0) {
+        for (const XKey& key : XKeysFromVirtualKey(c, vk))
+            if (key.keycode != 0 &&
+                std::find(r.keycodes.begin(), r.keycodes.end(), key.keycode) == r.keycodes.end())
+                r.keycodes.push_back(key.keycode);
+        if (r.keycodes.empty())
+            return HotKeyRefusal::NoKeycode;
+
+        const LockBits bits = ReadLockBits(c);
+        r.mask = HotKeyShiftToXMask(modifiers);
+        for (quint16 lock : {quint16(XCB_MOD_MASK_LOCK), bits.numLock, bits.scrollLock})
+            if (!(lock & r.mask))
+                r.ignored |= lock;
+        // Every subset of the lock bits.
+        for (quint16 sub = r.ignored;; sub = quint16((sub - 1) & r.ignored)) {
+            r.lockCombinations.push_back(sub);
+            if (sub == 0)
+                break;
+        }
+
+        std::vector<xcb_void_cookie_t> cookies;
+        for (xcb_keycode_t code : r.keycodes)
+            for (quint16 locks : r.lockCombinations)
+                cookies.push_back(xcb_grab_key_checked(c, 0, r.root, quint16(r.mask | locks), code,
+                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        bool refused = false;
+        for (xcb_void_cookie_t cookie : cookies) {
+            if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
+                qCDebug(lcPlatform) << "hot key grab refused, X error" << error->error_code;
+                refused = true;
+                free(error);
+            }
+        }
+        if (refused) {
+            // Ungrabbing what another client holds leaves that client's grab alone.
+            Ungrab(c, r);
+            return HotKeyRefusal::HeldByAnotherClient;
+        }
+    }
+    f.registrations.push_back(std::move(r));
+    return HotKeyRefusal::None;
+}
+
+bool UnregisterHotKey(quint64 window, qint32 identifier) {
+    HotKeyFilter& f = Filter();
+    for (auto it = f.registrations.begin(); it != f.registrations.end(); ++it) {
+        if (it->window == window && it->identifier == identifier) {
+            if (xcb_connection_t* c = Connection())
+                Ungrab(c, *it);
+            f.registrations.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SetHotKeyMessageHandler(quint64 window, HotKeyMessageHandler handler) {
+    HotKeyFilter& f = Filter();
+    std::erase_if(f.receivers, [window](const Receiver& r) { return r.window == window; });
+    if (!handler)
+        return;
+    if (xcb_connection_t* c = Connection())
+        EnsureFilter(c);
+    f.receivers.push_back({window, std::move(handler)});
+}
+
+} // namespace platform

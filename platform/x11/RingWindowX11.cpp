@@ -1,0 +1,332 @@
+#include "platform/x11/RingWindowX11.h"
+
+#include "platform/core/Log.h"
+#include "platform/x11/DeskHook.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QBackingStore>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+namespace RingWindowX11 {
+namespace {
+
+xcb_connection_t* Connection() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_screen_t* DefaultScreen(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+// _NET_ACTIVE_WINDOW as a pager would send it, and the input focus.
+void RequestActivation(xcb_connection_t* c, xcb_window_t win, quint32 time);
+
+// Remembers the time of user input, so activation carries the time of what asked for it.
+class UserTimeFilter : public QAbstractNativeEventFilter {
+public:
+    explicit UserTimeFilter(xcb_atom_t hotKeyAtom) : m_hotKeyAtom(hotKeyAtom) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+            Note(reinterpret_cast<xcb_key_press_event_t*>(event)->time);
+            break;
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+            Note(reinterpret_cast<xcb_button_press_event_t*>(event)->time);
+            break;
+        case XCB_MAP_NOTIFY: {
+            // An activation asked for before the window manager had mapped the window did
+            // nothing (the focus cannot go to an unmapped window, and the manager ignores a
+            // window it does not manage yet); it is made again once the window is mapped.
+            auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+            if (pendingActivation != 0 && map->window == pendingActivation) {
+                pendingActivation = 0;
+                if (xcb_connection_t* c = Connection())
+                    RequestActivation(c, map->window, time);
+            }
+            break;
+        }
+        case XCB_CLIENT_MESSAGE: {
+            auto* cm = reinterpret_cast<xcb_client_message_event_t*>(event);
+            // The desktop double-click carries the time of the click.
+            if (cm->type == m_hotKeyAtom && cm->format == 32)
+                Note(cm->data.data32[2]);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+    quint32 time = 0;
+    xcb_window_t pendingActivation = 0;
+
+private:
+    void Note(quint32 t) {
+        if (t != 0)
+            time = t;
+    }
+    xcb_atom_t m_hotKeyAtom;
+};
+
+UserTimeFilter* g_filter = nullptr;
+
+// The shape the server holds for the ring window, as last sent.
+struct SentShape {
+    xcb_window_t window = XCB_WINDOW_NONE;
+    QRegion region;
+};
+SentShape g_sent;
+
+// Outside the task bar and the pager, above the others. Set on the withdrawn window before
+// each map: the window manager removes the state when the window is withdrawn, and Qt merges
+// its own atoms into what it finds when it maps the window.
+void SetNetWmState(xcb_connection_t* c, xcb_window_t win) {
+    static const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
+    static const xcb_atom_t atoms[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                       Atom(c, "_NET_WM_STATE_SKIP_PAGER"),
+                                       Atom(c, "_NET_WM_STATE_ABOVE")};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, state, XCB_ATOM_ATOM, 32, 3, atoms);
+}
+
+// Frees an xcb reply when the image that wraps its pixels goes.
+void FreeReply(void* reply) {
+    free(reply);
+}
+
+} // namespace
+
+void Prepare(QWidget* window) {
+    // A managed window (no override-redirect), so the window manager can activate it and
+    // give it the keyboard; Tool keeps it out of the task bar where the manager honours that.
+    window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::NoDropShadowWindowHint);
+    window->setAttribute(Qt::WA_NoSystemBackground);
+    window->setAttribute(Qt::WA_OpaquePaintEvent);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->winId(); // the native window exists from here on
+    // A new window may reuse the number of one gone: its shape is set for sure.
+    g_sent = {};
+    SetShape(window, QRegion());
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return;
+    // Qt keeps atoms it does not manage itself when it maps the window.
+    SetNetWmState(c, xcb_window_t(window->winId()));
+    if (!g_filter) {
+        g_filter = new UserTimeFilter(Atom(c, platform::kHotKeyAtomName));
+        qApp->installNativeEventFilter(g_filter);
+    }
+    xcb_flush(c);
+}
+
+void PrepareShow(QWidget* window) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window->internalWinId())
+        return;
+    SetNetWmState(c, xcb_window_t(window->internalWinId()));
+}
+
+QRect WorkArea(const QWidget* window) {
+    QScreen* screen =
+        window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QImage GrabScreenXcb(const QRect& area) {
+    xcb_connection_t* c = Connection();
+    if (!c || area.isEmpty())
+        return {};
+    xcb_screen_t* screen = DefaultScreen(c);
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(area.x()),
+                      int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
+        nullptr);
+    if (!reply)
+        return {};
+    const int bytes = xcb_get_image_data_length(reply);
+    const qsizetype expected = qsizetype(area.width()) * area.height() * 4;
+    // 24-bit true colour in 32-bit pixels, the layout of Format_RGB32: wrap the reply as it is.
+    if (reply->depth != 24 || bytes != expected) {
+        free(reply);
+        return {};
+    }
+    return QImage(xcb_get_image_data(reply), area.width(), area.height(), area.width() * 4,
+                  QImage::Format_RGB32, FreeReply, reply);
+}
+
+QImage GrabScreenQt(const QRect& area) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || area.isEmpty())
+        return {};
+    const QRect geometry = screen->geometry();
+    QImage image = screen
+                       ->grabWindow(0, area.x() - geometry.x(), area.y() - geometry.y(),
+                                    area.width(), area.height())
+                       .toImage();
+    return image.format() == QImage::Format_RGB32 ? image
+                                                  : image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage GrabScreen(const QRect& area) {
+    QImage image = GrabScreenXcb(area);
+    if (image.isNull())
+        image = GrabScreenQt(area);
+    if (image.isNull() || image.size() != area.size()) {
+        // No picture of the screen: white, as before the first snapshot.
+        image = QImage(area.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+    }
+    return image;
+}
+
+void SetShape(QWidget* window, const QRegion& shape) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window->internalWinId())
+        return;
+    // The server clips the shape to the window anyway: what lies outside (a ring flying in or
+    // out) is left at home, and a shape the server already has is not sent again, which also
+    // spares the window manager its copy onto the frame.
+    const xcb_window_t win = xcb_window_t(window->internalWinId());
+    const QRegion visible = shape & QRect(QPoint(0, 0), window->size());
+    if (win == g_sent.window && visible == g_sent.region)
+        return;
+    g_sent = {win, visible};
+    std::vector<xcb_rectangle_t> rects;
+    rects.reserve(size_t(visible.rectCount()));
+    for (const QRect& r : visible)
+        rects.push_back(
+            {int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+    // QRegion keeps its rectangles in y-x bands, which the server then takes without sorting.
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
+                         win, 0, 0, uint32_t(rects.size()), rects.data());
+    xcb_flush(c);
+}
+
+void WarpPointer(QPoint screenPos) {
+    QCursor::setPos(screenPos);
+}
+
+namespace {
+
+void RequestActivation(xcb_connection_t* c, xcb_window_t win, quint32 time) {
+    xcb_client_message_event_t event;
+    memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = win;
+    static const xcb_atom_t activeWindow = Atom(c, "_NET_ACTIVE_WINDOW");
+    event.type = activeWindow;
+    event.data.data32[0] = 2; // source indication: a pager, which managers do not second-guess
+    event.data.data32[1] = time;
+    event.data.data32[2] = 0;
+    xcb_send_event(c, 0, DefaultScreen(c)->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    // The server's own time: right after a hide the manager moves the focus away with a time
+    // later than the press that asked for the ring, and a request with that press's time
+    // would be ignored, leaving the new ring without the keyboard. Before the window is mapped
+    // the request fails; its error is dropped.
+    const xcb_void_cookie_t cookie =
+        xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, win, XCB_CURRENT_TIME);
+    xcb_discard_reply(c, cookie.sequence);
+    xcb_flush(c);
+}
+
+bool Viewable(xcb_connection_t* c, xcb_window_t win) {
+    xcb_get_window_attributes_reply_t* r =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, win), nullptr);
+    const bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(r);
+    return viewable;
+}
+
+} // namespace
+
+void Activate(QWidget* window) {
+    window->raise();
+    xcb_connection_t* c = Connection();
+    if (!c) {
+        window->activateWindow();
+        return;
+    }
+    const xcb_window_t win = xcb_window_t(window->internalWinId());
+    // On a loaded desktop the manager may not have mapped the window yet (it has just been
+    // shown after a dialog closed): then the activation is made again at its map.
+    if (g_filter)
+        g_filter->pendingActivation = Viewable(c, win) ? 0 : win;
+    RequestActivation(c, win, LastUserTime());
+}
+
+bool WaitForFocus(QWidget* window, int timeoutMs) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window->internalWinId())
+        return false;
+    const xcb_window_t win = xcb_window_t(window->internalWinId());
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (HasInputFocus(window))
+            return true;
+        // The map's own re-activation waits in the event queue, which is not served here.
+        if (g_filter && g_filter->pendingActivation == win && Viewable(c, win)) {
+            g_filter->pendingActivation = 0;
+            RequestActivation(c, win, LastUserTime());
+        }
+        if (clock.elapsed() >= timeoutMs)
+            return false;
+        QThread::msleep(2);
+    }
+}
+
+bool HasInputFocus(const QWidget* window) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window || !window->internalWinId())
+        return false;
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool focused = reply && reply->focus == xcb_window_t(window->internalWinId());
+    free(reply);
+    return focused;
+}
+
+quint32 LastUserTime() {
+    return g_filter ? g_filter->time : 0;
+}
+
+void ReleaseBackingStore(QWidget* window) {
+    if (QBackingStore* store = window->backingStore(); store && store->size() != QSize(1, 1))
+        store->resize(QSize(1, 1));
+}
+
+void Sync() {
+    if (xcb_connection_t* c = Connection())
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+} // namespace RingWindowX11

@@ -1,0 +1,170 @@
+#include "ring/RingHotKey.h"
+
+#include "platform/core/Log.h"
+#include "platform/x11/DeskHook.h"
+#include "platform/x11/FocusArrival.h"
+#include "platform/x11/GlobalHotKey.h"
+#include "platform/x11/OutsidePress.h"
+#include "platform/x11/RingWindowX11.h"
+#include "ring/RingWindowTarget.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace RingHotKey {
+namespace {
+
+// A loss of activation hides a shown ring.
+void LoseActivation(RingWindowTarget& target) {
+    if (target.Visible() && !target.boolHide())
+        target.WindowHide();
+}
+
+// The window's event filter and its link to the application's activation.
+//
+// Qt reports the application's loss of activation only after a short wait for the focus to
+// arrive at another window of its own (about 100 ms), so the loss caused by a hide can come in
+// while the next show is already running, and would hide the new ring. A loss counts only when
+// it is real at the moment it is served: the application is still inactive, the window has
+// neither Qt's nor the server's focus, and it has held the focus since it was last shown.
+class WindowSubclass : public QObject {
+public:
+    WindowSubclass(QWidget* window, RingWindowTarget& target)
+        : QObject(window), m_window(window), m_target(&target) {
+        window->installEventFilter(this);
+        m_winId = quint64(window->winId());
+        m_focusedSinceShown =
+            window->isVisible() && QGuiApplication::focusWindow() == window->windowHandle();
+        // The server's focus arriving at the shown window counts as held since the show.
+        new platform::FocusArrival(this, m_winId, [this] {
+            if (m_window && m_window->isVisible())
+                m_focusedSinceShown = true;
+        });
+        connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state != Qt::ApplicationActive && DeactivationIsReal())
+                        LoseActivation(*m_target);
+                });
+        RingWindowTarget* ring = m_target;
+        // A press outside the shape is a loss of activation whatever the window manager does
+        // with the focus.
+        m_outside = new OutsidePress(window, [ring] { LoseActivation(*ring); });
+        platform::SetHotKeyMessageHandler(m_winId, [ring](qint32 identifier, qint32 lParam) {
+            WindowProc(*ring, WM_HOTKEY, identifier, lParam);
+        });
+    }
+    ~WindowSubclass() override {
+        delete m_outside.data();
+        platform::SetHotKeyMessageHandler(m_winId, {});
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool DeactivationIsReal() const {
+        // Qt updates its focus window before it reports the state, its active widget after; the
+        // server's focus may already be back while the report waits in Qt's queue.
+        return m_focusedSinceShown &&
+               QGuiApplication::applicationState() != Qt::ApplicationActive && m_window &&
+               QGuiApplication::focusWindow() != m_window->windowHandle() &&
+               !RingWindowX11::HasInputFocus(m_window);
+    }
+
+    QPointer<QWidget> m_window;
+    QPointer<OutsidePress> m_outside;
+    RingWindowTarget* m_target;
+    quint64 m_winId = 0;
+    bool m_focusedSinceShown = false;
+};
+
+bool WindowSubclass::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::Show:
+        m_focusedSinceShown = false;
+        return false;
+    case QEvent::WindowActivate:
+        m_focusedSinceShown = true;
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // A quick second middle click comes as a double-click event; it is a press all the same.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::MiddleButton)
+            return false;
+        // The middle button acts as the ring's double-click.
+        m_target->DblClick();
+        return true;
+    }
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        int delta = wheel->angleDelta().y();
+        // Qt turns a vertical wheel into a horizontal one while Alt is held.
+        if (delta == 0 && (wheel->modifiers() & Qt::AltModifier))
+            delta = wheel->angleDelta().x();
+        if (delta == 0)
+            return false; // horizontal wheels and scroll phases without a turn
+        // Each wheel event is one notch, toward the user when the turn is negative.
+        bool down = delta < 0;
+        m_target->WheelMove(down);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+QHash<QWidget*, QPointer<WindowSubclass>>& Subclasses() {
+    static QHash<QWidget*, QPointer<WindowSubclass>> subclasses;
+    return subclasses;
+}
+
+} // namespace
+
+qint32 HotKeyIdentifier() {
+    return qint32(platform::GlobalAddAtom(QString::fromLatin1(platform::kHotKeyAtomName)));
+}
+
+std::unique_ptr<platform::GlobalHotKey> SetHotKey(QWidget* window, const QString& name,
+                                                  qint32 modifiers, qint32 key) {
+    auto hotKey = std::make_unique<platform::GlobalHotKey>(window ? quint64(window->winId()) : 0,
+                                                           name, modifiers, key);
+    if (!hotKey->granted())
+        qCInfo(lcRing) << "hot key" << modifiers << key << "refused:" << int(hotKey->refusal());
+    return hotKey;
+}
+
+void SubclassWindow(QWidget* window, RingWindowTarget& target) {
+    if (!window)
+        return;
+    UnsubclassWindow(window);
+    // The desktop double-click library looks the atom up and never creates it.
+    platform::GlobalAddAtom(QString::fromLatin1(platform::kHotKeyAtomName));
+    Subclasses().insert(window, new WindowSubclass(window, target));
+}
+
+void UnsubclassWindow(QWidget* window) {
+    const QPointer<WindowSubclass> subclass = Subclasses().take(window);
+    delete subclass.data();
+}
+
+bool WindowProc(RingWindowTarget& target, quint32 message, qint64 wParam, qint64 lParam) {
+    if (message != WM_HOTKEY)
+        return false;
+    if (qint32(wParam) == HotKeyIdentifier()) {
+        const BehaviourSettings& b = target.settings().behaviour;
+        bool mouseMove = b.centreOnPointer && (lParam == 0 || !b.centreOnPointerMouseOnly);
+        target.HotKeyProc(mouseMove);
+    }
+    return true;
+}
+
+} // namespace RingHotKey

@@ -1,0 +1,508 @@
+#include "ring/RingWindow.h"
+
+#include "launch/Launcher.h"
+#include "model/ItemFile.h"
+#include "model/RingGeometry.h"
+#include "platform/core/Log.h"
+#include "platform/core/MemoryTrim.h"
+#include "platform/core/ZeroedImage.h"
+#include "platform/sound/Sound.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/x11/DeskHook.h"
+#include "platform/x11/RingWindowX11.h"
+#include "ring/FirstRunDialogue.h"
+#include "ring/RingMenus.h"
+#include "ring/RingPlacement.h"
+#include "ring/RingServices.h"
+#include "ring/RingWindowInput.h"
+#include "settings/SettingsFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWindow>
+
+using platform::MsgBox;
+
+namespace {
+
+const QString kHotKeyName = QStringLiteral("KRLHOTKEY");
+
+// While hidden the back buffer shrinks to one pixel: the hidden slide still paints into it.
+constexpr QSize kHiddenBuffer(1, 1);
+// How long a show waits for the window manager to hand the ring the keyboard.
+constexpr int kFocusWait = 1000;
+// Longer than the toolkit waits before it counts a window's focus as gone.
+constexpr int kFocusHandOver = 600;
+
+// The refused hot key at start: keyName is its display text ("" when it has none).
+QString RefusedHotKeyText(const QString& keyName) {
+    const QString key = keyName.isEmpty() ? QString() : QStringLiteral("（%1）").arg(keyName);
+    return QStringLiteral("ホットキー%1の設定に失敗しました。他のプログラムが使っている可能性があり"
+                          "ます。オプションの「キーボード」で別のキーを設定してください。")
+        .arg(key);
+}
+
+} // namespace
+
+RingWindow::RingWindow(const Settings& settings, const RingServices& services, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_services(services),
+      m_animations(m_state, m_scene, *this, m_settings) {
+    m_scene.SetCentre(QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY));
+    setWindowTitle(QStringLiteral("Kurolo"));
+    platform::MapLargeBlocks();
+    RingWindowX11::Prepare(this);
+    m_scene.ResizeBackBuffer(kHiddenBuffer);
+    m_popupMenu = RingMenus::BuildPopMenu(*this);
+    m_trayMenu = RingMenus::BuildTrayMenu(*this);
+    m_trayMenuWait = new QTimer(this);
+    m_trayMenuWait->setSingleShot(true);
+    m_trayMenuWait->setInterval(kFocusHandOver);
+    connect(m_trayMenuWait, &QTimer::timeout, this, &RingWindow::PopupTrayMenuNow);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (m_trayMenuWait->isActive()) {
+            m_trayMenuWait->stop();
+            PopupTrayMenuNow();
+        }
+    });
+    m_input = new RingWindowInput(*this);
+}
+
+RingWindow::~RingWindow() {
+    QueryUnload();
+}
+
+QAction* RingWindow::MenuItem(const QString& name) const {
+    for (QMenu* menu : {m_popupMenu, m_trayMenu})
+        if (auto* action = menu->findChild<QAction*>(name))
+            return action;
+    return nullptr;
+}
+
+void RingWindow::InitMsg(const MessageSettings& message) {
+    m_scene.Message().InitMsg(message);
+}
+
+void RingWindow::applySettings(const Settings& settings) {
+    m_settings = settings;
+    m_scene.SetCentre(QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY));
+}
+
+QString FirstRunMessage() {
+    return QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。"
+                          "\r\n設定方法が分からない場合、doc\\index.htmlファイルを見てください。"
+                          "\r\n\r\nOKの場合設定ウインドウを開き、キャンセルの場合終了します。");
+}
+
+// ---- load and unload ----
+
+void RingWindow::Load() {
+    // Empty shape, invisible, fitted to the work area, topmost without activation (the window
+    // flags); the snapshot is taken at each show.
+    m_state.windowRegion = QRegion();
+    RingWindowX11::SetShape(this, m_state.windowRegion);
+    setVisible(false);
+    PlaceForShow();
+
+    // No loadable item file: the first run, or the end when it is declined.
+    LoadResult why;
+    if (!LoadGroups(&why) && !RunFirstRun(why)) {
+        Unload();
+        return;
+    }
+    m_services.createTrayIcon(*this);
+    m_trayIcon = true;
+    LoadPictures();
+    // No key code means no hot key.
+    if (m_settings.keys.HotKeyCode != 0) {
+        // The window manager or another program often holds the default key on X: the
+        // program goes on without a hot key (the tray, the desktop double-click and
+        // "kurolo --show" still summon the ring) and says which key and what to do.
+        m_hotKey = m_services.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
+                                        m_settings.keys.HotKeyCode);
+        if (!m_hotKey->granted()) {
+            const QString text = RefusedHotKeyText(
+                m_services.hotKeyName(m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode));
+            // Where the build has the options dialog, the box offers it on the keyboard page,
+            // once start-up has handed the window everything the dialog shows.
+            if (!m_services.openKeyboardOptions)
+                MsgBox(text, platform::MB_OK);
+            else if (MsgBox(text + QStringLiteral(
+                                       "\r\n\r\n今すぐオプションの「キーボード」を開きますか？"),
+                            platform::MB_YESNO) == platform::IDYES)
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_unloaded)
+                        KeyboardOptionCommand();
+                });
+        }
+    }
+    // Hidden, with the window procedure in front of the window's own event handling.
+    m_state.boolHide = true;
+    m_services.subclassWindow(*this);
+    m_subclassed = true;
+    if (m_settings.behaviour.desktopDoubleClick)
+        InstallDeskHook();
+    platform::TrimWorkingSet();
+}
+
+bool RingWindow::LoadGroups(LoadResult* why) {
+    ReleaseGroups();
+    const bool ok = LoadItems(ItemFilePath(), m_state.Groups, PlacedRing(), why);
+    if (!ok)
+        ReleaseGroups();
+    return ok;
+}
+
+void RingWindow::ReleaseGroups() {
+    m_state.Groups.clear();
+}
+
+bool RingWindow::RunFirstRun(const LoadResult& why) {
+    ReleaseGroups();
+    m_state.CurrentGroup = 0;
+    const bool loaded = FirstRunDialogue(
+        m_state.Groups, why, m_settings.ring,
+        [this](GroupList&) { m_services.openGroupEditor(m_state.Groups, m_state.CurrentGroup); },
+        nullptr);
+    if (!loaded)
+        ReleaseGroups();
+    return loaded;
+}
+
+void RingWindow::LoadPictures() {
+    const QString cur = SettingsFolderFile(QStringLiteral("cur.bmp"));
+    if (QFileInfo::exists(cur))
+        m_scene.Pictures().LoadCursorPicture(cur);
+    BuildCursorRegion();
+    const QString msg = SettingsFolderFile(QStringLiteral("msg.bmp"));
+    if (QFileInfo::exists(msg))
+        m_scene.Pictures().LoadMessagePicture(msg);
+    m_scene.Pictures().BuildMessageTiles();
+}
+
+void RingWindow::BuildCursorRegion() {
+    m_state.cursorRegion = m_scene.Pictures().CursorRegion(m_scene.Centre());
+    m_state.CursorR = 0;
+}
+
+void RingWindow::InstallDeskHook() {
+    m_deskHook = platform::DeskHookInstalled(platform::HookDeskTop(winId()));
+    if (!m_deskHook)
+        MsgBox(QStringLiteral("フックに失敗しました。再起動してください。"), platform::MB_OK);
+}
+
+void RingWindow::Unload() {
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    QueryUnload();
+    deleteLater();
+}
+
+void RingWindow::closeEvent(QCloseEvent* event) {
+    // The unload is never cancelled; the window goes once the teardown is done.
+    event->ignore();
+    Unload();
+}
+
+void RingWindow::QueryUnload() {
+    if (m_tornDown)
+        return;
+    m_tornDown = true;
+    // An animation that is still running stops painting.
+    m_state.boolHide = true;
+    setVisible(false);
+    ReleaseGroups();
+    RingWindowX11::SetShape(this, QRegion());
+    m_state.windowRegion = QRegion();
+    m_state.cursorRegion = QRegion();
+    if (m_trayIcon)
+        m_services.releaseTrayIcon(*this);
+    m_trayIcon = false;
+    m_hotKey.reset();
+    if (m_subclassed)
+        m_services.unsubclassWindow(*this);
+    m_subclassed = false;
+    if (m_settings.behaviour.desktopDoubleClick || m_deskHook)
+        platform::UnHookDeskTop();
+    m_deskHook = false;
+}
+
+// ---- show and hide ----
+
+bool RingWindow::NoDialogOpen() const {
+    return !m_unloaded && QApplication::activeModalWidget() == nullptr;
+}
+
+void RingWindow::HotKeyProc(bool& MouseMove) {
+    if (!NoDialogOpen())
+        return;
+    // A summons while the ring leaves (the second click of a desktop double-click whose first
+    // click hid it) shows it again once it has left.
+    if (m_hiding) {
+        m_summonedWhileHiding = MouseMove;
+        return;
+    }
+    if (!m_state.boolHide) {
+        switch (m_settings.behaviour.HotKeyAction) {
+        case 1:
+            HideCommand();
+            break;
+        case 2:
+            if (const GroupPtr g = m_state.Groups.value(m_state.CurrentGroup)) {
+                SetExeItemTag(g->ItemIndex());
+                LaunchCommand();
+            }
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    // What lies under the window, in window coordinates: the work area's part of the screen,
+    // so the snapshot, the ring centre and the pointer agree when the work area is offset; on
+    // the monitor the ring goes to.
+    PlaceForShow();
+    const QImage snapshot = RingWindowX11::GrabScreen(m_workArea);
+    m_scene.SetPicDsk(snapshot);
+    // Only what the frames paint is ever shown, so the buffer need not start as a copy.
+    m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size());
+    m_state.boolHide = false;
+    if (MouseMove)
+        RingWindowX11::WarpPointer(m_workArea.topLeft() + m_scene.Centre());
+    if (m_settings.sounds.playRollUpSound)
+        PlaySound(m_settings.sounds.SEUp);
+    ShowRing(m_state.CurrentGroup);
+}
+
+void RingWindow::PlaceForShow() {
+    int primary = 0;
+    const QList<RingPlacement::Monitor> monitors = RingPlacement::CurrentMonitors(&primary);
+    if (monitors.isEmpty()) {
+        m_workArea = RingWindowX11::WorkArea(this);
+    } else {
+        const RingPlacement::Place place =
+            RingPlacement::PlaceRing(monitors, primary, QCursor::pos(),
+                                     QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY),
+                                     monitors[primary].geometry.size());
+        m_workArea = place.workArea;
+        if (place.centre != m_scene.Centre()) {
+            // The items keep the centre they sit around, for their regions and hit tests.
+            m_scene.SetCentre(place.centre);
+            RelayoutGroups(m_state.Groups, PlacedRing());
+            if (!m_state.cursorRegion.isEmpty())
+                BuildCursorRegion();
+        }
+    }
+    if (geometry() != m_workArea)
+        setGeometry(m_workArea);
+}
+
+RingSettings RingWindow::PlacedRing() const {
+    RingSettings ring = m_settings.ring;
+    ring.CenterX = m_scene.Centre().x();
+    ring.CenterY = m_scene.Centre().y();
+    return ring;
+}
+
+void RingWindow::ShowRing(qint16 group) {
+    m_animations.ChangeGroup(group, true, true, true);
+    // Every show takes the keyboard: after an editor or the options dialog as after the hot key.
+    if (!m_state.boolHide && !m_unloaded) {
+        RingWindowX11::Activate(this);
+        // The ring takes keys from here on: they must reach it, not the window the manager
+        // is still handing the focus back from.
+        RingWindowX11::WaitForFocus(this, kFocusWait);
+    }
+}
+
+void RingWindow::ShowAgain() {
+    if (m_state.boolHide || m_unloaded)
+        return;
+    PlaceForShow();
+    // The next frame sets the shape; nothing shows before it.
+    RingWindowX11::SetShape(this, QRegion());
+    ShowRing(0);
+}
+
+void RingWindow::WindowHide() {
+    if (m_state.boolHide)
+        return;
+    m_hiding = true;
+    m_animations.ChangeGroup(qint16(m_state.CurrentGroup + 1), false, true, false);
+    m_hiding = false;
+    m_state.windowRegion = QRegion();
+    RingWindowX11::SetShape(this, m_state.windowRegion);
+    m_state.boolHide = true;
+    setVisible(false);
+    ReleaseMemory();
+    if (const std::optional<bool> summoned = std::exchange(m_summonedWhileHiding, std::nullopt))
+        QTimer::singleShot(0, this, [this, mouseMove = *summoned]() mutable {
+            if (!m_unloaded)
+                HotKeyProc(mouseMove);
+        });
+}
+
+void RingWindow::ReleaseMemory() {
+    m_scene.PicDsk() = QImage();
+    m_scene.ResizeBackBuffer(kHiddenBuffer);
+    RingWindowX11::ReleaseBackingStore(this);
+    platform::TrimWorkingSet();
+}
+
+// ---- commands ----
+
+void RingWindow::ShowCommand() {
+    bool mouseMove = m_settings.behaviour.centreOnPointer;
+    HotKeyProc(mouseMove);
+}
+
+void RingWindow::HideCommand() {
+    if (m_settings.sounds.playRollUpSound)
+        PlaySound(m_settings.sounds.SEUp);
+    WindowHide();
+    m_animations.ReturnToFirst();
+    platform::TrimWorkingSet();
+}
+
+void RingWindow::RunRemembered(bool folder) {
+    const qint16 remembered = m_state.CurrentGroup;
+    if (m_settings.sounds.playLaunchSound)
+        PlaySound(m_settings.sounds.SEExe);
+    WindowHide();
+    // Held here: the launch lets no event run, but the groups may be reloaded afterwards.
+    if (const GroupPtr g = m_state.Groups.value(remembered)) {
+        if (folder) {
+            if (const ShortcutItemPtr item = g->SelectedItem())
+                launch::FolderOpen(item->DirPath());
+        } else {
+            if (const ShortcutItemPtr item = m_exeItemTag >= 0 ? g->Item(m_exeItemTag) : nullptr)
+                launch::FileOpen(item->Path(), item->Parameter(), item->DirPath(), item->ShowCmd());
+        }
+    }
+    m_animations.ReturnToFirst();
+}
+
+void RingWindow::LaunchCommand() {
+    RunRemembered(false);
+}
+
+void RingWindow::FolderOpenCommand() {
+    RunRemembered(true);
+}
+
+void RingWindow::ReloadAfterEdit(bool wasHidden) {
+    if (!LoadGroups()) {
+        MsgBox(QStringLiteral("ショートカットが不正です"), platform::MB_OK);
+        Unload();
+        return;
+    }
+    platform::TrimWorkingSet();
+    if (!wasHidden)
+        ShowAgain();
+}
+
+void RingWindow::EditGroupCommand() {
+    setVisible(false);
+    m_services.openGroupEditor(m_state.Groups, m_state.CurrentGroup);
+    ReloadAfterEdit(m_state.boolHide);
+}
+
+void RingWindow::EditItemCommand() {
+    setVisible(false);
+    const GroupPtr g = m_state.Groups.value(m_state.CurrentGroup);
+    m_services.openItemEditor(m_state.Groups, m_state.CurrentGroup,
+                              m_exeItemTag >= 0 ? m_exeItemTag : (g ? g->ItemIndex() : 0));
+    ReloadAfterEdit(m_state.boolHide);
+}
+
+void RingWindow::ExitCommand() {
+    Unload();
+}
+
+void RingWindow::PopupTrayMenu() {
+    if (isVisible() || m_unloaded)
+        return;
+    m_trayMenuAt = QCursor::pos();
+    // Just after the ring hides, the application still counts it focused; when that focus goes,
+    // every open popup is closed, so the menu would flash and vanish. It waits for that first.
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (focus && !focus->isVisible()) {
+        m_trayMenuWait->start();
+        return;
+    }
+    PopupTrayMenuNow();
+}
+
+void RingWindow::PopupTrayMenuNow() {
+    if (isVisible() || m_unloaded)
+        return;
+    // A popup menu grabs the pointer on X, so a click elsewhere closes it without the window
+    // being in front.
+    m_trayMenu->popup(m_trayMenuAt);
+}
+
+// Navigation by wheel and double-click belongs to the ring's input handlers.
+void RingWindow::WheelMove(bool& down) {
+    m_input->Input().WheelMove(down);
+}
+
+void RingWindow::DblClick() {
+    m_input->Input().DblClick();
+}
+
+// ---- the window side of the animations ----
+
+void RingWindow::ShowFitted() {
+    if (m_unloaded)
+        return;
+    if (geometry() != m_workArea)
+        setGeometry(m_workArea);
+    if (!isVisible()) {
+        // The window manager drops the window's state when it is withdrawn.
+        RingWindowX11::PrepareShow(this);
+        setVisible(true);
+    }
+}
+
+QSize RingWindow::ClientSize() const {
+    return size();
+}
+
+void RingWindow::ApplyShape(const QRegion& shape) {
+    // The hidden window keeps its empty shape: a slide while hidden must not show at the
+    // next map.
+    if (m_state.boolHide || m_unloaded)
+        return;
+    RingWindowX11::SetShape(this, shape);
+}
+
+void RingWindow::Refresh() {
+    // Only where the frame painted: where the last one was and this one is not lies outside
+    // the shape, and the screen shows what is below the window there. One rectangle: the
+    // server copies only what the shape lets through, and every further rectangle would cost
+    // it a pass over the shape's thousands.
+    const QRegion painted = m_scene.Painted();
+    if (m_state.boolHide || !isVisible() || painted.isEmpty())
+        return;
+    repaint(painted.boundingRect());
+}
+
+void RingWindow::paintEvent(QPaintEvent* event) {
+    const QImage& back = m_scene.BackBuffer();
+    if (back.size() != size())
+        return;
+    // Outside what the last frame painted nothing shows: an expose of the whole window costs
+    // only the ring.
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : event->region() & m_scene.Painted())
+        p.drawImage(r.topLeft(), back, r);
+}

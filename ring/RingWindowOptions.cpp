@@ -1,0 +1,54 @@
+// The options command and the about box: the ring hides while the dialog is open and applies
+// whatever the settings now hold afterwards, however the dialog closed.
+#include "model/RingGeometry.h"
+#include "platform/core/MemoryTrim.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/x11/DeskHook.h"
+#include "ring/RingServices.h"
+#include "ring/RingWindow.h"
+
+using platform::MsgBox;
+
+void RingWindow::OptionCommand() {
+    RunOptions(m_services.openOptions);
+}
+
+void RingWindow::KeyboardOptionCommand() {
+    RunOptions(m_services.openKeyboardOptions);
+}
+
+void RingWindow::RunOptions(const std::function<bool(RingWindow&)>& open) {
+    const bool deskTopClick = m_settings.behaviour.desktopDoubleClick;
+    setVisible(false);
+    if (open)
+        open(*this);
+    if (m_unloaded)
+        return;
+    // The hot key again: a zero key code is no hot key, nothing to register and nothing to
+    // report; a refusal is reported and the program goes on without it.
+    // The old key is let go before the new one is grabbed: the same key would be refused.
+    m_hotKey.reset();
+    if (m_settings.keys.HotKeyCode != 0)
+        m_hotKey = m_services.setHotKey(this, QStringLiteral("KRLHOTKEY"),
+                                        m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode);
+    if (m_hotKey && !m_hotKey->granted())
+        MsgBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"),
+               platform::MB_OK);
+    // The desktop hook follows its switch.
+    if (!deskTopClick && m_settings.behaviour.desktopDoubleClick) {
+        InstallDeskHook();
+    } else if (deskTopClick && !m_settings.behaviour.desktopDoubleClick) {
+        platform::UnHookDeskTop();
+        m_deskHook = false;
+    }
+    // New radii and centre, the pictures again.
+    RelayoutGroups(m_state.Groups, m_settings.ring);
+    LoadPictures();
+    platform::TrimWorkingSet();
+    // The first group again, with the keyboard, when the ring was shown.
+    ShowAgain();
+}
+
+void RingWindow::AboutCommand() {
+    m_services.openAbout(*this);
+}

@@ -1,0 +1,361 @@
+// The ring window's load handler, first-run dialogue, options re-apply and teardown, with the
+// services it calls (editors, options, hot key, window procedure, tray) recorded.
+#include "FakeRingServices.h"
+#include "TestSupport.h"
+#include "app/RingDialogs.h"
+#include "model/ItemFile.h"
+#include "platform/ui/MessageBox.h"
+#include "ring/RingWindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace platform;
+
+namespace {
+
+const QString kFirstRunText =
+    QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。\r\n"
+                   "設定方法が分からない場合、doc\\index.htmlファイルを見てください。\r\n\r\n"
+                   "OKの場合設定ウインドウを開き、キャンセルの場合終了します。");
+
+const QByteArray kItems =
+    "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n<Kurolo>\r\n<GroupItem><Caption>G</Caption>"
+    "<Comment /><KeyChar>0</KeyChar><KeyShift>0</KeyShift><ShortcutItem><Caption>a</Caption>"
+    "<Comment /><Path>/bin/true</Path><DirPath /><Param /><ShowCmd>1</ShowCmd><IconPath />"
+    "<IconIndex>0</IconIndex><KeyChar>0</KeyChar><KeyShift>0</KeyShift></ShortcutItem>"
+    "</GroupItem>\r\n</Kurolo>\r\n";
+
+} // namespace
+
+class TestRingWindowLoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void loadWithItemsStaysHiddenAndRegistersEverything();
+    void firstRunCancelEndsWithoutTrayHotKeyOrHook();
+    void firstRunOkOpensGroupEditorThenLoads_data();
+    void firstRunOkOpensGroupEditorThenLoads();
+    void brokenItemFileKeptAside_data();
+    void brokenItemFileKeptAside();
+    void refusedHotKeyAtStartKeepsRunning_data();
+    void refusedHotKeyAtStartKeepsRunning();
+    void optionsReapplyWhileHidden();
+    void optionsMoveTheCentre();
+    void menusCarryTheirCaptions();
+
+private:
+    // Every service call the window made, in order, and the answers.
+    FakeRingServices m_fake;
+    // The recorder in place of every service but the key names of the refused-key message.
+    RingServices services() { return ProgramRingServices().with(m_fake.services()); }
+    Settings m_settings;
+    std::unique_ptr<ScopedProgramFolder> m_folder;
+    std::unique_ptr<MsgBoxRecorder> m_boxes;
+};
+
+void TestRingWindowLoad::init() {
+    m_settings = Settings();
+    m_settings.ring.CenterX = 400;
+    m_settings.ring.CenterY = 300;
+    m_settings.ring.MinR = 50;
+    m_settings.ring.MaxR = 200;
+    m_settings.ring.Smooth = 2;
+    m_settings.keys.HotKeyCode = 32;
+    m_settings.keys.HotKeyShift = 1;
+    m_fake = FakeRingServices();
+    m_folder = std::make_unique<ScopedProgramFolder>();
+    m_boxes = std::make_unique<MsgBoxRecorder>();
+}
+
+void TestRingWindowLoad::cleanup() {
+    m_boxes.reset();
+    m_folder.reset();
+}
+
+void TestRingWindowLoad::loadWithItemsStaysHiddenAndRegistersEverything() {
+    QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
+    {
+        RingWindow ring(m_settings, services());
+        ring.Load();
+        QVERIFY(!ring.Unloaded());
+        QVERIFY(ring.boolHide());
+        QVERIFY(!ring.isVisible());
+        QCOMPARE(ring.Groups().size(), 1);
+        QVERIFY(!ring.State().cursorRegion.isEmpty());
+        QCOMPARE(ring.State().CursorR, qint16(0));
+        QCOMPARE(m_fake.calls, QStringList({"tray", "set KRLHOTKEY 1 32", "subclass"}));
+        QVERIFY(m_boxes->boxes().isEmpty());
+        m_fake.calls.clear();
+    }
+    QCOMPARE(m_fake.calls, QStringList({"tray off", "release", "unsubclass"}));
+}
+
+void TestRingWindowLoad::firstRunCancelEndsWithoutTrayHotKeyOrHook() {
+    m_settings.behaviour.desktopDoubleClick = true;
+    m_boxes->queueAnswers({IDCANCEL});
+    QPointer<RingWindow> ring = new RingWindow(m_settings, services());
+    ring->Load();
+    QVERIFY(ring->Unloaded());
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(m_boxes->boxes()[0].text, kFirstRunText);
+    QCOMPARE(m_boxes->boxes()[0].style, 0x41);
+    QCOMPARE(m_boxes->boxes()[0].title, QStringLiteral("ERROR"));
+    QVERIFY(m_fake.calls.isEmpty());
+    QTRY_VERIFY(!ring); // the window goes once the event loop runs
+}
+
+void TestRingWindowLoad::firstRunOkOpensGroupEditorThenLoads_data() {
+    QTest::addColumn<bool>("editorWrites");
+    QTest::newRow("editor wrote items.xml") << true;
+    QTest::newRow("editor wrote nothing") << false;
+}
+
+void TestRingWindowLoad::firstRunOkOpensGroupEditorThenLoads() {
+    QFETCH(bool, editorWrites);
+    m_fake.groupEditor = [&](GroupList& groups, qint16&) {
+        if (!editorWrites)
+            return false;
+        groups[0]->Item(0)->SetCaption(QStringLiteral("x"));
+        groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
+        return SaveItems(groups).ok();
+    };
+    RingWindow* ring = new RingWindow(m_settings, services());
+    ring->Load();
+    QCOMPARE(m_fake.calls.value(0), QStringLiteral("editor 1 New Group0 0"));
+    QCOMPARE(ring->Unloaded(), !editorWrites);
+    if (editorWrites) {
+        QCOMPARE(ring->Groups().size(), 1);
+        QCOMPARE(ring->Groups()[0]->Caption(), QStringLiteral("New Group0"));
+        QVERIFY(m_fake.calls.contains("tray"));
+        delete ring;
+    } else {
+        QCOMPARE(m_fake.calls, QStringList({"editor 1 New Group0 0"}));
+        QPointer<RingWindow> gone = ring;
+        QTRY_VERIFY(!gone);
+    }
+}
+
+void TestRingWindowLoad::brokenItemFileKeptAside_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("editorWrites");
+    QTest::newRow("cancel") << int(IDCANCEL) << false;
+    QTest::newRow("ok, editor wrote items.xml") << int(IDOK) << true;
+    QTest::newRow("ok, editor wrote nothing") << int(IDOK) << false;
+}
+
+// Two groups, the second item of the second with an empty path: the file is never lost.
+void TestRingWindowLoad::brokenItemFileKeptAside() {
+    QFETCH(int, answer);
+    QFETCH(bool, editorWrites);
+    QByteArray broken = kItems;
+    broken.replace("</GroupItem>", "</GroupItem>\r\n<GroupItem><Caption>Two</Caption>"
+                                   "<ShortcutItem><Caption>b</Caption><Path>/bin/b</Path>"
+                                   "</ShortcutItem>\r\n<ShortcutItem><Caption>c</Caption>"
+                                   "<Path /></ShortcutItem></GroupItem>");
+    const QString items = m_folder->file("items.xml");
+    QVERIFY(WriteAll(items, broken));
+    m_boxes->queueAnswers({answer});
+    m_fake.groupEditor = [&](GroupList& groups, qint16&) {
+        if (!editorWrites)
+            return false;
+        // What the editor sees is a fresh start, not the broken file's groups.
+        if (groups.size() != 1 || QFile::exists(items))
+            return false;
+        groups[0]->Item(0)->SetCaption(QStringLiteral("x"));
+        groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
+        return SaveItems(groups).ok();
+    };
+    QPointer<RingWindow> ring = new RingWindow(m_settings, services());
+    ring->Load();
+
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    const MsgBoxRecorder::Box box = m_boxes->boxes()[0];
+    QCOMPARE(box.title, QStringLiteral("ERROR"));
+    QCOMPARE(box.style, int(MB_OKCANCEL | MB_ICONEXCLAMATION));
+    QVERIFY2(box.text.contains(items), qPrintable(box.text));
+    QVERIFY2(box.text.contains(
+                 QStringLiteral("グループ 2「Two」のアイテム 2、5 行目：パス（<Path>）が空です。")),
+             qPrintable(box.text));
+    const qsizetype at = box.text.indexOf(items + ".broken-");
+    QVERIFY2(at >= 0, qPrintable(box.text));
+    const QString kept = box.text.mid(at).section(u'\r', 0, 0);
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(
+                                    QRegularExpression::escape(items) + "\\.broken-\\d{8}-\\d{6}"))
+                 .match(kept)
+                 .hasMatch(),
+             qPrintable(kept));
+
+    const QStringList files = QDir(m_folder->path()).entryList({"items.xml*"}, QDir::Files);
+    if (answer == IDCANCEL) {
+        QCOMPARE(m_fake.calls, QStringList());
+        QCOMPARE(files, QStringList{"items.xml"});
+        QCOMPARE(ReadAll(items), broken);
+    } else if (editorWrites) {
+        QVERIFY(!ring->Unloaded());
+        QCOMPARE(ring->Groups().size(), 1);
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(ReadAll(kept), broken);
+        delete ring;
+    } else {
+        // Nothing replaced it: it is back where the next start finds it.
+        QCOMPARE(files, QStringList{"items.xml"});
+        QCOMPARE(ReadAll(items), broken);
+    }
+    if (ring && ring->Unloaded())
+        QTRY_VERIFY(!ring);
+}
+
+void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning_data() {
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Alt+Space, no") << 1 << 32 << QStringLiteral("（Alt + Space）") << int(IDNO);
+    // Hot-key form 2 Ctrl | 4 Shift, named in key-event order.
+    QTest::newRow("Ctrl+Shift+F5, yes")
+        << 6 << 116 << QStringLiteral("（Shift + Ctrl + F5）") << int(IDYES);
+}
+
+// The window manager often holds the key: the program goes on without it, says so and offers
+// the options dialog on its keyboard page.
+void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning() {
+    QFETCH(int, shift);
+    QFETCH(int, code);
+    QFETCH(QString, key);
+    QFETCH(int, answer);
+    m_settings.keys.HotKeyShift = shift;
+    m_settings.keys.HotKeyCode = code;
+    QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
+    m_fake.hotKeyAnswer = 0;
+    m_boxes->queueAnswers({answer});
+    const QString set = QStringLiteral("set KRLHOTKEY %1 %2").arg(shift).arg(code);
+    {
+        RingWindow ring(m_settings, services());
+        ring.Load();
+        QVERIFY(!ring.Unloaded());
+        QVERIFY(ring.boolHide());
+        QCOMPARE(m_boxes->boxes().size(), 1);
+        QCOMPARE(m_boxes->boxes()[0].text,
+                 QStringLiteral("ホットキー%1の設定に失敗しました。他のプログラムが使っている可能性"
+                                "があります。オプションの「キーボード」で別のキーを設定してくだ"
+                                "さい。\r\n\r\n今すぐオプションの「キーボード」を開きますか？")
+                     .arg(key));
+        QCOMPARE(m_boxes->boxes()[0].style, int(MB_YESNO));
+        QCOMPARE(m_fake.calls, QStringList({"tray", set, "subclass"}));
+        // The dialog opens from the event loop, once start-up is done with the window.
+        QTest::qWait(50);
+        if (answer == IDYES) {
+            QCOMPARE(m_fake.calls,
+                     QStringList({"tray", set, "subclass", "keyboard options", "release", set}));
+            QCOMPARE(m_boxes->boxes().size(), 2); // still refused: the options command says so
+        } else {
+            QCOMPARE(m_fake.calls.size(), 3);
+        }
+        m_fake.calls.clear();
+    }
+    // The atom stays held after a refusal, so it is released at the end like a granted key.
+    QCOMPARE(m_fake.calls, QStringList({"tray off", "release", "unsubclass"}));
+}
+
+void TestRingWindowLoad::optionsReapplyWhileHidden() {
+    QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
+    RingWindow ring(m_settings, services());
+    ring.Load();
+    m_fake.calls.clear();
+    const float before = ring.Groups()[0]->R();
+    m_fake.optionsOk = [](Settings& s) { s.ring.MinR = 120; };
+    m_fake.hotKeyAnswer = 0;
+    ring.OptionCommand();
+    QCOMPARE(m_fake.calls, QStringList({"options", "release", "set KRLHOTKEY 1 32"}));
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(m_boxes->boxes()[0].text,
+             QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"));
+    QVERIFY(ring.Groups()[0]->R() != before);
+    QCOMPARE(ring.Groups()[0]->R(), 120.0f);
+    QCOMPARE(ring.settings().ring.MinR, 120);
+    QVERIFY(ring.boolHide());
+    QVERIFY(!ring.isVisible());
+
+    // No key stored: released, nothing registered, nothing said.
+    m_fake.calls.clear();
+    m_boxes->clear();
+    m_fake.optionsOk = [](Settings& s) { s.keys.HotKeyCode = 0; };
+    ring.OptionCommand();
+    QCOMPARE(m_fake.calls, QStringList({"options", "release"}));
+    QVERIFY(m_boxes->boxes().isEmpty());
+
+    // The desktop hook switched on: without an X display it fails and says so.
+    m_fake.optionsOk = [](Settings& s) { s.behaviour.desktopDoubleClick = true; };
+    ring.OptionCommand();
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(m_boxes->boxes()[0].text,
+             QStringLiteral("フックに失敗しました。再起動してください。"));
+}
+
+void TestRingWindowLoad::optionsMoveTheCentre() {
+    QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
+    RingWindow ring(m_settings, services());
+    ring.Load();
+    const ShortcutItemPtr item = ring.Groups()[0]->Item(0);
+    QVERIFY(item->Region());
+    const QRegion icon = *item->Region();
+    const QRegion cursor = ring.State().cursorRegion;
+    m_fake.optionsOk = [](Settings& s) {
+        s.ring.CenterX = 250;
+        s.ring.CenterY = 200;
+    };
+    ring.OptionCommand();
+    // Icon and cursor regions (the default picture) follow the centre: 150 left, 100 up.
+    QCOMPARE(ring.Scene().Centre(), QPoint(250, 200));
+    QCOMPARE(*ring.Groups()[0]->Item(0)->Region(), icon.translated(-150, -100));
+    QCOMPARE(ring.State().cursorRegion, cursor.translated(-150, -100));
+}
+
+void TestRingWindowLoad::menusCarryTheirCaptions() {
+    RingWindow ring(m_settings, services());
+    const QList<QPair<const char*, QString>> items = {
+        {"mnuExeItem", "「???」を起動"},
+        {"mnuFolderOpen", "「???」の作業フォルダを開く"},
+        {"mnuEditItem", "「???」を編集..."},
+        {"mnuPop_EditGroup", "編集..."},
+        {"mnuPop_Option", "オプション..."},
+        {"mnuHide", "隠す"},
+        {"mnuPop_Exit", "終了"},
+        {"mnuShow", "アイテムの表示"},
+        {"mnuEditGroup", "編集..."},
+        {"mnuOption", "オプション..."},
+        {"mnuStartup", "スタートアップに登録する..."},
+        {"mnuExport", "ショートカットのエクスポート..."},
+        {"mnuHelp", "ヘルプ"},
+        {"mnuManual", "マニュアル..."},
+        {"mnuSupport", "作成元へ行く..."},
+        {"mnuVer", "バージョン情報..."},
+        {"mnuEnd", "終了"},
+    };
+    for (const auto& [name, caption] : items) {
+        QAction* action = ring.MenuItem(QString::fromLatin1(name));
+        QVERIFY2(action, name);
+        QCOMPARE(action->text(), caption);
+    }
+    QCOMPARE(ring.trayMenu()->defaultAction(), ring.MenuItem("mnuShow"));
+    QStringList pop;
+    for (QAction* a : ring.popupMenu()->actions())
+        pop << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    QCOMPARE(pop,
+             QStringList({"mnuExeItem", "mnuFolderOpen", "mnuEditItem", "-", "mnuPop_EditGroup",
+                          "mnuPop_Option", "-", "mnuHide", "mnuPop_Exit"}));
+    QStringList tray;
+    for (QAction* a : ring.trayMenu()->actions())
+        tray << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    QCOMPARE(tray, QStringList({"mnuShow", "-", "mnuEditGroup", "mnuOption", "-", "mnuStartup",
+                                "mnuExport", "-", "mnuHelp", "-", "mnuEnd"}));
+}
+
+QTEST_MAIN(TestRingWindowLoad)
+#include "tst_ringwindowload.moc"

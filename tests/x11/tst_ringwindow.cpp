@@ -1,0 +1,482 @@
+// The ring window against a real X server (Xvfb + openbox): its shape as the server holds it,
+// what the screen shows at rest, clicks through the shape, activation and the hot-key action.
+#include "ItemFileText.h"
+#include "TestSettings.h"
+#include "TestSupport.h"
+#include "ring/MessageFrame.h"
+#include "ring/RingHotKey.h"
+#include "ring/RingWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+#include <memory>
+#include <poll.h>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+// A connection of the test's own: the server's view of the ring window.
+class XView {
+public:
+    XView() {
+        m_c = xcb_connect(nullptr, nullptr);
+        m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+    }
+    ~XView() { xcb_disconnect(m_c); }
+    xcb_connection_t* c() const { return m_c; }
+
+    xcb_atom_t atom(const char* name) {
+        auto* r = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(strlen(name)), name),
+                                        nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    }
+
+    QRegion boundingShape(xcb_window_t win) {
+        auto* r = xcb_shape_get_rectangles_reply(
+            m_c, xcb_shape_get_rectangles(m_c, win, XCB_SHAPE_SK_BOUNDING), nullptr);
+        QRegion region;
+        if (!r)
+            return region;
+        const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(r);
+        QList<QRect> list;
+        for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r); ++i)
+            list.append(QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height));
+        free(r);
+        region.setRects(list.constData(), int(list.size()));
+        return region;
+    }
+
+    bool viewable(xcb_window_t win) {
+        auto* r =
+            xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, win), nullptr);
+        const bool v = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(r);
+        return v;
+    }
+
+    xcb_window_t focus() {
+        auto* r = xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr);
+        const xcb_window_t w = r ? r->focus : 0;
+        free(r);
+        return w;
+    }
+
+    QList<xcb_atom_t> atoms(xcb_window_t win, const char* property) {
+        auto* r = xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 0, win, atom(property), XCB_ATOM_ATOM, 0, 64), nullptr);
+        QList<xcb_atom_t> list;
+        if (r) {
+            auto* a = static_cast<xcb_atom_t*>(xcb_get_property_value(r));
+            for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i)
+                list.append(a[i]);
+        }
+        free(r);
+        return list;
+    }
+
+    QImage screen(const QRect& area) {
+        auto* r = xcb_get_image_reply(
+            m_c,
+            xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_screen->root, int16_t(area.x()),
+                          int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
+            nullptr);
+        if (!r)
+            return {};
+        QImage image(xcb_get_image_data(r), area.width(), area.height(), area.width() * 4,
+                     QImage::Format_RGB32);
+        QImage copy = image.copy();
+        free(r);
+        return copy;
+    }
+
+    // A window of one colour under everything: a desktop window, which the manager keeps at
+    // the bottom without a frame. It reports button presses.
+    xcb_window_t desktopWindow(QRgb colour) {
+        const xcb_window_t win = xcb_generate_id(m_c);
+        const uint32_t values[] = {colour & 0xFFFFFF, XCB_EVENT_MASK_BUTTON_PRESS};
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, win, m_screen->root, 0, 0,
+                          m_screen->width_in_pixels, m_screen->height_in_pixels, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, win, atom("_NET_WM_WINDOW_TYPE"),
+                            XCB_ATOM_ATOM, 32, 1, &type);
+        xcb_map_window(m_c, win);
+        xcb_flush(m_c);
+        return win;
+    }
+
+    // A panel along the top edge, which moves the work area down by height.
+    xcb_window_t topPanel(int height, QRgb colour) {
+        const xcb_window_t win = xcb_generate_id(m_c);
+        const uint32_t values[] = {colour & 0xFFFFFF};
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, win, m_screen->root, 0, 0,
+                          m_screen->width_in_pixels, uint16_t(height), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual, XCB_CW_BACK_PIXEL,
+                          values);
+        const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE_DOCK");
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, win, atom("_NET_WM_WINDOW_TYPE"),
+                            XCB_ATOM_ATOM, 32, 1, &type);
+        const uint32_t strut[12] = {
+            0, 0, uint32_t(height), 0, 0, 0, 0, 0, 0, uint32_t(m_screen->width_in_pixels - 1),
+            0, 0};
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, win, atom("_NET_WM_STRUT_PARTIAL"),
+                            XCB_ATOM_CARDINAL, 32, 12, strut);
+        xcb_map_window(m_c, win);
+        xcb_flush(m_c);
+        return win;
+    }
+
+    // The hot-key message as the desktop double-click library sends it.
+    void sendHotKeyMessage(xcb_window_t win, quint32 identifier, quint32 lParam) {
+        xcb_client_message_event_t e;
+        memset(&e, 0, sizeof e);
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = win;
+        e.type = atom("KRLHOTKEY");
+        e.data.data32[0] = identifier;
+        e.data.data32[1] = lParam;
+        e.data.data32[2] = XCB_CURRENT_TIME;
+        xcb_send_event(m_c, 0, win, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+        xcb_flush(m_c);
+    }
+
+    void destroy(xcb_window_t win) {
+        xcb_destroy_window(m_c, win);
+        xcb_flush(m_c);
+    }
+
+    // Button presses the window got within ms milliseconds.
+    int buttonPresses(xcb_window_t win, int ms) {
+        int count = 0;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            QCoreApplication::processEvents();
+            while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
+                if ((e->response_type & 0x7f) == XCB_BUTTON_PRESS &&
+                    reinterpret_cast<xcb_button_press_event_t*>(e)->event == win)
+                    ++count;
+                free(e);
+            }
+            pollfd fd{xcb_get_file_descriptor(m_c), POLLIN, 0};
+            poll(&fd, 1, 10);
+        }
+        return count;
+    }
+
+private:
+    xcb_connection_t* m_c = nullptr;
+    xcb_screen_t* m_screen = nullptr;
+};
+
+bool xdotool(const QString& commands) {
+    return QProcess::execute(QStringLiteral("xdotool"), QProcess::splitCommand(commands)) == 0;
+}
+
+constexpr QRgb kDesk = 0xFF336699;
+
+} // namespace
+
+class TestRingWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void windowIsFramelessTopmostOutsideTaskbar();
+    void shapeOnServerIsComposedRegionAndWindowActive();
+    void screenAtRestShowsIconsCursorAndMessage();
+    void hideLeavesEmptyShapeAndUnmaps();
+    void clicksOutsideShapeReachWindowBelow();
+    void hotKeyWhileShownRunsHotKeyAction_data();
+    void hotKeyWhileShownRunsHotKeyAction();
+    void hotKeyWithModalDialogOpenDoesNothing();
+    void showAfterGroupsRemovedStartsFromFirstGroup();
+    void offsetWorkAreaKeepsCentreSnapshotAndPointerTogether();
+    void desktopDoubleClickMessageShowsRing();
+
+private:
+    void show() {
+        bool mouseMove = false;
+        m_ring->HotKeyProc(mouseMove);
+    }
+    xcb_window_t win() const { return xcb_window_t(m_ring->winId()); }
+
+    // Changes the running ring's settings, as the options dialog's OK does.
+    template <class Change> void changeSettings(Change change) {
+        Settings s = m_ring->settings();
+        change(s);
+        m_ring->applySettings(s);
+    }
+
+    Settings m_settings;
+    std::unique_ptr<ScopedProgramFolder> m_folder;
+    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<RingWindow> m_ring;
+    XView m_x;
+    xcb_window_t m_desk = 0;
+    QString m_marker;
+};
+
+void TestRingWindow::initTestCase() {
+    QVERIFY(!xcb_connection_has_error(m_x.c()));
+    m_desk = m_x.desktopWindow(kDesk);
+    QTRY_VERIFY(m_x.viewable(m_desk));
+}
+
+void TestRingWindow::init() {
+    m_settings = RingAt({960, 540});
+    m_settings.ring.Smooth = 6;
+    m_settings.ring.RoteTime = 30.0f;
+    m_settings.ring.RoteRad = 2.1f;
+
+    m_folder = std::make_unique<ScopedProgramFolder>();
+    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_marker = m_folder->file("launched");
+    const QString tmp = m_folder->path(); // the items' working folder
+    const QString tools = GroupText("Tools", {{"touch", "/usr/bin/touch", tmp, m_marker},
+                                              {"ls", "/bin/ls", tmp},
+                                              {"cat", "/bin/cat", tmp},
+                                              {"sh", "/bin/sh", tmp},
+                                              {"missing", "/nonexistent/file", tmp}});
+    const QString second = GroupText("Second", {{"echo", "/bin/echo", tmp}});
+    QVERIFY(WriteAll(m_folder->file("items.xml"), ItemFileText({tools, second})));
+
+    m_ring = std::make_unique<RingWindow>(m_settings);
+    m_ring->Load();
+    QVERIFY(!m_ring->Unloaded());
+    QCOMPARE(m_ring->Groups().size(), 2);
+    m_ring->InitMsg(MessageOn("%ITEM_CAPTION%", 0, 1, 0xFFFFFF, QStringLiteral("IPAPGothic"), 9));
+    QVERIFY(m_ring->Scene().Message().showMessage());
+    QVERIFY(m_ring->boolHide());
+}
+
+void TestRingWindow::cleanup() {
+    m_ring.reset();
+    m_boxes.reset();
+    m_folder.reset();
+}
+
+void TestRingWindow::windowIsFramelessTopmostOutsideTaskbar() {
+    QVERIFY(m_x.boundingShape(win()).isEmpty());
+    show();
+    QTRY_VERIFY(m_x.viewable(win()));
+    const QList<xcb_atom_t> state = m_x.atoms(win(), "_NET_WM_STATE");
+    QVERIFY(state.contains(m_x.atom("_NET_WM_STATE_SKIP_TASKBAR")));
+    QVERIFY(state.contains(m_x.atom("_NET_WM_STATE_SKIP_PAGER")));
+    QVERIFY(state.contains(m_x.atom("_NET_WM_STATE_ABOVE")));
+    QCOMPARE(m_ring->geometry(), QGuiApplication::primaryScreen()->availableGeometry());
+    QCOMPARE(m_ring->windowTitle(), QStringLiteral("Kurolo"));
+}
+
+void TestRingWindow::shapeOnServerIsComposedRegionAndWindowActive() {
+    show();
+    QVERIFY(!m_ring->boolHide());
+    const QRegion composed = m_ring->State().windowRegion;
+    QVERIFY(!composed.isEmpty());
+    QCOMPARE(m_x.boundingShape(win()), composed);
+    // Composed again from the ring's parts: icons, cursor and message.
+    const GroupPtr g = m_ring->Groups().at(m_ring->CurrentGroup());
+    const QString text = m_ring->Scene().DecodeMsg(*g);
+    QCOMPARE(text, QStringLiteral("touch"));
+    const QRegion full = m_ring->Scene().FullShape(*g, m_ring->State().cursorRegion, &text);
+    QCOMPARE(composed, full);
+    // The cursor cell sits at the top of the ring.
+    const int r = m_ring->State().CursorR;
+    QCOMPARE(r, qRound(g->R()));
+    QVERIFY(composed.intersects(QRect(960 - 25, 540 - r - 25, 50, 50)));
+    // In front and with the keyboard.
+    QTRY_COMPARE(m_x.focus(), win());
+    QTRY_VERIFY(m_ring->isActiveWindow());
+}
+
+void TestRingWindow::screenAtRestShowsIconsCursorAndMessage() {
+    show();
+    const QRect area = m_ring->WorkArea();
+    const GroupPtr g = m_ring->Groups().at(0);
+    const QImage& picCur = m_ring->Scene().Pictures().PicCur();
+    const QImage& picMsg = m_ring->Scene().Pictures().PicMsg();
+
+    // Every pixel a part covers, from the picture it comes from.
+    QList<QPair<QPoint, QRgb>> expected;
+    const int r = m_ring->State().CursorR;
+    for (int j = 0; j < 50; ++j)
+        for (int i = 0; i < 50; ++i)
+            if ((picCur.pixel(50 + i, j) & 0xFFFFFF) == 0xFFFFFF)
+                expected.append({QPoint(960 - 25 + i, 540 - r - 25 + j), picCur.pixel(i, j)});
+    const MessageFrame frame = m_ring->Scene().FrameFor(*g, QStringLiteral("touch"));
+    for (int j = 0; j < 15; ++j)
+        for (int i = 0; i < 15; ++i)
+            if ((picMsg.pixel(45 + i, j) & 0xFFFFFF) == 0xFFFFFF)
+                expected.append({frame.origin + QPoint(i, j), picMsg.pixel(i, j)});
+    for (int k = 0; k < g->ItemNum(); ++k) {
+        const ShortcutItemPtr item = g->Item(k);
+        const QImage icon = item->Icon().convertToFormat(QImage::Format_ARGB32);
+        const int d = item->IconSize() == 0 ? -16 : -8;
+        const QPoint at(960 + item->X() + d, 540 + item->Y() + d);
+        for (int j = 0; j < icon.height(); ++j)
+            for (int i = 0; i < icon.width(); ++i)
+                if (qAlpha(icon.pixel(i, j)) == 255)
+                    expected.append({at + QPoint(i, j), icon.pixel(i, j)});
+    }
+    QVERIFY(expected.size() > 2000);
+    QImage screen;
+    auto matches = [&] {
+        screen = m_x.screen(area);
+        for (const auto& [p, colour] : expected)
+            if ((screen.pixel(p) & 0xFFFFFF) != (colour & 0xFFFFFF))
+                return false;
+        return true;
+    };
+    QTRY_VERIFY(matches());
+    // Outside the shape the desktop shows.
+    QCOMPARE(screen.pixel(100, 100) & 0xFFFFFF, kDesk & 0xFFFFFF);
+    QCOMPARE(screen.pixel(960, 540) & 0xFFFFFF, kDesk & 0xFFFFFF);
+}
+
+void TestRingWindow::hideLeavesEmptyShapeAndUnmaps() {
+    show();
+    QTRY_VERIFY(m_x.viewable(win()));
+    m_ring->HideCommand();
+    QVERIFY(m_ring->boolHide());
+    QVERIFY(m_x.boundingShape(win()).isEmpty());
+    QTRY_VERIFY(!m_x.viewable(win()));
+    // A second hide does nothing; the next show brings back the same group.
+    const qint16 group = m_ring->CurrentGroup();
+    m_ring->WindowHide();
+    QVERIFY(m_x.boundingShape(win()).isEmpty());
+    show();
+    QCOMPARE(m_ring->CurrentGroup(), group);
+    QCOMPARE(m_x.boundingShape(win()), m_ring->State().windowRegion);
+}
+
+// A press outside the shape goes to the window below and hides the ring, though openbox gives
+// the desktop window no focus; inside the shape the ring takes it and stays.
+void TestRingWindow::clicksOutsideShapeReachWindowBelow() {
+    show();
+    QTRY_VERIFY(m_x.viewable(win()));
+    QTRY_COMPARE(m_x.focus(), win());
+    const QPoint cursorCell(960, 540 - m_ring->State().CursorR);
+    QVERIFY(m_ring->State().windowRegion.contains(cursorCell));
+    m_x.buttonPresses(m_desk, 50); // drop what came before
+    QVERIFY(
+        xdotool(QStringLiteral("mousemove %1 %2 click 1").arg(cursorCell.x()).arg(cursorCell.y())));
+    QCOMPARE(m_x.buttonPresses(m_desk, 300), 0);
+    QVERIFY(!m_ring->boolHide());
+
+    QVERIFY(!m_ring->State().windowRegion.contains(QPoint(300, 300)));
+    QVERIFY(xdotool("mousemove 300 300 click 1"));
+    QCOMPARE(m_x.buttonPresses(m_desk, 300), 1);
+    QTRY_VERIFY(m_ring->boolHide());
+    QTRY_VERIFY(!m_x.viewable(win()));
+}
+
+void TestRingWindow::hotKeyWhileShownRunsHotKeyAction_data() {
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("launched");
+    QTest::newRow("0 nothing") << 0 << false << false;
+    QTest::newRow("1 hide") << 1 << true << false;
+    QTest::newRow("2 launch selected") << 2 << true << true;
+}
+
+void TestRingWindow::hotKeyWhileShownRunsHotKeyAction() {
+    QFETCH(int, action);
+    QFETCH(bool, hidden);
+    QFETCH(bool, launched);
+    changeSettings([&](Settings& s) { s.behaviour.HotKeyAction = qint16(action); });
+    show();
+    QVERIFY(!m_ring->boolHide());
+    show();
+    QCOMPARE(m_ring->boolHide(), hidden);
+    QCOMPARE(m_x.boundingShape(win()).isEmpty(), hidden);
+    if (launched)
+        QTRY_VERIFY(QFileInfo::exists(m_marker));
+    else
+        QVERIFY(!QFileInfo::exists(m_marker));
+    if (launched)
+        QCOMPARE(m_ring->ExeItemTag(), qint16(0));
+}
+
+void TestRingWindow::hotKeyWithModalDialogOpenDoesNothing() {
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    QTRY_VERIFY(QApplication::activeModalWidget() == &dialog);
+    show();
+    QVERIFY(m_ring->boolHide());
+    QVERIFY(!m_ring->isVisible());
+    QVERIFY(m_x.boundingShape(win()).isEmpty());
+    dialog.close();
+    show();
+    QVERIFY(!m_ring->boolHide());
+}
+
+void TestRingWindow::showAfterGroupsRemovedStartsFromFirstGroup() {
+    m_ring->State().CurrentGroup = 7; // an edit left fewer groups
+    show();
+    QVERIFY(!m_ring->boolHide());
+    QCOMPARE(m_ring->CurrentGroup(), qint16(0));
+    const GroupPtr g = m_ring->Groups().at(0);
+    const QString text = m_ring->Scene().DecodeMsg(*g);
+    QCOMPARE(m_x.boundingShape(win()),
+             m_ring->Scene().FullShape(*g, m_ring->State().cursorRegion, &text));
+}
+
+void TestRingWindow::offsetWorkAreaKeepsCentreSnapshotAndPointerTogether() {
+    constexpr QRgb kPanel = 0xFFCC3300;
+    const xcb_window_t panel = m_x.topPanel(40, kPanel);
+    QTRY_COMPARE(QGuiApplication::primaryScreen()->availableGeometry().top(), 40);
+    bool mouseMove = true;
+    m_ring->HotKeyProc(mouseMove);
+    QCOMPARE(m_ring->WorkArea().top(), 40);
+    QTRY_COMPARE(m_ring->geometry().top(), 40);
+    // The snapshot starts below the panel: it is what lies under the window.
+    QCOMPARE(m_ring->Scene().PicDsk().size(), m_ring->WorkArea().size());
+    QCOMPARE(m_ring->Scene().PicDsk().pixel(5, 0) & 0xFFFFFF, kDesk & 0xFFFFFF);
+    // The default centre is the monitor's middle, below the panel as on a screen without one;
+    // the pointer is on it.
+    QCOMPARE(m_ring->Scene().Centre(), QPoint(960, 540 - 40));
+    QCOMPARE(QCursor::pos(), QPoint(960, 540));
+    // And the cursor picture is drawn there.
+    const QImage& picCur = m_ring->Scene().Pictures().PicCur();
+    const int r = m_ring->State().CursorR;
+    QPoint opaque(-1, -1);
+    for (int j = 0; j < 50 && opaque.x() < 0; ++j)
+        for (int i = 0; i < 50 && opaque.x() < 0; ++i)
+            if ((picCur.pixel(50 + i, j) & 0xFFFFFF) == 0xFFFFFF)
+                opaque = QPoint(i, j);
+    QVERIFY(opaque.x() >= 0);
+    const QPoint onScreen = QPoint(960 - 25, 540 - r - 25) + opaque;
+    QTRY_COMPARE(m_x.screen(QRect(onScreen, QSize(1, 1))).pixel(0, 0) & 0xFFFFFF,
+                 picCur.pixel(opaque) & 0xFFFFFF);
+    m_ring->HideCommand();
+    m_x.destroy(panel);
+    QTRY_COMPARE(QGuiApplication::primaryScreen()->availableGeometry().top(), 0);
+}
+
+void TestRingWindow::desktopDoubleClickMessageShowsRing() {
+    // Through the window procedure the load handler installed; a foreign identifier is nothing.
+    m_x.sendHotKeyMessage(win(), quint32(RingHotKey::HotKeyIdentifier()) + 1, 0);
+    QTest::qWait(200);
+    QVERIFY(m_ring->boolHide());
+    changeSettings([](Settings& s) { s.behaviour.centreOnPointer = true; });
+    m_x.sendHotKeyMessage(win(), quint32(RingHotKey::HotKeyIdentifier()), 0);
+    QTRY_VERIFY(!m_ring->boolHide());
+    QTRY_COMPARE(m_x.boundingShape(win()), m_ring->State().windowRegion);
+    QCOMPARE(QCursor::pos(), QPoint(960, 540));
+}
+
+QTEST_MAIN(TestRingWindow)
+#include "tst_ringwindow.moc"
