@@ -6,8 +6,8 @@
 RingScene::RingScene() = default;
 
 void RingScene::ResizeBackBuffer(QSize size) {
-    m_back = QImage(size, QImage::Format_RGB32);
-    m_back.fill(Qt::black);
+    m_back = QImage(size, BufferFormat());
+    m_back.fill(m_translucent ? Qt::transparent : Qt::black);
 }
 
 void RingScene::SetPicDsk(const QImage& snapshot) {
@@ -118,14 +118,22 @@ void RingScene::PaintFrame(const Group& group, const int* cursorR, const QString
                            bool erase) {
     const MessageFrame frame = text ? FrameFor(group, *text) : MessageFrame();
     CollectFrameRects(group, cursorR, text ? &frame : nullptr);
+    const QRegion before = Painted();
     m_dirty.Clear();
     for (const QRect& r : m_frameRects)
         m_dirty.Add(r);
     m_painted = m_dirty.Compose();
-    // Only where this frame paints: whatever the buffer keeps elsewhere lies outside the shape.
-    if (erase)
-        for (const QRect& r : m_painted)
-            RingPainter::CopyRect(m_back, m_picDsk, r);
+    m_changed = before.isEmpty() ? m_painted : m_painted | before;
+    // Only where this frame paints: whatever the buffer keeps elsewhere lies outside the shape,
+    // or, translucent, is never shown.
+    if (erase) {
+        for (const QRect& r : m_painted) {
+            if (m_translucent)
+                RingPainter::ClearRect(m_back, r);
+            else
+                RingPainter::CopyRect(m_back, m_picDsk, r);
+        }
+    }
     RingPainter::DrawGroupIcon(m_back, group, Centre(), nullptr, 0);
     if (cursorR)
         PaintCursor(*cursorR);
@@ -140,4 +148,8 @@ QRegion RingScene::Painted() const {
     const bool same =
         (m_back.cacheKey() >> 32) == m_paintedBuffer && m_back.size() == m_paintedSize;
     return same ? m_painted : QRegion();
+}
+
+QRegion RingScene::Changed() const {
+    return Painted().isEmpty() ? QRegion() : m_changed;
 }

@@ -25,8 +25,18 @@ public:
 
     QImage& BackBuffer() { return m_back; }
     const QImage& BackBuffer() const { return m_back; }
-    // A fresh buffer of that size (Format_RGB32), black.
+    // A fresh buffer of that size, black (Format_RGB32), or transparent when translucent.
     void ResizeBackBuffer(QSize size);
+
+    // Translucent: the window shows the buffer with its alpha over the live desktop (a
+    // compositing manager runs), so a frame starts from transparent pixels where an opaque one
+    // starts from the snapshot, and no snapshot is needed. The buffer is then
+    // Format_ARGB32_Premultiplied; switch only between shows.
+    bool Translucent() const { return m_translucent; }
+    void SetTranslucent(bool translucent) { m_translucent = translucent; }
+    QImage::Format BufferFormat() const {
+        return m_translucent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    }
 
     QImage& PicDsk() { return m_picDsk; }
     void SetPicDsk(const QImage& snapshot);
@@ -66,6 +76,10 @@ public:
     // Where the last frame painted into the present buffer: every pixel of its shape lies
     // inside, so it is all the screen needs of the frame. Empty for a new buffer.
     QRegion Painted() const;
+    // Where the screen changes with the last frame: what it painted and what the frame before
+    // it painted in the same buffer. A translucent window shows every pixel, so what the frame
+    // before left must go.
+    QRegion Changed() const;
 
 private:
     void AddGroup(const Group& group);
@@ -81,6 +95,8 @@ private:
     // The last frame's rectangles, clipped to the buffer, and the buffer they were painted in.
     std::vector<QRect> m_frameRects;
     QRegion m_painted;
+    QRegion m_changed;
+    bool m_translucent = false;
     qint64 m_paintedBuffer = 0;
     QSize m_paintedSize;
     ShapeComposer m_dirty;

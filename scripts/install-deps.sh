@@ -6,14 +6,15 @@ PACKAGES=(
     # build
     cmake ninja-build g++ pkg-config clang-14 libclang-rt-14-dev clang-format-14 libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-svg-dev libgl-dev
-    libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xinput-dev libx11-dev libxi-dev
+    libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xinput-dev libxcb-xfixes0-dev
+    libxcb-damage0-dev libx11-dev libxi-dev
     libglib2.0-dev libpulse-dev libxcb-xtest0-dev libfontconfig-dev libxkbcommon-dev
     # run
     qt6-qpa-plugins libqt6svg6 fonts-ipafont-gothic shared-mime-info hicolor-icon-theme adwaita-icon-theme
     pulseaudio-utils qt6-translations-l10n
     # test
     xvfb xauth openbox tint2 trayer xdotool x11-utils x11-apps x11-xkb-utils xkb-data imagemagick
-    liblnk-utils desktop-file-utils pulseaudio sox dbus
+    liblnk-utils desktop-file-utils pulseaudio sox dbus picom
 )
 
 missing=()

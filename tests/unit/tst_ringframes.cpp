@@ -9,12 +9,18 @@
 #include "ring/RingPainter.h"
 #include "ring/RingScene.h"
 
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
+#include <cstdlib>
 
 // Every frame the animations put on the screen, painted where it changed, against the same
 // frame painted in full by the test: snapshot, icons, and for the frames that show them the
-// cursor and the message. Inside the frame's shape the two agree pixel for pixel.
+// cursor and the message. Inside the frame's shape the two agree pixel for pixel. A translucent
+// scene is seen as a compositing manager shows it: what the window shows of the buffer over
+// the desktop; that agrees with the full repaint wherever the screen changed, within a
+// rounding step where an icon's edge mixes with the desktop.
 class FrameChecker : public RingAnimationHost {
 public:
     FrameChecker(RingState& state, RingScene& scene) : m_state(state), m_scene(scene) {}
@@ -38,6 +44,9 @@ public:
     QList<qint64> times;
     QList<QRegion> shapes;
     QStringList sounds;
+    // The desktop below the window.
+    QImage desk;
+    int worstDifference = 0;
 
 private:
     void Check() {
@@ -53,7 +62,7 @@ private:
         if (full)
             group = m_state.Groups.value(m_state.CurrentGroup);
 
-        QImage expected = m_scene.PicDsk().copy();
+        QImage expected = desk.copy();
         const QPoint centre = m_scene.Centre();
         RingPainter::DrawGroupIcon(expected, *group, centre, nullptr, 0);
         if (full) {
@@ -67,6 +76,10 @@ private:
             }
         }
         const QImage& back = m_scene.BackBuffer();
+        if (m_scene.Translucent()) {
+            CheckComposited(expected, full);
+            return;
+        }
         for (const QRect& r : m_shape& back.rect())
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x, ++pixels)
@@ -80,6 +93,36 @@ private:
                                        .arg(expected.pixel(x, y), 8, 16);
     }
 
+    void CheckComposited(const QImage& expected, bool full) {
+        // The window shows only what the last frame painted; Qt clears the rest of what
+        // changed to transparent.
+        QImage screen = desk.copy();
+        {
+            QPainter p(&screen);
+            for (const QRect& r : m_scene.Painted())
+                p.drawImage(r.topLeft(), m_scene.BackBuffer(), r);
+        }
+        for (const QRect& changed : m_scene.Changed() & screen.rect())
+            for (int y = changed.top(); y <= changed.bottom(); ++y)
+                for (int x = changed.left(); x <= changed.right(); ++x, ++pixels) {
+                    const QRgb a = screen.pixel(x, y), b = expected.pixel(x, y);
+                    const int d =
+                        std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+                    worstDifference = std::max(worstDifference, d);
+                    const bool inShape = m_shape.contains(QPoint(x, y));
+                    if ((inShape ? d > 2 : d != 0) && mismatch.isEmpty())
+                        mismatch = QStringLiteral("frame %1 (%2) at (%3, %4)%5: %6 instead of %7")
+                                       .arg(frames)
+                                       .arg(full ? "full" : "icons")
+                                       .arg(x)
+                                       .arg(y)
+                                       .arg(inShape ? "" : " outside the shape")
+                                       .arg(a, 8, 16)
+                                       .arg(b, 8, 16);
+                }
+    }
+
     RingState& m_state;
     RingScene& m_scene;
     QRegion m_shape;
@@ -88,6 +131,7 @@ private:
 class TestRingFrames : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void framesEqualFullRepaint_data();
     void framesEqualFullRepaint();
     void showStartsAtItsFirstFrameOnScreen_data();
     void showStartsAtItsFirstFrameOnScreen();
@@ -151,7 +195,14 @@ static ChangeFrames FramesOfChange(const RingState& state, int to, bool inward, 
     return f;
 }
 
+void TestRingFrames::framesEqualFullRepaint_data() {
+    QTest::addColumn<bool>("translucent");
+    QTest::newRow("shaped, over the snapshot") << false;
+    QTest::newRow("translucent, over the live desktop") << true;
+}
+
 void TestRingFrames::framesEqualFullRepaint() {
+    QFETCH(bool, translucent);
     Settings settings = RingAt({420, 300});
     settings.ring.Smooth = 20;
     settings.ring.RoteTime = 100.0f;
@@ -160,14 +211,19 @@ void TestRingFrames::framesEqualFullRepaint() {
 
     RingScene scene;
     scene.SetCentre({420, 300});
+    scene.SetTranslucent(translucent);
     // A message frame whose mask is grey, not white, in the centre tile: there the frame mixes
-    // with what lies below it, so a message painted over the last frame's shows.
-    QImage msg = RingPictures::DefaultMessagePicture();
-    for (int y = 15; y < 30; ++y)
-        for (int x = 60; x < 75; ++x)
-            msg.setPixel(x, y, 0xFF808080);
-    QVERIFY(msg.save(folder.file("msg.bmp")));
-    QVERIFY(scene.Pictures().LoadMessagePicture(folder.file("msg.bmp")));
+    // with what lies below it, so a message painted over the last frame's shows. Over the live
+    // desktop a compositing manager cannot mix that way: the translucent scene is checked with
+    // the default pictures, whose masks are black or white.
+    if (!translucent) {
+        QImage msg = RingPictures::DefaultMessagePicture();
+        for (int y = 15; y < 30; ++y)
+            for (int x = 60; x < 75; ++x)
+                msg.setPixel(x, y, 0xFF808080);
+        QVERIFY(msg.save(folder.file("msg.bmp")));
+        QVERIFY(scene.Pictures().LoadMessagePicture(folder.file("msg.bmp")));
+    }
     scene.Pictures().BuildMessageTiles();
     scene.Message().InitMsg(
         MessageOn("[%GROUP_CAPTION%]%RETURN%%ITEM_CAPTION%", 0, 1, 0xFFFFFF, "DejaVu Sans", 9));
@@ -178,7 +234,8 @@ void TestRingFrames::framesEqualFullRepaint() {
     for (int y = 0; y < desk.height(); ++y)
         for (int x = 0; x < desk.width(); ++x)
             desk.setPixel(x, y, 0xFF000000 | random.generate());
-    scene.SetPicDsk(desk);
+    if (!translucent)
+        scene.SetPicDsk(desk);
     scene.ResizeBackBuffer(desk.size());
 
     RingState state;
@@ -187,6 +244,7 @@ void TestRingFrames::framesEqualFullRepaint() {
     state.cursorRegion = scene.Pictures().CursorRegion(scene.Centre());
     state.boolHide = false;
     FrameChecker checker(state, scene);
+    checker.desk = desk;
     RingAnimations animations(state, scene, checker, settings);
 
     // Frames with an icon on the screen, worked out on twins of the groups as they stand before
@@ -264,6 +322,7 @@ void TestRingFrames::showStartsAtItsFirstFrameOnScreen() {
     state.boolHide = false;
     state.CurrentGroup = roll ? 1 : 0;
     FrameChecker checker(state, scene);
+    checker.desk = desk;
     RingAnimations animations(state, scene, checker, settings);
 
     const int reach = Reach(window, centre);
