@@ -8,11 +8,14 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPaintDevice>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
 
 #include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <cstring>
 #include <vector>
 #include <xcb/shape.h>
@@ -320,7 +323,24 @@ quint32 LastUserTime() {
 }
 
 void ReleaseBackingStore(QWidget* window) {
-    if (QBackingStore* store = window->backingStore(); store && store->size() != QSize(1, 1))
+    QBackingStore* store = window->backingStore();
+    if (!store)
+        return;
+    // The surface stays (making it again costs the next show several milliseconds: a shared
+    // segment of the window's size attached on the server), only its pages go: on the xcb
+    // platform it is shared memory, whose pages MADV_REMOVE gives back to the system. They read
+    // as zero afterwards; a show paints what it shows.
+    QPaintDevice* device = store->paintDevice();
+    if (device && device->devType() == QInternal::Image) {
+        const QImage* image = static_cast<const QImage*>(device);
+        const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const auto begin = (uintptr_t(image->constBits()) + page - 1) & ~(page - 1);
+        const auto end = (uintptr_t(image->constBits()) + uintptr_t(image->sizeInBytes())) &
+                         ~(page - 1);
+        if (end <= begin || madvise(reinterpret_cast<void*>(begin), end - begin, MADV_REMOVE) == 0)
+            return;
+    }
+    if (store->size() != QSize(1, 1))
         store->resize(QSize(1, 1));
 }
 
