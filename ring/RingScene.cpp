@@ -17,6 +17,31 @@ void RingScene::SetPicDsk(const QImage& snapshot) {
                    : snapshot.convertToFormat(QImage::Format_RGB32);
 }
 
+QImage& RingScene::PicDsk() {
+    if (m_source)
+        ReadSnapshot(QRegion(m_picDsk.rect()));
+    return m_picDsk;
+}
+
+void RingScene::SetSnapshotSource(SnapshotSource source) {
+    m_source = std::move(source);
+    m_read = QRegion();
+}
+
+void RingScene::ReleaseSnapshot() {
+    m_source = nullptr;
+    m_read = QRegion();
+    m_picDsk = QImage();
+}
+
+void RingScene::ReadSnapshot(const QRegion& needed) {
+    const QRegion missing = needed - m_read;
+    if (missing.isEmpty())
+        return;
+    m_source(std::vector<QRect>(missing.begin(), missing.end()), m_picDsk);
+    m_read += missing;
+}
+
 MessageFields RingScene::FieldsOf(const Group& group) {
     MessageFields f;
     f.groupCaption = group.Caption();
@@ -75,6 +100,10 @@ QRegion RingScene::FullShape(const Group& group, const QRegion& cursor, const QS
 }
 
 void RingScene::PaintIcons(const Group& group, bool erase) {
+    if (erase && m_source) {
+        const int length = RoundOffset(double(group.R() + 50.0f));
+        ReadSnapshot(QRegion(Centre().x() - length, Centre().y() - length, 2 * length, 2 * length));
+    }
     RingPainter::DrawGroupIcon(m_back, group, Centre(), erase ? &m_picDsk : nullptr,
                                RoundOffset(double(group.R() + 50.0f)));
 }
@@ -127,6 +156,8 @@ void RingScene::PaintFrame(const Group& group, const int* cursorR, const QString
     // Only where this frame paints: whatever the buffer keeps elsewhere lies outside the shape,
     // or, translucent, is never shown.
     if (erase) {
+        if (m_source && !m_translucent)
+            ReadSnapshot(m_painted);
         for (const QRect& r : m_painted) {
             if (m_translucent)
                 RingPainter::ClearRect(m_back, r);

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRegion>
 #include <QString>
+#include <functional>
 #include <vector>
 
 // What one ring frame is made of and how it is made: the back buffer the window shows, the
@@ -38,8 +39,18 @@ public:
         return m_translucent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     }
 
-    QImage& PicDsk() { return m_picDsk; }
+    // The whole snapshot; read in full first when a source fills it.
+    QImage& PicDsk();
     void SetPicDsk(const QImage& snapshot);
+    // Fills the snapshot as frames need it: source reads the rectangles it is given (window
+    // coordinates) from the screen as it was into the same places of the image, a black
+    // Format_RGB32 one of the window's size set with SetPicDsk. Empty: the snapshot is whole.
+    using SnapshotSource = std::function<void(const std::vector<QRect>&, QImage&)>;
+    void SetSnapshotSource(SnapshotSource source);
+    // What the source has read so far.
+    const QRegion& SnapshotRead() const { return m_read; }
+    // Drops the snapshot and its source.
+    void ReleaseSnapshot();
 
     RingPictures& Pictures() { return m_pictures; }
     const RingPictures& Pictures() const { return m_pictures; }
@@ -84,9 +95,12 @@ public:
 private:
     void AddGroup(const Group& group);
     void CollectFrameRects(const Group& group, const int* cursorR, const MessageFrame* frame);
+    void ReadSnapshot(const QRegion& needed);
 
     QImage m_back;
     QImage m_picDsk;
+    SnapshotSource m_source;
+    QRegion m_read;
     RingPictures m_pictures;
     CaptionMessage m_message;
     ShapeComposer m_composer;

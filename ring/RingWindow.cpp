@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/x11/DeskHook.h"
 #include "platform/x11/RingWindowX11.h"
+#include "platform/x11/ScreenSnapshot.h"
 #include "ring/FirstRunDialogue.h"
 #include "ring/RingMenus.h"
 #include "ring/RingPlacement.h"
@@ -270,8 +271,7 @@ void RingWindow::HotKeyProc(bool& MouseMove) {
     // so the snapshot, the ring centre and the pointer agree when the work area is offset; on
     // the monitor the ring goes to.
     PlaceForShow();
-    const QImage snapshot = RingWindowX11::GrabScreen(m_workArea);
-    m_scene.SetPicDsk(snapshot);
+    TakeSnapshot();
     // Only what the frames paint is ever shown, so the buffer need not start as a copy.
     m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size());
     m_state.boolHide = false;
@@ -280,6 +280,20 @@ void RingWindow::HotKeyProc(bool& MouseMove) {
     if (m_settings.sounds.playRollUpSound)
         PlaySound(m_settings.sounds.SEUp);
     ShowRing(m_state.CurrentGroup);
+}
+
+void RingWindow::TakeSnapshot() {
+    // Kept on the server, and only what the frames paint over is read back; where that cannot
+    // be, the whole of it comes at once.
+    if (m_snapshot.Take(m_workArea)) {
+        m_scene.SetPicDsk(platform::ZeroedImage(m_workArea.size()));
+        m_scene.SetSnapshotSource([this](const std::vector<QRect>& rects, QImage& into) {
+            m_snapshot.Read(rects, into);
+        });
+        return;
+    }
+    m_scene.SetSnapshotSource(nullptr);
+    m_scene.SetPicDsk(RingWindowX11::GrabScreen(m_workArea));
 }
 
 void RingWindow::PlaceForShow() {
@@ -351,7 +365,8 @@ void RingWindow::WindowHide() {
 }
 
 void RingWindow::ReleaseMemory() {
-    m_scene.PicDsk() = QImage();
+    m_scene.ReleaseSnapshot();
+    m_snapshot.Release();
     m_scene.ResizeBackBuffer(kHiddenBuffer);
     RingWindowX11::ReleaseBackingStore(this);
     platform::TrimWorkingSet();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/x11/GlobalHotKey.h"
+#include "platform/x11/ScreenSnapshot.h"
 #include "ring/RingAnimationHost.h"
 #include "ring/RingAnimations.h"
 #include "ring/RingScene.h"
@@ -135,6 +136,8 @@ private:
     void RunOptions(const std::function<bool(RingWindow&)>& open);
     // The monitor, work area and ring centre of the next show; the window fitted to them.
     void PlaceForShow();
+    // The screen under the window, for the frames to restore from.
+    void TakeSnapshot();
     // The ring settings with the centre where the latest placement put it (window coordinates).
     RingSettings PlacedRing() const;
     // The arriving animation of the group, then the window in front with the keyboard focus.
@@ -154,6 +157,7 @@ private:
     RingServices m_services;
     RingState m_state;
     RingScene m_scene;
+    ScreenSnapshot m_snapshot;
     RingAnimations m_animations;
     QMenu* m_popupMenu = nullptr;
     QMenu* m_trayMenu = nullptr;

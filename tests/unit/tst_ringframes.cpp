@@ -43,6 +43,7 @@ public:
     // Per frame put on the screen: when, and its shape.
     QList<qint64> times;
     QList<QRegion> shapes;
+    QRegion paintedAll;
     QStringList sounds;
     // The desktop below the window.
     QImage desk;
@@ -53,6 +54,7 @@ private:
         ++frames;
         times << now;
         shapes << m_shape;
+        paintedAll += m_scene.Painted();
         // An icons-only shape is a frame of a group change; the group is the one it belongs to.
         GroupPtr group;
         for (const GroupPtr& g : m_state.Groups)
@@ -197,12 +199,15 @@ static ChangeFrames FramesOfChange(const RingState& state, int to, bool inward, 
 
 void TestRingFrames::framesEqualFullRepaint_data() {
     QTest::addColumn<bool>("translucent");
-    QTest::newRow("shaped, over the snapshot") << false;
-    QTest::newRow("translucent, over the live desktop") << true;
+    QTest::addColumn<bool>("readAsNeeded");
+    QTest::newRow("shaped, over the snapshot") << false << false;
+    QTest::newRow("shaped, snapshot read as the frames need it") << false << true;
+    QTest::newRow("translucent, over the live desktop") << true << false;
 }
 
 void TestRingFrames::framesEqualFullRepaint() {
     QFETCH(bool, translucent);
+    QFETCH(bool, readAsNeeded);
     Settings settings = RingAt({420, 300});
     settings.ring.Smooth = 20;
     settings.ring.RoteTime = 100.0f;
@@ -234,8 +239,23 @@ void TestRingFrames::framesEqualFullRepaint() {
     for (int y = 0; y < desk.height(); ++y)
         for (int x = 0; x < desk.width(); ++x)
             desk.setPixel(x, y, 0xFF000000 | random.generate());
-    if (!translucent)
+    // Read as needed: each pixel once, only where a frame paints.
+    QRegion read;
+    int readTwice = 0;
+    if (readAsNeeded) {
+        QImage black(desk.size(), QImage::Format_RGB32);
+        black.fill(Qt::black);
+        scene.SetPicDsk(black);
+        scene.SetSnapshotSource([&](const std::vector<QRect>& rects, QImage& into) {
+            for (const QRect& r : rects) {
+                readTwice += read.intersects(r) ? 1 : 0;
+                read += r;
+                RingPainter::CopyRect(into, desk, r);
+            }
+        });
+    } else if (!translucent) {
         scene.SetPicDsk(desk);
+    }
     scene.ResizeBackBuffer(desk.size());
 
     RingState state;
@@ -280,6 +300,16 @@ void TestRingFrames::framesEqualFullRepaint() {
     QCOMPARE(checker.frames, expected);
     QVERIFY(offScreen > 10);
     QVERIFY(checker.pixels > 0);
+    if (readAsNeeded) {
+        QCOMPARE(readTwice, 0);
+        QCOMPARE(read, scene.SnapshotRead());
+        qint64 area = 0;
+        for (const QRect& r : read)
+            area += qint64(r.width()) * r.height();
+        // The flights cross most of the screen, but only where their icons pass.
+        QVERIFY((read - checker.paintedAll).isEmpty());
+        QVERIFY(area < qint64(desk.width()) * desk.height() * 2 / 3);
+    }
 }
 
 void TestRingFrames::showStartsAtItsFirstFrameOnScreen_data() {
