@@ -8,6 +8,7 @@
 #include "platform/core/MemoryTrim.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/files/WholeFileSave.h"
 #include "platform/ui/FontAliases.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/x11/DialogsOutOfTaskbar.h"
@@ -17,6 +18,7 @@
 #include "settings/SettingsFolder.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFont>
 #include <QTimer>
@@ -51,6 +53,16 @@ QStringList Arguments(int argc, char** argv) {
     return list;
 }
 
+// Set as the program is loaded: files of ours older than this are left by an earlier run.
+const QDateTime g_processStart = QDateTime::currentDateTimeUtc();
+
+// A save that a crash cut short leaves its temporary file beside the settings file it was to
+// replace; nothing else would ever remove it.
+void RemoveStaleSaveFiles() {
+    for (const char* name : {"krl.ini", "items.xml", "cur.bmp", "msg.bmp"})
+        platform::RemoveStaleTemporaries(SettingsFolderFile(QLatin1String(name)), g_processStart);
+}
+
 const QString kNotSaved = QStringLiteral("設定とアイテムは保存されません。");
 
 // The settings folder is made ready and a first start writes the defaults; when either fails
@@ -69,6 +81,7 @@ void PrepareSettings() {
              problem + u'\n' + kNotSaved);
         return;
     }
+    RemoveStaleSaveFiles();
     if (QFileInfo::exists(SettingsPath()))
         return;
     const QString failed = WriteDefaultSettings();
