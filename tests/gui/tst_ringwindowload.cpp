@@ -257,7 +257,7 @@ void TestRingWindowLoad::itemFileCutShortIsABrokenFile() {
     QVERIFY(WriteAll(items, bytes));
     m_boxes->queueAnswers({IDOK});
     bool editorSawTheFile = true;
-    m_fake.groupEditor = [&](GroupList& groups, qint16&) {
+    m_fake->groupEditor = [&](GroupList& groups, qint16&) {
         editorSawTheFile = QFile::exists(items) || groups.size() != 1;
         groups[0]->Item(0)->SetCaption(QStringLiteral("x"));
         groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
