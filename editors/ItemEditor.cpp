@@ -142,8 +142,8 @@ void ItemEditor::OnOK() {
     const QString path = ui->TxtPath->text();
     const QString caption = ui->TxtCaption->text();
     if (path.isEmpty() || caption.isEmpty()) {
-        MsgBox(QStringLiteral("名前かパスが入力されていません。"), MB_OK, kDefaultMsgBoxTitle,
-               this);
+        showMessageBox(QStringLiteral("名前かパスが入力されていません。"), MessageButtons::Ok,
+                       MessageIcon::None, kDefaultMessageTitle, this);
         return;
     }
     static const GroupList kNoGroups;

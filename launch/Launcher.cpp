@@ -47,8 +47,8 @@ QString ShellFailureText(int code) {
 }
 
 void ShowShellError(int code) {
-    platform::MsgBox(ShellFailureText(code), platform::MB_OK | platform::MB_ICONSTOP,
-                     QStringLiteral("ERROR"));
+    platform::showMessageBox(ShellFailureText(code), platform::MessageButtons::Ok,
+                             platform::MessageIcon::Critical, QStringLiteral("ERROR"));
 }
 
 namespace {

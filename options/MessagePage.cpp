@@ -196,19 +196,20 @@ void MessagePage::EditPicture(bool cursor) {
         const platform::FileSaveResult saved = platform::SaveImageFile(
             file, cursor ? m_pictures->PicCur() : m_pictures->PicMsg(), "BMP");
         if (!saved.ok()) {
-            platform::MsgBox(
+            platform::showMessageBox(
                 QStringLiteral("画像ファイルを書き込めませんでした（%1）。\n").arg(saved.message) +
                     QDir::toNativeSeparators(file),
-                platform::MB_OK | platform::MB_ICONEXCLAMATION, platform::kDefaultMsgBoxTitle,
-                Owner());
+                platform::MessageButtons::Ok, platform::MessageIcon::Warning,
+                platform::kDefaultMessageTitle, Owner());
             return;
         }
     }
     const int result =
         platform::OpenWithDefaultApplication(file, platform::ProgramFolder(), nullptr);
     if (result > 32)
-        platform::MsgBox(QStringLiteral("画像の編集が終わったらＯＫを押してください。"),
-                         platform::MB_OK, platform::kDefaultMsgBoxTitle, Owner());
+        platform::showMessageBox(QStringLiteral("画像の編集が終わったらＯＫを押してください。"),
+                                 platform::MessageButtons::Ok, platform::MessageIcon::None,
+                                 platform::kDefaultMessageTitle, Owner());
     else
         launch::ShowShellError(result);
     ReloadPictures();
@@ -233,11 +234,13 @@ void MessagePage::ResetPicture(bool cursor) {
         QStringLiteral("次のファイル\n") + QDir::toNativeSeparators(file) +
         (cursor ? QStringLiteral("\nを削除して初期のカーソルに戻します。よろしいですか？")
                 : QStringLiteral("\nを削除して初期のメッセージに戻します。よろしいですか？"));
-    if (platform::MsgBox(text, platform::MB_OKCANCEL | platform::MB_ICONINFORMATION,
-                         platform::kDefaultMsgBoxTitle, Owner()) == platform::IDOK)
+    if (platform::showMessageBox(text, platform::MessageButtons::OkCancel,
+                                 platform::MessageIcon::Information, platform::kDefaultMessageTitle,
+                                 Owner()) == platform::MessageAnswer::Ok)
         QFile::remove(file);
-    platform::MsgBox(QStringLiteral("再起動後有効になります。"), platform::MB_OK,
-                     platform::kDefaultMsgBoxTitle, Owner());
+    platform::showMessageBox(QStringLiteral("再起動後有効になります。"),
+                             platform::MessageButtons::Ok, platform::MessageIcon::None,
+                             platform::kDefaultMessageTitle, Owner());
 }
 
 bool MessagePage::eventFilter(QObject* watched, QEvent* event) {

@@ -106,8 +106,9 @@ bool ShortKeyEditor::CheckDuplicate() const {
                     : QStringLiteral("「") + m_c.CmbShortKey->itemText(a) +
                           QStringLiteral(
                               "」の動作とキー配置が重複しています。他のキーにしてください。");
-            platform::MsgBox(text, platform::MB_OK, platform::kDefaultMsgBoxTitle,
-                             m_c.TxtShortKey->window());
+            platform::showMessageBox(text, platform::MessageButtons::Ok,
+                                     platform::MessageIcon::None, platform::kDefaultMessageTitle,
+                                     m_c.TxtShortKey->window());
             return false;
         }
     return true;

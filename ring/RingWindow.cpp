@@ -27,7 +27,7 @@
 #include <QTimer>
 #include <QWindow>
 
-using platform::MsgBox;
+using platform::showMessageBox;
 
 namespace {
 
@@ -131,10 +131,12 @@ void RingWindow::Load() {
             // Where the build has the options dialog, the box offers it on the keyboard page,
             // once start-up has handed the window everything the dialog shows.
             if (!m_services.openKeyboardOptions)
-                MsgBox(text, platform::MB_OK);
-            else if (MsgBox(text + QStringLiteral(
-                                       "\r\n\r\n今すぐオプションの「キーボード」を開きますか？"),
-                            platform::MB_YESNO) == platform::IDYES)
+                showMessageBox(text);
+            else if (showMessageBox(
+                         text + QStringLiteral(
+                                    "\r\n\r\n今すぐオプションの「キーボード」を開きますか？"),
+                         platform::MessageButtons::YesNo,
+                         platform::MessageIcon::None) == platform::MessageAnswer::Yes)
                 QTimer::singleShot(0, this, [this] {
                     if (!m_unloaded)
                         KeyboardOptionCommand();
@@ -193,7 +195,7 @@ void RingWindow::BuildCursorRegion() {
 void RingWindow::InstallDeskHook() {
     m_deskHook = platform::DeskHookInstalled(platform::HookDeskTop(winId()));
     if (!m_deskHook)
-        MsgBox(QStringLiteral("フックに失敗しました。再起動してください。"), platform::MB_OK);
+        showMessageBox(QStringLiteral("フックに失敗しました。再起動してください。"));
 }
 
 void RingWindow::Unload() {
@@ -400,7 +402,7 @@ void RingWindow::FolderOpenCommand() {
 
 void RingWindow::ReloadAfterEdit(bool wasHidden) {
     if (!LoadGroups()) {
-        MsgBox(QStringLiteral("ショートカットが不正です"), platform::MB_OK);
+        showMessageBox(QStringLiteral("ショートカットが不正です"));
         Unload();
         return;
     }

@@ -7,7 +7,7 @@
 #include "ring/RingServices.h"
 #include "ring/RingWindow.h"
 
-using platform::MsgBox;
+using platform::showMessageBox;
 
 void RingWindow::OptionCommand() {
     RunOptions(m_services.openOptions);
@@ -32,8 +32,7 @@ void RingWindow::RunOptions(const std::function<bool(RingWindow&)>& open) {
         m_hotKey = m_services.setHotKey(this, QStringLiteral("KRLHOTKEY"),
                                         m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode);
     if (m_hotKey && !m_hotKey->granted())
-        MsgBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"),
-               platform::MB_OK);
+        showMessageBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"));
     // The desktop hook follows its switch.
     if (!deskTopClick && m_settings.behaviour.desktopDoubleClick) {
         InstallDeskHook();

@@ -108,7 +108,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<ScopedProgramFolder> m_folder;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
     QTemporaryDir m_files;
     QString file(const QString& name) {
         const QString path = m_files.filePath(name);
@@ -119,7 +119,7 @@ private:
 
 void TestItemEditor::init() {
     m_folder = std::make_unique<ScopedProgramFolder>(false);
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
 }
 
 void TestItemEditor::cleanup() {
@@ -225,7 +225,8 @@ void TestItemEditor::dropsRefused() {
     QVERIFY(!DropOn(&e.dialog, e.button("CmdCancel"), FileDrag({file("a")}).get()));
     QCOMPARE(m_boxes->boxes().size(), 2);
     QCOMPARE(m_boxes->boxes()[0].text, "１ファイルのみドラッグしてください。");
-    QCOMPARE(m_boxes->boxes()[0].style, MB_OK);
+    QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::Ok);
+    QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::None);
     QCOMPARE(m_boxes->boxes()[1].text, NotAFileDropMessage());
     QCOMPARE(e.box("TxtPath")->text(), before.path);
     e.click("CmdOK");
@@ -406,7 +407,8 @@ void TestItemEditor::pickerAnswers() {
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text, "パスが不正です。");
     QCOMPARE(m_boxes->boxes()[0].title, "ERROR");
-    QCOMPARE(m_boxes->boxes()[0].style, MB_OK);
+    QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::Ok);
+    QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::None);
     QCOMPARE(answers.size(), 0);
 
     // Browsing always starts at the new file's first icon.

@@ -64,12 +64,12 @@ private:
     KeySettings Ok();
 
     std::unique_ptr<OptionsDialog> m_d;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
     Settings m_saved;
 };
 
 void TestShortKeyEditor::init() {
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
     m_saved = Saved();
 }
 
@@ -154,7 +154,8 @@ void TestShortKeyEditor::duplicatesAreRefused() {
     Click(modify ? "CmdShortKeyMod" : "CmdShortKeyAdd");
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text, message);
-    QCOMPARE(m_boxes->boxes()[0].style, 0); // OK only, no icon
+    QCOMPARE(m_boxes->boxes()[0].buttons, platform::MessageButtons::Ok);
+    QCOMPARE(m_boxes->boxes()[0].icon, platform::MessageIcon::None);
     QCOMPARE(Entries(*m_d), before);
     QCOMPARE(C<QLineEdit>(*m_d, "TxtShortKey")->text(), shown);
     const KeySettings keys = Ok();

@@ -62,8 +62,8 @@ void TestSettingsFile::firstStartWritesDefaultsAndLoadsThem() {
     ScopedProgramFolder folder(false);
     // The ring window's first-run question (no items.xml here), declined: only the settings
     // matter, not the group editor.
-    MsgBoxRecorder boxes;
-    boxes.setFallback(platform::IDCANCEL);
+    MessageBoxRecorder boxes;
+    boxes.setFallback(platform::MessageAnswer::Cancel);
     QVERIFY(WriteAll(folder.file("hor.wav"), "RIFF"));
     QVERIFY(WriteAll(folder.file("up.wav"), "RIFF")); // no down.wav
 
@@ -458,8 +458,9 @@ void TestSettingsFile::fileNotReadWholeIsReportedOnceAndKept() {
     struct stat before {};
     QCOMPARE(::lstat(native.constData(), &before), 0);
 
-    MsgBoxRecorder boxes;
-    boxes.setFallback(platform::IDCANCEL); // no items.xml: the first-run question, declined
+    MessageBoxRecorder boxes;
+    boxes.setFallback(
+        platform::MessageAnswer::Cancel); // no items.xml: the first-run question, declined
     StartUpResult started = StartUp(kScreen);
     QVERIFY(started.mainWindow);
     const Settings loaded = started.mainWindow->settings();
@@ -494,7 +495,7 @@ void TestSettingsFile::longLineKeepsTheKeysAfterIt() {
     bytes.replace(style, "MsgStyle=" + QByteArray(100 * 1024, 'm') + "\r\n");
     QVERIFY(WriteAll(SettingsPath(), bytes));
 
-    MsgBoxRecorder boxes;
+    MessageBoxRecorder boxes;
     const Settings s = LoadSettings(kScreen);
     QCOMPARE(s.message.MsgStyle, QString(255, u'm')); // a text comes back cut to 255 bytes
     QCOMPARE(s.keys.HotKeyCode, 32);
@@ -511,8 +512,9 @@ void TestSettingsFile::firstStartOnAFullDiskSaysWhyOnce() {
     REQUIRE_TMPFS(fs);
     platform::SetProgramFolderForTesting(fs.path());
     QCOMPARE(fs.fill(), QByteArray());
-    MsgBoxRecorder boxes;
-    boxes.setFallback(platform::IDCANCEL); // no items.xml: the first-run question, declined
+    MessageBoxRecorder boxes;
+    boxes.setFallback(
+        platform::MessageAnswer::Cancel); // no items.xml: the first-run question, declined
     StartUpResult started = StartUp(kScreen);
     QVERIFY(started.mainWindow);
     const Settings loaded = started.mainWindow->settings();

@@ -389,12 +389,13 @@ void TestShellOpen::launcherBoxes() {
     QFETCH(QString, path);
     QFETCH(QString, parameter);
     QFETCH(QString, text);
-    MsgBoxRecorder boxes;
+    MessageBoxRecorder boxes;
     QVERIFY(launch::FileOpen(path, parameter, QString(), 1) <= 32);
     QCOMPARE(boxes.boxes().size(), 1);
     QCOMPARE(boxes.boxes()[0].text, text);
     QCOMPARE(boxes.boxes()[0].title, QString("ERROR"));
-    QCOMPARE(boxes.boxes()[0].style, 16);
+    QCOMPARE(boxes.boxes()[0].buttons, MessageButtons::Ok);
+    QCOMPARE(boxes.boxes()[0].icon, MessageIcon::Critical);
 
     // The table itself: every named code, nothing for the rest.
     const QMap<int, QString> table = {
@@ -422,7 +423,7 @@ void TestShellOpen::folderOpenIgnoresParameters() {
     item.SetShowCmd(3);
     const QString rec = record(QStringLiteral("folderopen"));
     qputenv("KUROLO_RECORD", rec.toLocal8Bit());
-    MsgBoxRecorder boxes;
+    MessageBoxRecorder boxes;
     QVERIFY(launch::FolderOpen(item.DirPath()) > 32);
     const Record r = waitFor(rec);
     QCOMPARE(r.args, QStringList{m_work.path()}); // the folder itself, to the folder viewer
@@ -435,7 +436,7 @@ void TestShellOpen::folderOpenIgnoresParameters() {
 }
 
 void TestShellOpen::manualAndSupport() {
-    MsgBoxRecorder boxes;
+    MessageBoxRecorder boxes;
     {
         ScopedProgramFolder program;
         QVERIFY(QFile::exists(program.file(QStringLiteral("doc/index.html"))));

@@ -222,7 +222,7 @@ private:
 
     Settings m_settings;
     std::unique_ptr<ScopedProgramFolder> m_folder;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
     std::unique_ptr<RingWindow> m_ring;
     XView m_x;
     xcb_window_t m_desk = 0;
@@ -242,7 +242,7 @@ void TestRingWindow::init() {
     m_settings.ring.RoteRad = 2.1f;
 
     m_folder = std::make_unique<ScopedProgramFolder>();
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
     m_marker = m_folder->file("launched");
     const QString tmp = m_folder->path(); // the items' working folder
     const QString tools = GroupText("Tools", {{"touch", "/usr/bin/touch", tmp, m_marker},
