@@ -23,7 +23,7 @@ RingServices ProgramRingServices() {
     dialogs.openAbout = [](RingWindow& window) { options::OpenAboutFromRing(window); };
     dialogs.chooseFolder = [](const QString& prompt) { return editors::BrowseForFolder(prompt); };
     dialogs.hotKeyName = [](qint32 shift, qint32 code) {
-        return KeyName(code, platform::HotKeyShiftToEventShift(shift), false);
+        return KeyName(code, platform::KeyModifiers::fromHotKeyForm(shift).toEventForm(), false);
     };
     return RingServices::Defaults().with(dialogs);
 }

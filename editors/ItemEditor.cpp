@@ -45,10 +45,11 @@ ItemEditor::ItemEditor(QWidget* parent) : QDialog(parent), ui(new Ui::ItemEditor
     ui->PicIcon->installEventFilter(this);
 
     m_keyCapture = new KeyCapture(ui->TxtKeyChar, KeyCapture::Rule::JumpKey);
-    connect(m_keyCapture, &KeyCapture::bindingTaken, this, [this](int code, int shift) {
-        m_keyChar = qint16(code);
-        m_keyShift = qint16(shift);
-    });
+    connect(m_keyCapture, &KeyCapture::bindingTaken, this,
+            [this](int code, KeyModifiers modifiers) {
+                m_keyChar = qint16(code);
+                m_keyShift = qint16(modifiers.toEventForm());
+            });
     connect(ui->CmdKeyClear, &QPushButton::clicked, m_keyCapture, &KeyCapture::clear);
 
     // Typing a path changes the path alone; only the path rule touches the other fields.
@@ -77,7 +78,7 @@ void ItemEditor::Init(const ShortcutItemPtr& item, int itemIndex, int groupIndex
     ui->TxtParameter->setText(item->Parameter());
     m_keyChar = item->KeyChar();
     m_keyShift = item->KeyShift();
-    m_keyCapture->showBinding(m_keyChar, m_keyShift);
+    m_keyCapture->showBinding(m_keyChar, KeyModifiers::fromEventForm(m_keyShift));
     m_showCmd = item->ShowCmd();
     int entry = -1;
     for (int i = 0; i < ui->CmbShowCmd->count(); ++i) {

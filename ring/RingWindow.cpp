@@ -123,11 +123,12 @@ void RingWindow::Load() {
         // The window manager or another program often holds the default key on X: the
         // program goes on without a hot key (the tray, the desktop double-click and
         // "kurolo --show" still summon the ring) and says which key and what to do.
-        m_hotKey = m_services.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
-                                        m_settings.keys.HotKeyCode);
+        m_hotKey =
+            m_services.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift.toHotKeyForm(),
+                                 m_settings.keys.HotKeyCode);
         if (!m_hotKey->granted()) {
-            const QString text = RefusedHotKeyText(
-                m_services.hotKeyName(m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode));
+            const QString text = RefusedHotKeyText(m_services.hotKeyName(
+                m_settings.keys.HotKeyShift.toHotKeyForm(), m_settings.keys.HotKeyCode));
             // Where the build has the options dialog, the box offers it on the keyboard page,
             // once start-up has handed the window everything the dialog shows.
             if (!m_services.openKeyboardOptions)

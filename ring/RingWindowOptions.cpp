@@ -30,7 +30,8 @@ void RingWindow::RunOptions(const std::function<bool(RingWindow&)>& open) {
     m_hotKey.reset();
     if (m_settings.keys.HotKeyCode != 0)
         m_hotKey = m_services.setHotKey(this, QStringLiteral("KRLHOTKEY"),
-                                        m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode);
+                                        m_settings.keys.HotKeyShift.toHotKeyForm(),
+                                        m_settings.keys.HotKeyCode);
     if (m_hotKey && !m_hotKey->granted())
         showMessageBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"));
     // The desktop hook follows its switch.

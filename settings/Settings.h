@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/KeyModifiers.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -42,11 +44,11 @@ struct MessageSettings {
 
 struct KeySettings {
     qint32 HotKeyCode = 0;
-    qint32 HotKeyShift = 0; // hot-key form: 1 Alt, 2 Ctrl, 4 Shift
-    // Key-event form: 1 Shift, 2 Ctrl, 4 Alt. A row's count is its number of leading non-zero
-    // codes.
+    platform::KeyModifiers HotKeyShift; // stored in hot-key form
+    // A row's count is its number of leading non-zero codes. The shifts are stored in key-event
+    // form.
     qint32 ShortKeyCode[kShortKeyActions][kShortKeySlots] = {};
-    qint32 ShortKeyShift[kShortKeyActions][kShortKeySlots] = {};
+    platform::KeyModifiers ShortKeyShift[kShortKeyActions][kShortKeySlots] = {};
     bool ShortKeyPriority = false, accessKeys = false;
     friend bool operator==(const KeySettings&, const KeySettings&) = default;
 };

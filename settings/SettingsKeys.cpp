@@ -80,7 +80,7 @@ const SettingKey kKeys[] = {
     {"MsgFontSize", "9", R::Whole16, KUROLO_MEMBER(qint16, message.MsgFontSize)},
 
     {"HotKeyCode", "32", R::Whole, KUROLO_MEMBER(qint32, keys.HotKeyCode)},
-    {"HotKeyShift", "1", R::Whole, KUROLO_MEMBER(qint32, keys.HotKeyShift)},
+    {"HotKeyShift", "1", R::Whole, KUROLO_MEMBER(platform::KeyModifiers, keys.HotKeyShift)},
     {"ShortKey", nullptr, R::ShortKeyBlock, std::monostate()},
     {"ShortKeyPriority", "-1", R::Truth, KUROLO_MEMBER(bool, keys.ShortKeyPriority)},
     {"boolAccessKey", "-1", R::Truth, KUROLO_MEMBER(bool, keys.accessKeys)},
@@ -154,6 +154,8 @@ QString SettingText(const Settings& settings, const SettingKey& key) {
                     return SettingsText::SingleText(v);
                 else if constexpr (std::is_same_v<T, QString>)
                     return v;
+                else if constexpr (std::is_same_v<T, platform::KeyModifiers>)
+                    return WholeText(v.toHotKeyForm());
                 else
                     return WholeText(v);
             }
@@ -172,7 +174,7 @@ std::optional<QString> SettingText(const Settings& settings, const QString& name
             if (name == ShortKeyCodeName(a, j))
                 return WholeText(settings.keys.ShortKeyCode[a][j]);
             if (name == ShortKeyShiftName(a, j))
-                return WholeText(settings.keys.ShortKeyShift[a][j]);
+                return WholeText(settings.keys.ShortKeyShift[a][j].toEventForm());
         }
     }
     return std::nullopt;

@@ -67,7 +67,7 @@ void TestRingWindowLoad::init() {
     m_settings.ring.MaxR = 200;
     m_settings.ring.Smooth = 2;
     m_settings.keys.HotKeyCode = 32;
-    m_settings.keys.HotKeyShift = 1;
+    m_settings.keys.HotKeyShift = platform::KeyModifiers::Alt;
     m_fake = FakeRingServices();
     m_folder = std::make_unique<ScopedProgramFolder>();
     m_boxes = std::make_unique<MessageBoxRecorder>();
@@ -232,7 +232,7 @@ void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning() {
     QFETCH(int, code);
     QFETCH(QString, key);
     QFETCH(MessageAnswer, answer);
-    m_settings.keys.HotKeyShift = shift;
+    m_settings.keys.HotKeyShift = platform::KeyModifiers::fromHotKeyForm(shift);
     m_settings.keys.HotKeyCode = code;
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
     m_fake.hotKeyAnswer = 0;

@@ -95,13 +95,13 @@ void TestSettingsFile::firstStartWritesDefaultsAndLoadsThem() {
     QCOMPARE(started.mainWindow->Scene().Centre(), QPoint(682, 384));
     const KeySettings& keys = s.keys;
     QCOMPARE(keys.HotKeyCode, 32);
-    QCOMPARE(keys.HotKeyShift, 1);
+    QCOMPARE(keys.HotKeyShift.toHotKeyForm(), 1);
     const int codes[] = {13, 13, 27, 37, 39, 38, 40};
     for (int i = 0; i < kShortKeyActions; ++i) {
         QCOMPARE(keys.ShortKeyCode[i][0], codes[i]);
         QCOMPARE(keys.ShortKeyCode[i][1], 0);
     }
-    QCOMPARE(keys.ShortKeyShift[ActionOpenFolder][0], 2);
+    QCOMPARE(keys.ShortKeyShift[ActionOpenFolder][0].toEventForm(), 2);
     QVERIFY(keys.ShortKeyPriority && keys.accessKeys);
     const SoundSettings& sounds = s.sounds;
     QVERIFY(sounds.playSlideSound && sounds.playRollUpSound && sounds.playLaunchSound);
@@ -277,10 +277,10 @@ void TestSettingsFile::saveOrderIntoNewFile() {
                  .MsgFont = "IPAゴシック",
                  .MsgFontSize = 12};
     s.keys.HotKeyCode = 65;
-    s.keys.HotKeyShift = 6;
+    s.keys.HotKeyShift = platform::KeyModifiers::fromHotKeyForm(6);
     s.keys.ShortKeyCode[0][0] = 13;
     s.keys.ShortKeyCode[0][1] = 32;
-    s.keys.ShortKeyShift[0][1] = 1;
+    s.keys.ShortKeyShift[0][1] = platform::KeyModifiers::Shift;
     s.keys.ShortKeyCode[2][0] = 0;  // action 2: no keys
     s.keys.ShortKeyCode[2][1] = 27; // beyond the first 0: not written
     s.keys.ShortKeyPriority = true;
@@ -389,11 +389,11 @@ void TestSettingsFile::everyKeyRoundTrips() {
                  .MsgFont = "IPAゴシック",
                  .MsgFontSize = 12};
     s.keys.HotKeyCode = 65;
-    s.keys.HotKeyShift = 6;
+    s.keys.HotKeyShift = platform::KeyModifiers::fromHotKeyForm(6);
     for (int a = 0; a < kShortKeyActions; ++a)
         for (int j = 0; j < kShortKeySlots; ++j) {
             s.keys.ShortKeyCode[a][j] = 100 + 10 * a + j;
-            s.keys.ShortKeyShift[a][j] = (a + j) % 8;
+            s.keys.ShortKeyShift[a][j] = platform::KeyModifiers::fromEventForm((a + j) % 8);
         }
     s.keys.ShortKeyPriority = true;
     s.keys.accessKeys = false;

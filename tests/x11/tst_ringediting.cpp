@@ -230,7 +230,8 @@ void TestRingEditing::optionsReShowTakesKeys() {
     };
     // Key 0 is granted and grabs nothing.
     f.setHotKey = [](QWidget* window, const QString& name, qint32, qint32) {
-        return std::make_unique<platform::GlobalHotKey>(quint64(window->winId()), name, 0, 0);
+        return std::make_unique<platform::GlobalHotKey>(quint64(window->winId()), name,
+                                                        platform::KeyModifiers(), 0);
     };
     m_ring->ReplaceServices(f);
     show();
