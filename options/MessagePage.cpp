@@ -77,8 +77,8 @@ MessagePage::MessagePage(Ui::OptionsDialog& form, const MessageSettings& m, Ring
     ui.ChkMsg->setChecked(m.showMessage);
     QRadioButton* pos[] = {ui.OptPos_0, ui.OptPos_1, ui.OptPos_2};
     QRadioButton* align[] = {ui.OptAlign_0, ui.OptAlign_1, ui.OptAlign_2};
-    pos[qBound<int>(0, m.MsgPos, 2)]->setChecked(true);
-    align[qBound<int>(0, m.MsgAlign, 2)]->setChecked(true);
+    pos[qBound<int>(0, int(m.position), 2)]->setChecked(true);
+    align[qBound<int>(0, int(m.alignment), 2)]->setChecked(true);
     ui.TxtStyle->setPlainText(
         HalfDecodeMsg(m.MsgStyle).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_color = FromColorRef(m.MsgColor);
@@ -124,8 +124,12 @@ QString MessagePage::HalfEncodeMsg(const QString& text) {
 MessageSettings MessagePage::Result() const {
     MessageSettings m;
     m.showMessage = ui.ChkMsg->isChecked();
-    m.MsgPos = ui.OptPos_2->isChecked() ? 2 : ui.OptPos_1->isChecked() ? 1 : 0;
-    m.MsgAlign = ui.OptAlign_2->isChecked() ? 2 : ui.OptAlign_1->isChecked() ? 1 : 0;
+    m.position = ui.OptPos_2->isChecked()   ? MessagePosition::Below
+                 : ui.OptPos_1->isChecked() ? MessagePosition::Middle
+                                            : MessagePosition::Above;
+    m.alignment = ui.OptAlign_2->isChecked()   ? MessageAlignment::Right
+                  : ui.OptAlign_1->isChecked() ? MessageAlignment::Centre
+                                               : MessageAlignment::Left;
     QString box = ui.TxtStyle->toPlainText();
     box.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box.replace(u'\n', QStringLiteral("\r\n"));

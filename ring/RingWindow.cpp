@@ -252,17 +252,17 @@ void RingWindow::HotKeyProc(bool& MouseMove) {
         return;
     }
     if (!m_state.boolHide) {
-        switch (m_settings.behaviour.HotKeyAction) {
-        case 1:
+        switch (m_settings.behaviour.hotKeyAction) {
+        case HotKeyAction::Hide:
             HideCommand();
             break;
-        case 2:
+        case HotKeyAction::Launch:
             if (const GroupPtr g = m_state.Groups.value(m_state.CurrentGroup)) {
                 SetExeItemTag(g->ItemIndex());
                 LaunchCommand();
             }
             break;
-        default:
+        case HotKeyAction::Nothing:
             break;
         }
         return;

@@ -139,6 +139,14 @@ private:
         }
     }
     void apply(ReadRule, const QString& name, QString& v) const { v = text(name); }
+    // A stored code: read as its number.
+    template <class E>
+    requires std::is_enum_v<E>
+    void apply(ReadRule rule, const QString& name, E& v) const {
+        auto stored = std::underlying_type_t<E>(v);
+        apply(rule, name, stored);
+        v = E(stored);
+    }
     void apply(ReadRule rule, const QString& name, platform::KeyModifiers& v) const {
         qint32 stored = v.toHotKeyForm();
         apply(rule, name, stored);

@@ -25,8 +25,8 @@ MessageSettings MessageOn(const QString& style, qint16 pos, qint16 align, qint32
     MessageSettings m;
     m.showMessage = true;
     m.MsgStyle = style;
-    m.MsgPos = pos;
-    m.MsgAlign = align;
+    m.position = MessagePosition(pos);
+    m.alignment = MessageAlignment(align);
     m.MsgColor = colour;
     m.MsgFont = font;
     m.MsgFontSize = size;

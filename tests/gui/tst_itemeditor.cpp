@@ -38,7 +38,7 @@ ShortcutItemPtr FullItem(const QString& path) {
     item->SetDirPath("/srv");
     item->SetParameter("-n file.txt");
     item->SetComment("一行目\r\n二行目");
-    item->SetShowCmd(3);
+    item->SetShowCmd(platform::ShowCommand::Maximized);
     item->SetIconPath(Fixture("icons.dll"));
     item->SetIconIndex(2);
     item->SetKeyChar(69);
@@ -52,8 +52,8 @@ struct Values {
     bool operator==(const Values&) const = default;
 };
 Values Of(const ShortcutItem& i) {
-    return {i.Caption(),  i.Comment(), i.Path(),      i.DirPath(), i.Parameter(),
-            i.IconPath(), i.ShowCmd(), i.IconIndex(), i.KeyChar(), i.KeyShift()};
+    return {i.Caption(),  i.Comment(),      i.Path(),      i.DirPath(), i.Parameter(),
+            i.IconPath(), int(i.ShowCmd()), i.IconIndex(), i.KeyChar(), i.KeyShift()};
 }
 
 struct Editor {
@@ -140,7 +140,7 @@ void TestItemEditor::okWritesBackOldValues() {
     QFETCH(int, showCmd);
     QFETCH(int, entry);
     const ShortcutItemPtr item = FullItem(file("ed"));
-    item->SetShowCmd(showCmd);
+    item->SetShowCmd(platform::ShowCommand(showCmd));
     const Values before = Of(*item);
     const GroupList groups;
     Editor e;

@@ -52,8 +52,12 @@ QImage EditedPicture(int width, int height) {
 }
 
 MessageSettings Message(bool on) {
-    return {on, 0,        "[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%",
-            1,  0xFFFFFF, "ＭＳ Ｐゴシック",
+    return {on,
+            MessagePosition::Above,
+            "[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%",
+            MessageAlignment::Centre,
+            0xFFFFFF,
+            "ＭＳ Ｐゴシック",
             9};
 }
 

@@ -448,7 +448,7 @@ void TestOptionsDialog::okFromTheRingHandsTheMessageOver() {
     });
     QVERIFY(options::OpenOptionsFromRing(ring));
     QCOMPARE(ring.Scene().Message().MsgStyle(), "%ITEM_CAPTION%%SPACE%!");
-    QCOMPARE(ring.Scene().Message().MsgPos(), 0);
+    QCOMPARE(ring.Scene().Message().position(), MessagePosition::Above);
     QVERIFY(ring.Scene().Message().showMessage());
     QCOMPARE(ring.settings().ring.MinR, 100);
     QCOMPARE(ring.settings().ring.CenterX, 123); // until the next start

@@ -87,7 +87,7 @@ void TestSettingsFile::firstStartWritesDefaultsAndLoadsThem() {
     const MessageSettings& msg = s.message;
     QVERIFY(msg.showMessage);
     QCOMPARE(msg.MsgStyle, QString("[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%"));
-    QCOMPARE(msg.MsgAlign, qint16(1));
+    QCOMPARE(msg.alignment, MessageAlignment::Centre);
     QCOMPARE(msg.MsgColor, 16777215);
     QCOMPARE(msg.MsgFont, QString("ＭＳ Ｐゴシック"));
     QCOMPARE(msg.MsgFontSize, qint16(9));
@@ -270,9 +270,9 @@ void TestSettingsFile::saveOrderIntoNewFile() {
               .RoteRad = 0.1f,
               .RoteTime = 1250.0f};
     s.message = {.showMessage = true,
-                 .MsgPos = 2,
+                 .position = MessagePosition::Below,
                  .MsgStyle = "%ITEM_CAPTION%",
-                 .MsgAlign = 0,
+                 .alignment = MessageAlignment::Left,
                  .MsgColor = 255,
                  .MsgFont = "IPAゴシック",
                  .MsgFontSize = 12};
@@ -287,8 +287,8 @@ void TestSettingsFile::saveOrderIntoNewFile() {
     s.sounds.playSlideSound = true;
     s.sounds.SEHor = "/snd/hor.wav";
     s.sounds.SEUp = "up.wav";
-    s.behaviour.DefaultPos = 1;
-    s.behaviour.HotKeyAction = 2;
+    s.behaviour.cursorStart = CursorStart::FirstItem;
+    s.behaviour.hotKeyAction = HotKeyAction::Launch;
     s.behaviour.centreOnPointer = true;
     SaveSettings(s);
 
@@ -382,9 +382,9 @@ void TestSettingsFile::everyKeyRoundTrips() {
               .RoteRad = 0.5f,
               .RoteTime = 1250.0f};
     s.message = {.showMessage = true,
-                 .MsgPos = 2,
+                 .position = MessagePosition::Below,
                  .MsgStyle = "%ITEM_CAPTION%",
-                 .MsgAlign = 0,
+                 .alignment = MessageAlignment::Left,
                  .MsgColor = 255,
                  .MsgFont = "IPAゴシック",
                  .MsgFontSize = 12};
@@ -408,8 +408,8 @@ void TestSettingsFile::everyKeyRoundTrips() {
                 .SEDown = folder.file(names[2]),
                 .playLaunchSound = false,
                 .SEExe = folder.file(names[3])};
-    s.behaviour = {.DefaultPos = 1,
-                   .HotKeyAction = 2,
+    s.behaviour = {.cursorStart = CursorStart::FirstItem,
+                   .hotKeyAction = HotKeyAction::Launch,
                    .desktopDoubleClick = true,
                    .centreOnPointer = false,
                    .centreOnPointerMouseOnly = true};

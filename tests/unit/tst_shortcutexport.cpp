@@ -67,7 +67,7 @@ ExportItem item(const QString& caption, const QString& path, const QString& comm
             comment,
             QStringLiteral("/icons/a.ico"),
             2,
-            1};
+            platform::ShowCommand::Normal};
 }
 
 QDateTime fixedTime() {
@@ -145,7 +145,7 @@ void TestShortcutExport::linkFieldsReadBack() {
     w.SetDescription(QStringLiteral("説明 comment"));
     w.SetHotkey(0);
     w.SetIconLocation(QStringLiteral("/usr/share/icons/x.ico"), 3);
-    w.SetShowCmd(showCmd);
+    w.SetShowCmd(platform::ShowCommand(showCmd));
     w.SetWorkingDirectory(QStringLiteral("/home/user/作業"));
     w.SetPath(path);
     const QString file = m_tmp->filePath(QStringLiteral("t.lnk"));
@@ -237,7 +237,7 @@ void TestShortcutExport::quotePath() {
 void TestShortcutExport::exportWritesEveryItem() {
     ExportItem later =
         item(QStringLiteral("同じ"), QStringLiteral("/bin/later"), QStringLiteral("later"));
-    later.showCmd = 3;
+    later.showCmd = platform::ShowCommand::Maximized;
     const QList<ExportGroup> groups = {
         {QStringLiteral("道具/其の一"),
          {item(QStringLiteral("a/b:c"), QStringLiteral("/opt/My App/run"), QStringLiteral("first")),
@@ -304,7 +304,7 @@ void TestShortcutExport::exportFromTheModel() {
     it->SetPath(QStringLiteral("/usr/bin/env"));
     it->SetParameter(QStringLiteral("--x"));
     it->SetComment(QStringLiteral("c"));
-    it->SetShowCmd(6);
+    it->SetShowCmd(platform::ShowCommand::Minimized);
     QVERIFY(g2->SetItem(0, it));
     groups << g2;
 

@@ -323,7 +323,7 @@ void TestRingWindow::screenAtRestShowsIconsCursorAndMessage() {
     for (int k = 0; k < g->ItemNum(); ++k) {
         const ShortcutItemPtr item = g->Item(k);
         const QImage icon = item->Icon().convertToFormat(QImage::Format_ARGB32);
-        const int d = item->IconSize() == 0 ? -16 : -8;
+        const int d = -16; // the 32 x 32 icon, centred on the item's place
         const QPoint at(960 + item->X() + d, 540 + item->Y() + d);
         for (int j = 0; j < icon.height(); ++j)
             for (int i = 0; i < icon.width(); ++i)
@@ -395,7 +395,7 @@ void TestRingWindow::hotKeyWhileShownRunsHotKeyAction() {
     QFETCH(int, action);
     QFETCH(bool, hidden);
     QFETCH(bool, launched);
-    changeSettings([&](Settings& s) { s.behaviour.HotKeyAction = qint16(action); });
+    changeSettings([&](Settings& s) { s.behaviour.hotKeyAction = HotKeyAction(action); });
     show();
     QVERIFY(!m_ring->boolHide());
     show();
