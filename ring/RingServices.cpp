@@ -1,5 +1,7 @@
 #include "ring/RingServices.h"
 
+#include "model/ApplicationGroups.h"
+#include "platform/apps/ApplicationIndex.h"
 #include "platform/core/Log.h"
 #include "platform/x11/GlobalHotKey.h"
 #include "ring/RingHotKey.h"
@@ -20,6 +22,10 @@ RingServices RingServices::Defaults() {
     f.openGroupEditor = [](GroupList&, qint16&) {
         qCWarning(lcRing) << "no group editor in this build";
         return false;
+    };
+    f.firstRunGroups = [] {
+        return ApplicationGroups(platform::ApplicationIndex::instance().shownApps(),
+                                 platform::UserLanguage());
     };
     f.openItemEditor = [](GroupList&, qint16, int) {
         qCWarning(lcRing) << "no item editor in this build";
@@ -55,6 +61,7 @@ RingServices RingServices::Defaults() {
 RingServices RingServices::with(const RingServices& r) const {
     RingServices t = *this;
     Take(t.openGroupEditor, r.openGroupEditor);
+    Take(t.firstRunGroups, r.firstRunGroups);
     Take(t.openItemEditor, r.openItemEditor);
     Take(t.openOptions, r.openOptions);
     Take(t.openKeyboardOptions, r.openKeyboardOptions);

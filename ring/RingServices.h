@@ -21,6 +21,8 @@ struct RingServices {
     // The group editor, modal, on the ring's groups and current group; true when its OK wrote
     // items.xml.
     std::function<bool(GroupList& groups, qint16& currentGroup)> openGroupEditor;
+    // The groups the first run's editor opens with: the installed applications by category.
+    std::function<GroupList()> firstRunGroups;
     // The item editor for item index of the current group, modal; true when it wrote the file.
     std::function<bool(GroupList& groups, qint16 currentGroup, int index)> openItemEditor;
     // The options dialog, modal; true on OK (it has then stored and written the settings,

@@ -28,6 +28,8 @@ RingServices FakeRingServices::services() {
                      .arg(current);
         return groupEditor ? groupEditor(groups, current) : false;
     };
+    // The machine's own applications stay out of the tests.
+    f.firstRunGroups = [this] { return firstRunGroups ? firstRunGroups() : GroupList(); };
     f.openItemEditor = [this](GroupList&, qint16 current, int index) {
         calls << QStringLiteral("item editor %1 %2").arg(current).arg(index);
         return false;

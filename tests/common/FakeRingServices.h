@@ -14,6 +14,7 @@ public:
     qint32 hotKeyAnswer = 1;                              // what setHotKey answers
     std::function<bool(GroupList&, qint16&)> groupEditor; // the group editor's work
     std::function<void(Settings&)> optionsOk;             // what the options dialog changes
+    std::function<GroupList()> firstRunGroups;            // the first run's groups; none
 
     // The services to hand the window; they refer to this object.
     RingServices services();
