@@ -6,7 +6,7 @@
 #include "launch/Launcher.h"
 #include "model/ApplicationGroups.h"
 #include "platform/apps/ApplicationIndex.h"
-#include "ring/RingServices.h"
+#include "app/ProgramRingServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,7 +173,7 @@ void TestApplications::firstRing() {
 // What the first run's editor opens with, in the user's language.
 void TestApplications::firstRingFromTheServices() {
     UseLanguage("ja_JP.UTF-8");
-    const GroupList groups = RingServices::Defaults().firstRunGroups();
+    const GroupList groups = ProgramRingServices().firstRunGroups();
     QCOMPARE(Outline(groups).value(0),
              QStringLiteral("インターネット: ウェブブラウザー, チャット"));
 }
