@@ -3,10 +3,10 @@
 // an item made from an entry that starts it.
 #include "ApplicationFixture.h"
 #include "TestSupport.h"
+#include "app/ProgramRingServices.h"
 #include "launch/Launcher.h"
 #include "model/ApplicationGroups.h"
 #include "platform/apps/ApplicationIndex.h"
-#include "app/ProgramRingServices.h"
 
 #include <QDir>
 #include <QFile>
