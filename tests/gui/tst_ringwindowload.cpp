@@ -40,6 +40,7 @@ private Q_SLOTS:
     void firstRunCancelEndsWithoutTrayHotKeyOrHook();
     void firstRunOkOpensGroupEditorThenLoads_data();
     void firstRunOkOpensGroupEditorThenLoads();
+    void firstRunEditorOpensOnTheApplications();
     void brokenItemFileKeptAside_data();
     void brokenItemFileKeptAside();
     void refusedHotKeyAtStartKeepsRunning_data();
@@ -140,6 +141,34 @@ void TestRingWindowLoad::firstRunOkOpensGroupEditorThenLoads() {
     }
 }
 
+namespace {
+
+// What the installed applications would give: two groups of one item each.
+GroupList ApplicationRing() {
+    GroupList groups;
+    for (const char* caption : {"Internet", "Office"}) {
+        auto g = std::make_shared<Group>();
+        g->SetCaption(QString::fromLatin1(caption));
+        g->Item(0)->SetCaption(QStringLiteral("app"));
+        g->Item(0)->SetPath(QStringLiteral("/bin/true"));
+        groups << g;
+    }
+    return groups;
+}
+
+} // namespace
+
+void TestRingWindowLoad::firstRunEditorOpensOnTheApplications() {
+    m_fake->firstRun = ApplicationRing;
+    m_fake->groupEditor = [](GroupList& groups, qint16&) { return SaveItems(groups).ok(); };
+    std::unique_ptr<RingWindow> ring = std::make_unique<RingWindow>(m_settings, services());
+    ring->Load();
+    QCOMPARE(m_fake->calls.value(0), QStringLiteral("editor 2 Internet 0"));
+    QVERIFY(!ring->Unloaded());
+    QCOMPARE(ring->Groups().size(), 2);
+    QCOMPARE(ring->Groups()[1]->Caption(), QStringLiteral("Office"));
+}
+
 void TestRingWindowLoad::brokenItemFileKeptAside_data() {
     QTest::addColumn<MessageAnswer>("answer");
     QTest::addColumn<bool>("editorWrites");
@@ -160,11 +189,13 @@ void TestRingWindowLoad::brokenItemFileKeptAside() {
     const QString items = m_folder->file("items.xml");
     QVERIFY(WriteAll(items, broken));
     m_boxes->queueAnswers({answer});
+    m_fake->firstRun = ApplicationRing;
     m_fake->groupEditor = [&](GroupList& groups, qint16&) {
         if (!editorWrites)
             return false;
-        // What the editor sees is a fresh start, not the broken file's groups.
-        if (groups.size() != 1 || QFile::exists(items))
+        // What the editor sees is a fresh start, not the broken file's groups nor the
+        // applications of a new user's.
+        if (groups.size() != 1 || groups[0]->Caption() != u"New Group0" || QFile::exists(items))
             return false;
         groups[0]->Item(0)->SetCaption(QStringLiteral("x"));
         groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
