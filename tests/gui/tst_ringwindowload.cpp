@@ -288,7 +288,7 @@ void TestRingWindowLoad::itemFileCutShortIsABrokenFile() {
     QFETCH(QByteArray, bytes);
     const QString items = m_folder->file("items.xml");
     QVERIFY(WriteAll(items, bytes));
-    m_boxes->queueAnswers({IDOK});
+    m_boxes->queueAnswers({MessageAnswer::Ok});
     bool editorSawTheFile = true;
     m_fake->groupEditor = [&](GroupList& groups, qint16&) {
         editorSawTheFile = QFile::exists(items) || groups.size() != 1;
@@ -299,8 +299,9 @@ void TestRingWindowLoad::itemFileCutShortIsABrokenFile() {
     QPointer<RingWindow> ring = new RingWindow(m_settings, services());
     ring->Load();
     QCOMPARE(m_boxes->boxes().size(), 1);
-    const MsgBoxRecorder::Box box = m_boxes->boxes()[0];
-    QCOMPARE(box.style, int(MB_OKCANCEL | MB_ICONEXCLAMATION));
+    const MessageBoxRecorder::Box box = m_boxes->boxes()[0];
+    QCOMPARE(box.buttons, MessageButtons::OkCancel);
+    QCOMPARE(box.icon, MessageIcon::Warning);
     QVERIFY2(box.text.startsWith(QStringLiteral("次のファイルを読み込めませんでした。")),
              qPrintable(box.text));
     QVERIFY(!editorSawTheFile);

@@ -309,8 +309,8 @@ void TestWholeFileSave::staleTemporariesGoAtStart() {
             QVERIFY2(SetAge(folder.file(name), 3600), qPrintable(name));
     QVERIFY(SetAge(folder.file("krl.ini.tmpnew"), -3600));
 
-    MsgBoxRecorder boxes;
-    boxes.setFallback(IDCANCEL); // the first-run question
+    MessageBoxRecorder boxes;
+    boxes.setFallback(MessageAnswer::Cancel); // the first-run question
     StartUpResult started = StartUp(QSize(1000, 800));
     delete started.mainWindow.data();
     QStringList expected = kept;
