@@ -20,6 +20,9 @@
 struct LoadResult;
 class RingServices;
 class QAction;
+namespace platform {
+class WindowSystem;
+}
 class QMenu;
 class QTimer;
 class StatusIcon;
@@ -162,6 +165,7 @@ private:
 
     Settings m_settings;
     RingServices& m_services;
+    platform::WindowSystem& m_system;
     RingState m_state;
     RingScene m_scene;
     RingAnimations m_animations;
