@@ -92,7 +92,7 @@ public:
     // Exports the ring's groups as shortcut files into a folder the user chooses.
     void ExportCommand();
     void ExitCommand();
-    // Brings the window to the foreground and pops up the tray menu with its default item.
+    // Pops up the tray menu at the pointer, once the hidden ring has let go of the focus.
     void PopupTrayMenu() override;
     // The wheel and the middle button, which reach the window through its watch; handled with
     // the ring's navigation.
@@ -107,8 +107,6 @@ public:
     const GroupList& Groups() const { return m_state.Groups; }
     qint16 CurrentGroup() const { return m_state.CurrentGroup; }
     RingScene& Scene() { return m_scene; }
-    QMenu* popupMenu() const { return m_popupMenu; }
-    QMenu* trayMenu() const { return m_trayMenu; }
     // The index of the item the launch and edit commands act on; -1 until an input handler or
     // the hot-key action sets it.
     qint16 ExeItemTag() const { return m_exeItemTag; }

@@ -341,15 +341,16 @@ void TestRingWindowLoad::menusCarryTheirCaptions() {
         QVERIFY2(action, name);
         QCOMPARE(action->text(), caption);
     }
-    QCOMPARE(ring.trayMenu()->defaultAction(), ring.MenuItem("mnuShow"));
+    QCOMPARE(ring.findChild<QMenu*>(QStringLiteral("mnuTray"))->defaultAction(),
+             ring.MenuItem("mnuShow"));
     QStringList pop;
-    for (QAction* a : ring.popupMenu()->actions())
+    for (QAction* a : ring.findChild<QMenu*>(QStringLiteral("mnuPop"))->actions())
         pop << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     QCOMPARE(pop,
              QStringList({"mnuExeItem", "mnuFolderOpen", "mnuEditItem", "-", "mnuPop_EditGroup",
                           "mnuPop_Option", "-", "mnuHide", "mnuPop_Exit"}));
     QStringList tray;
-    for (QAction* a : ring.trayMenu()->actions())
+    for (QAction* a : ring.findChild<QMenu*>(QStringLiteral("mnuTray"))->actions())
         tray << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     QCOMPARE(tray, QStringList({"mnuShow", "-", "mnuEditGroup", "mnuOption", "-", "mnuStartup",
                                 "mnuExport", "-", "mnuHelp", "-", "mnuEnd"}));
