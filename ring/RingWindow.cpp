@@ -33,8 +33,6 @@ using platform::MsgBox;
 
 namespace {
 
-const QString kHotKeyName = QStringLiteral("KRLHOTKEY");
-
 // While hidden the back buffer shrinks to one pixel: the hidden slide still paints into it.
 constexpr QSize kHiddenBuffer(1, 1);
 // How long a show waits for the window manager to hand the ring the keyboard.
@@ -89,7 +87,7 @@ RingWindow::RingWindow(const Settings& settings, RingServices& services, QWidget
 }
 
 RingWindow::~RingWindow() {
-    QueryUnload();
+    TearDown();
 }
 
 QAction* RingWindow::MenuItem(const QString& name) const {
@@ -138,8 +136,8 @@ void RingWindow::Load() {
         // The window manager or another program often holds the default key on X: the
         // program goes on without a hot key (the tray, the desktop double-click and
         // "kurolo --show" still summon the ring) and says which key and what to do.
-        m_hotKey = m_services.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
-                                        m_settings.keys.HotKeyCode);
+        m_hotKey = m_services.setHotKey(this, QString::fromLatin1(platform::kHotKeyAtomName),
+                                        m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode);
         if (!m_hotKey->granted()) {
             const QString text = RefusedHotKeyText(
                 m_services.hotKeyName(m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode));
@@ -213,7 +211,7 @@ void RingWindow::Unload() {
     if (m_unloaded)
         return;
     m_unloaded = true;
-    QueryUnload();
+    TearDown();
     deleteLater();
 }
 
@@ -223,7 +221,7 @@ void RingWindow::closeEvent(QCloseEvent* event) {
     Unload();
 }
 
-void RingWindow::QueryUnload() {
+void RingWindow::TearDown() {
     if (m_tornDown)
         return;
     m_tornDown = true;

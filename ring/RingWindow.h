@@ -47,7 +47,7 @@ public:
     RingWindow(const Settings& settings, RingServices& services, QWidget* parent = nullptr);
     ~RingWindow() override;
 
-    // The load handler: fits the window to the work area, loads the items, shows the tray
+    // Made ready at start: fits the window to the work area, loads the items, shows the tray
     // icon, builds the cursor and message regions, registers the hot key, starts the window
     // watch and installs the desktop hook, and stays hidden. When the first run is cancelled
     // the window unloads itself.
@@ -99,7 +99,8 @@ public:
     void WheelMove(bool down) override;
     void DblClick() override;
 
-    // Unloads the window: the query-unload teardown, then the window goes.
+    // Unloads the window: the tray icon, the hot key, the watch and the desktop hook go, then
+    // the window itself (from the event loop).
     void Unload();
 
     // The state the window shares with its animations and its input handlers.
@@ -159,7 +160,8 @@ private:
     void RunRemembered(bool folder);
     void InstallDeskHook();
     void ReleaseMemory();
-    void QueryUnload();
+    // Lets go of everything Load took; once.
+    void TearDown();
 
     Settings m_settings;
     RingServices& m_services;

@@ -1,4 +1,4 @@
-// The ring window's load handler, first-run dialogue, options re-apply and teardown, with the
+// The ring window's start (Load), first-run dialogue, options re-apply and teardown, with the
 // services it calls (editors, options, hot key, window watch, tray) recorded.
 #include "FakeRingServices.h"
 #include "TestSupport.h"
