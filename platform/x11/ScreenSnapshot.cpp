@@ -6,6 +6,7 @@
 #include <cstring>
 #include <xcb/xcb.h>
 
+namespace platform {
 namespace {
 
 xcb_connection_t* Connection() {
@@ -53,8 +54,8 @@ void ScreenSnapshot::Read(const std::vector<QRect>& rects, QImage& into) {
         const QRect r = rect & bounds;
         if (!r.isEmpty())
             asked.emplace_back(r, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_pixmap,
-                                                int16_t(r.x()), int16_t(r.y()),
-                                                uint16_t(r.width()), uint16_t(r.height()), ~0u));
+                                                int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
+                                                uint16_t(r.height()), ~0u));
     }
     for (const auto& [r, cookie] : asked) {
         xcb_get_image_reply_t* reply = xcb_get_image_reply(c, cookie, nullptr);
@@ -83,3 +84,5 @@ void ScreenSnapshot::Release() {
     }
     m_pixmap = 0;
 }
+
+} // namespace platform

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace platform {
+
 // A picture of part of the screen kept on the X server: taking it copies the pixels into a
 // pixmap there (nothing travels to the program), and the program reads back only the
 // rectangles it paints over. Without an X connection nothing is taken.
@@ -29,3 +31,5 @@ private:
     quint32 m_pixmap = 0;
     QRect m_area;
 };
+
+} // namespace platform

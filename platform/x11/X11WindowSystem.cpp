@@ -1,6 +1,7 @@
-#include "platform/x11/RingWindowX11.h"
+#include "platform/x11/X11WindowSystem.h"
 
 #include "platform/core/Log.h"
+#include "platform/x11/CompositorWatch.h"
 #include "platform/x11/DeskHook.h"
 
 #include <QAbstractNativeEventFilter>
@@ -14,14 +15,14 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <cstring>
 #include <vector>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
-namespace RingWindowX11 {
+namespace platform {
 namespace {
 
 xcb_connection_t* Connection() {
@@ -102,6 +103,7 @@ UserTimeFilter* g_filter = nullptr;
 struct SentShape {
     xcb_window_t window = XCB_WINDOW_NONE;
     QRegion region;
+    bool translucent = false; // the window shows its pixels' alpha: only its input is shaped
 };
 SentShape g_sent;
 
@@ -123,44 +125,42 @@ void FreeReply(void* reply) {
 
 } // namespace
 
-void Prepare(QWidget* window) {
-    // A managed window (no override-redirect), so the window manager can activate it and
-    // give it the keyboard; Tool keeps it out of the task bar where the manager honours that.
-    window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::NoDropShadowWindowHint);
-    window->setAttribute(Qt::WA_NoSystemBackground);
-    window->setAttribute(Qt::WA_OpaquePaintEvent);
-    window->setAttribute(Qt::WA_ShowWithoutActivating);
+void X11WindowSystem::prepare(QWidget& widget) {
+    QWidget* window = &widget;
     window->winId(); // the native window exists from here on
     // A new window may reuse the number of one gone: its shape is set for sure.
     g_sent = {};
-    SetShape(window, QRegion());
+    setShape(widget, QRegion());
     xcb_connection_t* c = Connection();
     if (!c)
         return;
     // Qt keeps atoms it does not manage itself when it maps the window.
     SetNetWmState(c, xcb_window_t(window->winId()));
     if (!g_filter) {
-        g_filter = new UserTimeFilter(Atom(c, platform::kHotKeyAtomName));
+        g_filter = new UserTimeFilter(Atom(c, kHotKeyAtomName));
         qApp->installNativeEventFilter(g_filter);
     }
+    if (!m_compositor)
+        m_compositor = new CompositorWatch(qApp);
     xcb_flush(c);
 }
 
-void PrepareShow(QWidget* window) {
+void X11WindowSystem::prepareShow(QWidget& widget) {
+    QWidget* window = &widget;
     xcb_connection_t* c = Connection();
     if (!c || !window->internalWinId())
         return;
     SetNetWmState(c, xcb_window_t(window->internalWinId()));
 }
 
-QRect WorkArea(const QWidget* window) {
+QRect X11WindowSystem::workArea(const QWidget& widget) {
+    const QWidget* window = &widget;
     QScreen* screen =
         window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
 
-QImage GrabScreenXcb(const QRect& area) {
+QImage X11WindowSystem::GrabScreenXcb(const QRect& area) {
     xcb_connection_t* c = Connection();
     if (!c || area.isEmpty())
         return {};
@@ -183,7 +183,7 @@ QImage GrabScreenXcb(const QRect& area) {
                   QImage::Format_RGB32, FreeReply, reply);
 }
 
-QImage GrabScreenQt(const QRect& area) {
+QImage X11WindowSystem::GrabScreenQt(const QRect& area) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || area.isEmpty())
         return {};
@@ -196,7 +196,7 @@ QImage GrabScreenQt(const QRect& area) {
                                                   : image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage GrabScreen(const QRect& area) {
+QImage X11WindowSystem::grabScreen(const QRect& area) {
     QImage image = GrabScreenXcb(area);
     if (image.isNull())
         image = GrabScreenQt(area);
@@ -208,7 +208,8 @@ QImage GrabScreen(const QRect& area) {
     return image;
 }
 
-void SetShape(QWidget* window, const QRegion& shape) {
+void X11WindowSystem::setShape(QWidget& widget, const QRegion& shape) {
+    QWidget* window = &widget;
     xcb_connection_t* c = Connection();
     if (!c || !window->internalWinId())
         return;
@@ -219,19 +220,61 @@ void SetShape(QWidget* window, const QRegion& shape) {
     const QRegion visible = shape & QRect(QPoint(0, 0), window->size());
     if (win == g_sent.window && visible == g_sent.region)
         return;
-    g_sent = {win, visible};
+    const bool translucent = win == g_sent.window && g_sent.translucent;
+    g_sent = {win, visible, translucent};
     std::vector<xcb_rectangle_t> rects;
     rects.reserve(size_t(visible.rectCount()));
     for (const QRect& r : visible)
         rects.push_back(
             {int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
     // QRegion keeps its rectangles in y-x bands, which the server then takes without sorting.
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
-                         win, 0, 0, uint32_t(rects.size()), rects.data());
+    // A translucent window shows what it paints: only where it takes clicks is set, and the
+    // compositing manager never sees a new shape.
+    xcb_shape_rectangles(
+        c, XCB_SHAPE_SO_SET, translucent ? XCB_SHAPE_SK_INPUT : XCB_SHAPE_SK_BOUNDING,
+        XCB_CLIP_ORDERING_YX_BANDED, win, 0, 0, uint32_t(rects.size()), rects.data());
     xcb_flush(c);
 }
 
-void WarpPointer(QPoint screenPos) {
+bool X11WindowSystem::composited() {
+    return m_compositor && m_compositor->composited();
+}
+
+bool X11WindowSystem::setTranslucent(QWidget& window, bool translucent) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window.internalWinId())
+        return false;
+    const xcb_window_t win = xcb_window_t(window.internalWinId());
+    if (translucent) {
+        auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, win), nullptr);
+        translucent = geometry && geometry->depth == 32;
+        free(geometry);
+    }
+    if (g_sent.window == win && g_sent.translucent == translucent)
+        return translucent;
+    // Whatever the other kind held goes: unset, the input shape follows the bounding one, and
+    // an unset bounding shape is the whole window.
+    const QRegion region = g_sent.window == win ? g_sent.region : QRegion();
+    xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, win, 0, 0, XCB_NONE);
+    xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, win, 0, 0, XCB_NONE);
+    g_sent = {win, QRegion(QRect(QPoint(0, 0), window.size())), translucent};
+    setShape(window, region);
+    return translucent;
+}
+
+bool X11WindowSystem::keepSnapshot(const QRect& area) {
+    return m_snapshot.Take(area);
+}
+
+void X11WindowSystem::readSnapshot(const std::vector<QRect>& rects, QImage& into) {
+    m_snapshot.Read(rects, into);
+}
+
+void X11WindowSystem::releaseSnapshot() {
+    m_snapshot.Release();
+}
+
+void X11WindowSystem::warpPointer(QPoint screenPos) {
     QCursor::setPos(screenPos);
 }
 
@@ -271,7 +314,8 @@ bool Viewable(xcb_connection_t* c, xcb_window_t win) {
 
 } // namespace
 
-void Activate(QWidget* window) {
+void X11WindowSystem::activate(QWidget& widget) {
+    QWidget* window = &widget;
     window->raise();
     xcb_connection_t* c = Connection();
     if (!c) {
@@ -286,7 +330,8 @@ void Activate(QWidget* window) {
     RequestActivation(c, win, LastUserTime());
 }
 
-bool WaitForFocus(QWidget* window, int timeoutMs) {
+bool X11WindowSystem::waitForFocus(QWidget& widget, int timeoutMs) {
+    QWidget* window = &widget;
     xcb_connection_t* c = Connection();
     if (!c || !window->internalWinId())
         return false;
@@ -307,7 +352,7 @@ bool WaitForFocus(QWidget* window, int timeoutMs) {
     }
 }
 
-bool HasInputFocus(const QWidget* window) {
+bool X11WindowSystem::HasInputFocus(const QWidget* window) {
     xcb_connection_t* c = Connection();
     if (!c || !window || !window->internalWinId())
         return false;
@@ -318,12 +363,12 @@ bool HasInputFocus(const QWidget* window) {
     return focused;
 }
 
-quint32 LastUserTime() {
+quint32 X11WindowSystem::LastUserTime() {
     return g_filter ? g_filter->time : 0;
 }
 
-void ReleaseBackingStore(QWidget* window) {
-    QBackingStore* store = window->backingStore();
+void X11WindowSystem::releaseBackingStore(QWidget& widget) {
+    QBackingStore* store = widget.backingStore();
     if (!store)
         return;
     // The surface stays (making it again costs the next show several milliseconds: a shared
@@ -335,8 +380,8 @@ void ReleaseBackingStore(QWidget* window) {
         const QImage* image = static_cast<const QImage*>(device);
         const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
         const auto begin = (uintptr_t(image->constBits()) + page - 1) & ~(page - 1);
-        const auto end = (uintptr_t(image->constBits()) + uintptr_t(image->sizeInBytes())) &
-                         ~(page - 1);
+        const auto end =
+            (uintptr_t(image->constBits()) + uintptr_t(image->sizeInBytes())) & ~(page - 1);
         if (end <= begin || madvise(reinterpret_cast<void*>(begin), end - begin, MADV_REMOVE) == 0)
             return;
     }
@@ -344,9 +389,9 @@ void ReleaseBackingStore(QWidget* window) {
         store->resize(QSize(1, 1));
 }
 
-void Sync() {
+void X11WindowSystem::Sync() {
     if (xcb_connection_t* c = Connection())
         free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
-} // namespace RingWindowX11
+} // namespace platform
