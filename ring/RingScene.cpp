@@ -147,12 +147,13 @@ void RingScene::PaintFrame(const Group& group, const int* cursorR, const QString
                            bool erase) {
     const MessageFrame frame = text ? FrameFor(group, *text) : MessageFrame();
     CollectFrameRects(group, cursorR, text ? &frame : nullptr);
-    const QRegion before = Painted();
+    const bool sameBuffer = SameBuffer();
     m_dirty.Clear();
     for (const QRect& r : m_frameRects)
         m_dirty.Add(r);
     m_painted = m_dirty.Compose();
-    m_changed = before.isEmpty() ? m_painted : m_painted | before;
+    // A new buffer starts with nothing on the screen from it.
+    m_changed = sameBuffer ? m_changed | m_painted : m_painted;
     // Only where this frame paints: whatever the buffer keeps elsewhere lies outside the shape,
     // or, translucent, is never shown.
     if (erase) {
@@ -175,12 +176,20 @@ void RingScene::PaintFrame(const Group& group, const int* cursorR, const QString
     m_paintedSize = m_back.size();
 }
 
+bool RingScene::SameBuffer() const {
+    return (m_back.cacheKey() >> 32) == m_paintedBuffer && m_back.size() == m_paintedSize;
+}
+
 QRegion RingScene::Painted() const {
-    const bool same =
-        (m_back.cacheKey() >> 32) == m_paintedBuffer && m_back.size() == m_paintedSize;
-    return same ? m_painted : QRegion();
+    return SameBuffer() ? m_painted : QRegion();
 }
 
 QRegion RingScene::Changed() const {
-    return Painted().isEmpty() ? QRegion() : m_changed;
+    return SameBuffer() ? m_changed : QRegion();
+}
+
+QRegion RingScene::TakeChanged() {
+    const QRegion changed = Changed();
+    m_changed = m_painted;
+    return changed;
 }

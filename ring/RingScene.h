@@ -87,15 +87,20 @@ public:
     // Where the last frame painted into the present buffer: every pixel of its shape lies
     // inside, so it is all the screen needs of the frame. Empty for a new buffer.
     QRegion Painted() const;
-    // Where the screen changes with the last frame: what it painted and what the frame before
-    // it painted in the same buffer. A translucent window shows every pixel, so what the frame
-    // before left must go.
+    // Where the screen changes when it shows the last frame: what that frame painted, and what
+    // the frames painted since the screen last took a frame (TakeChanged) painted in the same
+    // buffer. A translucent window shows every pixel it holds, so what they left must go.
     QRegion Changed() const;
+    // Changed, for the screen that now takes the last frame; from here on only that frame's
+    // pixels are on it.
+    QRegion TakeChanged();
 
 private:
     void AddGroup(const Group& group);
     void CollectFrameRects(const Group& group, const int* cursorR, const MessageFrame* frame);
     void ReadSnapshot(const QRegion& needed);
+    // The buffer is the one the last frame painted in.
+    bool SameBuffer() const;
 
     QImage m_back;
     QImage m_picDsk;

@@ -590,7 +590,7 @@ void RingWindow::Refresh() {
     // server copies only what the shape lets through, and every further rectangle would cost
     // it a pass over the shape's thousands.
     // A translucent window shows all it holds: what the frame before painted goes too.
-    const QRegion painted = m_scene.Translucent() ? m_scene.Changed() : m_scene.Painted();
+    const QRegion painted = m_scene.Translucent() ? m_scene.TakeChanged() : m_scene.Painted();
     if (m_state.boolHide || !isVisible() || painted.isEmpty())
         return;
     repaint(painted.boundingRect());

@@ -96,17 +96,28 @@ private:
     }
 
     void CheckComposited(const QImage& expected, bool full) {
-        // The window shows only what the last frame painted; Qt clears the rest of what
-        // changed to transparent.
-        QImage screen = desk.copy();
+        // The window keeps what it was given: each refresh clears the rectangle around what
+        // changed to transparent and draws what the last frame painted there, as the ring
+        // window does with Qt's translucent surface. The compositing manager shows it over the
+        // desktop; everywhere a frame ever painted is compared.
+        if (m_window.size() != desk.size()) {
+            m_window = QImage(desk.size(), QImage::Format_ARGB32_Premultiplied);
+            m_window.fill(Qt::transparent);
+        }
+        const QRect refreshed = m_scene.TakeChanged().boundingRect();
         {
-            QPainter p(&screen);
-            for (const QRect& r : m_scene.Painted())
+            QPainter p(&m_window);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(refreshed, Qt::transparent);
+            for (const QRect& r : m_scene.Painted() & refreshed)
                 p.drawImage(r.topLeft(), m_scene.BackBuffer(), r);
         }
-        for (const QRect& changed : m_scene.Changed() & screen.rect())
-            for (int y = changed.top(); y <= changed.bottom(); ++y)
-                for (int x = changed.left(); x <= changed.right(); ++x, ++pixels) {
+        m_everPainted += m_scene.Painted();
+        QImage screen = desk.copy();
+        QPainter(&screen).drawImage(0, 0, m_window);
+        for (const QRect& seen : m_everPainted& screen.rect())
+            for (int y = seen.top(); y <= seen.bottom(); ++y)
+                for (int x = seen.left(); x <= seen.right(); ++x, ++pixels) {
                     const QRgb a = screen.pixel(x, y), b = expected.pixel(x, y);
                     const int d =
                         std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
@@ -125,6 +136,8 @@ private:
                 }
     }
 
+    QImage m_window;
+    QRegion m_everPainted;
     RingState& m_state;
     RingScene& m_scene;
     QRegion m_shape;
