@@ -109,8 +109,8 @@ bool OutsidePress::Outside() {
     // Clicks land where both the bounding shape and the input shape let them: a translucent
     // window on a composited desktop sets only the second, a shaped one only the first.
     auto contains = [&](xcb_shape_kind_t kind) {
-        xcb_shape_get_rectangles_reply_t* shape = xcb_shape_get_rectangles_reply(
-            m_c, xcb_shape_get_rectangles(m_c, win, kind), nullptr);
+        xcb_shape_get_rectangles_reply_t* shape =
+            xcb_shape_get_rectangles_reply(m_c, xcb_shape_get_rectangles(m_c, win, kind), nullptr);
         if (!shape)
             return true;
         const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(shape);
