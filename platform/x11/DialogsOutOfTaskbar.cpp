@@ -4,28 +4,20 @@
 #include <QDialog>
 #include <QEvent>
 
-#include <xcb/xcb.h>
+#include "platform/x11/XConnection.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace platform {
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return atom;
-}
-
 // Adds the two states to what the withdrawn window holds; Qt merges its own atoms into the
 // property when it maps the window.
-void MarkSkipTaskbar(xcb_connection_t* c, xcb_window_t win) {
-    static const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
-    static const xcb_atom_t wanted[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                        Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+void MarkSkipTaskbar(const XConnection& x, xcb_window_t win) {
+    xcb_connection_t* c = x.connection();
+    const xcb_atom_t state = x.ewmh()._NET_WM_STATE;
+    const xcb_atom_t wanted[] = {x.ewmh()._NET_WM_STATE_SKIP_TASKBAR,
+                                 x.ewmh()._NET_WM_STATE_SKIP_PAGER};
     QList<xcb_atom_t> atoms;
     xcb_get_property_reply_t* r = xcb_get_property_reply(
         c, xcb_get_property(c, 0, win, state, XCB_ATOM_ATOM, 0, 64), nullptr);
@@ -43,29 +35,26 @@ void MarkSkipTaskbar(xcb_connection_t* c, xcb_window_t win) {
 
 class DialogShowFilter : public QObject {
 public:
-    DialogShowFilter(QObject* parent, xcb_connection_t* c) : QObject(parent), m_connection(c) {}
+    using QObject::QObject;
 
     // The show event comes before the window is mapped.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* dialog = qobject_cast<QDialog*>(watched);
-            if (dialog && dialog->isWindow() && dialog->internalWinId())
-                MarkSkipTaskbar(m_connection, xcb_window_t(dialog->internalWinId()));
+            const XConnection* x = XConnection::app();
+            if (x && dialog && dialog->isWindow() && dialog->internalWinId())
+                MarkSkipTaskbar(*x, xcb_window_t(dialog->internalWinId()));
         }
         return false;
     }
-
-private:
-    xcb_connection_t* m_connection;
 };
 
 } // namespace
 
 void KeepDialogsOutOfTaskbar(QApplication& app) {
-    auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    if (!XConnection::app())
         return; // no X server (offscreen tests): there is no task bar either
-    app.installEventFilter(new DialogShowFilter(&app, x11->connection()));
+    app.installEventFilter(new DialogShowFilter(&app));
 }
 
 } // namespace platform
