@@ -92,10 +92,9 @@ bool RegisterStartup() {
                MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    const QString question =
-        QStringLiteral("以下のパス:\n") + folder +
-        QStringLiteral("\nにショートカットを作成し、Windows起動時に実行するよう"
-                       "にします。\nよろしいですか？");
+    const QString question = QStringLiteral("以下のパス:\n") + folder +
+                             QStringLiteral("\nにショートカットを作成し、ログイン時に実行するよう"
+                                            "にします。\nよろしいですか？");
     if (MsgBox(question, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
         return false;
 

@@ -93,12 +93,6 @@ void RingWindow::applySettings(const Settings& settings) {
     m_scene.SetCentre(QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY));
 }
 
-QString FirstRunMessage() {
-    return QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。"
-                          "\r\n設定方法が分からない場合、doc\\index.htmlファイルを見てください。"
-                          "\r\n\r\nOKの場合設定ウインドウを開き、キャンセルの場合終了します。");
-}
-
 // ---- load and unload ----
 
 void RingWindow::Load() {

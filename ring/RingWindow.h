@@ -24,9 +24,6 @@ class QMenu;
 class QTimer;
 class StatusIcon;
 
-// The first-run message, word for word.
-QString FirstRunMessage();
-
 // The ring window: borderless, topmost, as large as the work area, outside the task bar, its
 // shape only the ring's icons, the cursor and the caption message. Hidden between uses, with
 // an empty shape and without its snapshot and buffers. The animations run on it through
