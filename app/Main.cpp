@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -130,7 +131,16 @@ int Main(int argc, char** argv) {
         WaylandSession::PreferXcb();
     // The default message font is a Windows family name; give it its substitute first.
     platform::LoadFontAliases();
-    QApplication app(argc, argv);
+    // One WM_CLASS, ("Kurolo", "Kurolo"), however the program was started: the "kurolo"
+    // command hands on the name the user typed, which X would take as the instance name.
+    static char nameOption[] = "-name";
+    static char programName[] = "Kurolo";
+    std::vector<char*> qtArgv(argv, argv + argc);
+    qtArgv.insert(qtArgv.begin() + (argc > 0 ? 1 : 0), {nameOption, programName});
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtArgv.size()) - 1;
+    QCoreApplication::setApplicationName(QString::fromLatin1(programName));
+    QApplication app(qtArgc, qtArgv.data());
     app.setQuitOnLastWindowClosed(false); // the ring window stays hidden between uses
     app.setDesktopFileName(QStringLiteral("kurolo"));
     platform::KeepDialogsOutOfTaskbar(app);
