@@ -94,6 +94,8 @@ StartUpResult StartUp(const QSize& screenPixels) {
     EnableFontSmoothing();
 
     result.mainWindow = new RingWindow(settings, ProgramRingServices());
+    // Dialogs stay with the ring, the one window of the program the desktop can find.
+    platform::SetDialogOwner(result.mainWindow);
     result.mainWindow->Load();
     // The window may have unloaded itself (first run cancelled, hot key refused).
     if (settings.message.showMessage && result.mainWindow)

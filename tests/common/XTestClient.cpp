@@ -209,7 +209,7 @@ QByteArray XTestClient::property(xcb_window_t window, const char* name) {
     QByteArray value;
     if (r)
         value = QByteArray(static_cast<const char*>(xcb_get_property_value(r)),
-                           xcb_get_property_value_length(r) * (r->format / 8));
+                           xcb_get_property_value_length(r)); // in bytes
     free(r);
     return value;
 }
