@@ -234,8 +234,16 @@ bool RingWindow::NoDialogOpen() const {
 }
 
 void RingWindow::HotKeyProc(bool& MouseMove) {
-    if (!NoDialogOpen())
+    if (!NoDialogOpen()) {
+        // The dialog has no task bar entry: a summons is how the user finds it again,
+        // minimised or under other windows.
+        if (QWidget* dialog = m_unloaded ? nullptr : QApplication::activeModalWidget()) {
+            if (dialog->isMinimized())
+                dialog->showNormal();
+            RingWindowX11::Activate(dialog);
+        }
         return;
+    }
     // A summons while the ring leaves (the second click of a desktop double-click whose first
     // click hid it) shows it again once it has left.
     if (m_hiding) {
