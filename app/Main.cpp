@@ -1,8 +1,8 @@
 #include "app/Main.h"
 
 #include "app/CommandLine.h"
+#include "app/ProgramRingServices.h"
 #include "app/QtTranslations.h"
-#include "app/RingDialogs.h"
 #include "app/WaylandSession.h"
 #include "platform/core/Log.h"
 #include "platform/core/MemoryTrim.h"
@@ -34,15 +34,13 @@ void EnableFontSmoothing() {
     QGuiApplication::setFont(font);
 }
 
-// What a summons from the command line hands the window procedure: a hot-key message whose
-// lParam is not 0, as a key press gives, so the pointer centring treats it as the keyboard's.
-constexpr qint64 kCommandLineParam = 1;
 const QByteArray kShowRequest = QByteArrayLiteral("show");
 
+// A summons from the command line counts as the hot key's, so the pointer centring treats it
+// as the keyboard's.
 void SummonAsHotKey(RingWindow* window) {
     if (window && !window->Unloaded())
-        RingHotKey::WindowProc(*window, RingHotKey::WM_HOTKEY, RingHotKey::HotKeyIdentifier(),
-                               kCommandLineParam);
+        RingHotKey::Summon(*window, RingHotKey::Summons::KeyPress);
 }
 
 QStringList Arguments(int argc, char** argv) {
@@ -93,12 +91,14 @@ StartUpResult StartUp(const QSize& screenPixels) {
     const Settings settings = LoadSettings(screenPixels);
     EnableFontSmoothing();
 
-    result.mainWindow = new RingWindow(settings, ProgramRingServices());
+    // As long as the process: every ring window of it may use them to its end.
+    static ProgramRingServices services;
+    result.mainWindow = new RingWindow(settings, services);
     // Dialogs stay with the ring, the one window of the program the desktop can find.
     platform::SetDialogOwner(result.mainWindow);
     result.mainWindow->Load();
-    // The window may have unloaded itself (first run cancelled, hot key refused).
-    if (settings.message.showMessage && result.mainWindow)
+    // An unloaded window (first run cancelled) goes only once the event loop runs.
+    if (settings.message.showMessage)
         result.mainWindow->InitMsg(settings.message);
     return result;
 }
@@ -149,8 +149,6 @@ int Main(int argc, char** argv) {
     LoadQtTranslations();
 
     StartUpResult started = StartUp(PrimaryScreenSize());
-    if (!started.mainWindow)
-        return 0;
     const QPointer<RingWindow> window = started.mainWindow;
     // The idle launcher lets go of its file pages only while nothing of it is on the screen.
     platform::SetFilePagesCondition([window] {

@@ -1,7 +1,7 @@
 // The options command of the ring window under a real X server (run it through
 // tests/x11/xsession.sh): from the command to the dialog on screen, and from OK to the ring
 // re-applied (hot key, desktop hook, relayout of 100 groups of 50 items, pictures).
-#include "app/RingDialogs.h"
+#include "app/ProgramRingServices.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/x11/RingWindowX11.h"
 #include "ring/RingWindow.h"
@@ -74,7 +74,8 @@ void BM_OptionsOpenAndReapply(benchmark::State& state) {
     settings.keys.HotKeyCode = 32;
     settings.keys.HotKeyShift = 1;
 
-    RingWindow ring(settings, ProgramRingServices());
+    ProgramRingServices services;
+    RingWindow ring(settings, services);
     ring.Load();
     PaintProbe probe;
     qApp->installEventFilter(&probe);

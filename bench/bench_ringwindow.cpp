@@ -5,6 +5,7 @@
 #include "BenchCpu.h"
 #include "BenchItemFile.h"
 #include "BenchMemory.h"
+#include "app/ProgramRingServices.h"
 #include "platform/core/MemoryTrim.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/x11/RingWindowX11.h"
@@ -59,10 +60,16 @@ private:
     Settings m_settings;
 };
 
+// The services the program runs the ring with.
+RingServices& ProgramServices() {
+    static ProgramRingServices services;
+    return services;
+}
+
 // Notes when the first frame of a show has reached the server with the window mapped.
 class ProbedRing : public RingWindow {
 public:
-    explicit ProbedRing(const Settings& settings) : RingWindow(settings) {}
+    explicit ProbedRing(const Settings& settings) : RingWindow(settings, ProgramServices()) {}
     void Refresh() override {
         const qint64 before = m_timer.nsecsElapsed();
         RingWindow::Refresh();
@@ -130,23 +137,19 @@ void BM_SnapshotQScreenGrab(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotQScreenGrab)->Unit(benchmark::kMillisecond);
 
-void BM_HotKeyProcToFirstFrame(benchmark::State& state) {
+void BM_SummonToFirstFrame(benchmark::State& state) {
     Setup setup;
     ProbedRing ring(setup.settings());
     ring.Load();
     for (auto _ : state) {
         ring.Start();
-        bool mouseMove = false;
-        ring.HotKeyProc(mouseMove);
+        ring.Summon(false);
         state.SetIterationTime(double(ring.FirstFrameNs()) / 1e9);
         ring.HideCommand();
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_HotKeyProcToFirstFrame)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
+BENCHMARK(BM_SummonToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // One show at the default pace (RoteTime 500, Smooth 35) from the hot key to the ring at rest:
 // the program's CPU, the X server's CPU (the Xvfb of the session), the time from the first
@@ -171,8 +174,7 @@ void BM_PacedShow(benchmark::State& state) {
         RingWindowX11::Sync();
         const qint64 cpu0 = OwnCpuNs(), server0 = ProcessCpuNs(server);
         ring.StartCounting();
-        bool mouseMove = false;
-        ring.HotKeyProc(mouseMove);
+        ring.Summon(false);
         RingWindowX11::Sync();
         const qint64 end = ring.ElapsedNs();
         // What the window manager does about the last frames reaches the server a little later.
@@ -211,13 +213,12 @@ BENCHMARK(BM_PacedShow)
 // touches mapped again before each.
 void BM_ReleaseFilePagesAfterShow(benchmark::State& state) {
     Setup setup;
-    RingWindow ring(setup.settings());
+    RingWindow ring(setup.settings(), ProgramServices());
     ring.Load();
     QCoreApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
-        bool mouseMove = false;
-        ring.HotKeyProc(mouseMove);
+        ring.Summon(false);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         platform::ReleaseFilePages();
@@ -241,14 +242,13 @@ void SettleIdle() {
 void BM_HiddenResidentMemory(benchmark::State& state) {
     Setup setup;
     for (auto _ : state) {
-        auto ring = std::make_unique<RingWindow>(setup.settings());
+        auto ring = std::make_unique<RingWindow>(setup.settings(), ProgramServices());
         ring->Load();
         SettleIdle();
         const ResidentMemory start = ResidentMemoryOf();
         ResidentMemory first;
         for (int i = 0; i < 100; ++i) {
-            bool mouseMove = false;
-            ring->HotKeyProc(mouseMove);
+            ring->Summon(false);
             ring->HideCommand();
             QCoreApplication::processEvents();
             if (i == 0) {

@@ -27,6 +27,7 @@ QString BrokenItemFileMessage(const QString& path, const LoadResult& why, const 
 }
 
 bool FirstRunDialogue(GroupList& groups, const LoadResult& why, const RingSettings& ring,
+                      const std::function<GroupList()>& firstGroups,
                       const std::function<void(GroupList& groups)>& openEditor, QWidget* parent) {
     const QString path = ItemFilePath();
     std::optional<BrokenItemFile> broken;
@@ -47,9 +48,14 @@ bool FirstRunDialogue(GroupList& groups, const LoadResult& why, const RingSettin
         return false;
     }
     groups.clear();
-    auto first = std::make_shared<Group>();
-    first->SetCaption(QStringLiteral("New Group0"));
-    groups.append(first);
+    // A new user starts from the applications; a broken file's owner from a clean sheet.
+    if (!broken && firstGroups)
+        groups = firstGroups();
+    if (groups.isEmpty()) {
+        auto first = std::make_shared<Group>();
+        first->SetCaption(QStringLiteral("New Group0"));
+        groups.append(first);
+    }
     openEditor(groups);
     if (broken)
         broken->PutBackUnlessReplaced();

@@ -9,8 +9,8 @@
 class RingAnimationHost;
 class RingScene;
 
-// The ring window's state that the animations read and change (module-level variables of
-// the window).
+// The ring window's state that the animations and the input handlers read and change, held by
+// the window.
 struct RingState {
     GroupList Groups;
     qint16 CurrentGroup = 0;

@@ -49,6 +49,16 @@ void RingScene::AddGroup(const Group& group) {
             m_composer.Add(*item->Region());
 }
 
+bool RingScene::OnScreen(const Group& group, QSize window) {
+    const QRect screen(QPoint(0, 0), window);
+    for (int i = 0; i < group.ItemNum(); ++i)
+        if (const ShortcutItemPtr item = group.Item(i); item && item->Region())
+            if (const QRegion& r = *item->Region();
+                r.boundingRect().intersects(screen) && r.intersects(screen))
+                return true;
+    return false;
+}
+
 QRegion RingScene::GroupShape(const Group& group) {
     m_composer.Clear();
     AddGroup(group);

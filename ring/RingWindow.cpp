@@ -1,6 +1,7 @@
 #include "ring/RingWindow.h"
 
 #include "launch/Launcher.h"
+#include "launch/ShortcutExport.h"
 #include "model/ItemFile.h"
 #include "model/RingGeometry.h"
 #include "platform/core/Log.h"
@@ -14,14 +15,15 @@
 #include "ring/RingMenus.h"
 #include "ring/RingPlacement.h"
 #include "ring/RingServices.h"
-#include "ring/RingWindowInput.h"
 #include "settings/SettingsFolder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -40,6 +42,12 @@ constexpr int kFocusWait = 1000;
 // Longer than the toolkit waits before it counts a window's focus as gone.
 constexpr int kFocusHandOver = 600;
 
+// A menu text shows '&' as a mnemonic mark; the caption of an item is shown as it is.
+QString MenuText(const QString& text) {
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 // The refused hot key at start: keyName is its display text ("" when it has none).
 QString RefusedHotKeyText(const QString& keyName) {
     const QString key = keyName.isEmpty() ? QString() : QStringLiteral("（%1）").arg(keyName);
@@ -50,9 +58,9 @@ QString RefusedHotKeyText(const QString& keyName) {
 
 } // namespace
 
-RingWindow::RingWindow(const Settings& settings, const RingServices& services, QWidget* parent)
+RingWindow::RingWindow(const Settings& settings, RingServices& services, QWidget* parent)
     : QWidget(parent), m_settings(settings), m_services(services),
-      m_animations(m_state, m_scene, *this, m_settings) {
+      m_animations(m_state, m_scene, *this, m_settings), m_input(m_state, *this, m_settings) {
     m_scene.SetCentre(QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY));
     setWindowTitle(QStringLiteral("Kurolo"));
     platform::MapLargeBlocks();
@@ -70,7 +78,6 @@ RingWindow::RingWindow(const Settings& settings, const RingServices& services, Q
             PopupTrayMenuNow();
         }
     });
-    m_input = new RingWindowInput(*this);
 }
 
 RingWindow::~RingWindow() {
@@ -109,7 +116,7 @@ void RingWindow::Load() {
         Unload();
         return;
     }
-    m_services.createTrayIcon(*this);
+    m_tray = m_services.createTrayIcon(*this);
     m_trayIcon = true;
     LoadPictures();
     // No key code means no hot key.
@@ -122,23 +129,21 @@ void RingWindow::Load() {
         if (!m_hotKey->granted()) {
             const QString text = RefusedHotKeyText(
                 m_services.hotKeyName(m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode));
-            // Where the build has the options dialog, the box offers it on the keyboard page,
-            // once start-up has handed the window everything the dialog shows.
-            if (!m_services.openKeyboardOptions)
-                MsgBox(text, platform::MB_OK);
-            else if (MsgBox(text + QStringLiteral(
-                                       "\r\n\r\n今すぐオプションの「キーボード」を開きますか？"),
-                            platform::MB_YESNO) == platform::IDYES)
+            // The box offers the options dialog on its keyboard page, opened once start-up has
+            // handed the window everything the dialog shows.
+            if (MsgBox(text +
+                           QStringLiteral("\r\n\r\n今すぐオプションの「キーボード」を開きますか？"),
+                       platform::MB_YESNO) == platform::IDYES)
                 QTimer::singleShot(0, this, [this] {
                     if (!m_unloaded)
                         KeyboardOptionCommand();
                 });
         }
     }
-    // Hidden, with the window procedure in front of the window's own event handling.
+    // Hidden, with the watch that brings the hot key, the wheel and the rest to the ring.
     m_state.boolHide = true;
-    m_services.subclassWindow(*this);
-    m_subclassed = true;
+    m_services.watchWindow(*this);
+    m_watched = true;
     if (m_settings.behaviour.desktopDoubleClick)
         InstallDeskHook();
     platform::TrimWorkingSet();
@@ -160,7 +165,7 @@ bool RingWindow::RunFirstRun(const LoadResult& why) {
     ReleaseGroups();
     m_state.CurrentGroup = 0;
     const bool loaded = FirstRunDialogue(
-        m_state.Groups, why, m_settings.ring,
+        m_state.Groups, why, m_settings.ring, [this] { return m_services.firstRunGroups(); },
         [this](GroupList&) { m_services.openGroupEditor(m_state.Groups, m_state.CurrentGroup); },
         nullptr);
     if (!loaded)
@@ -216,12 +221,12 @@ void RingWindow::QueryUnload() {
     m_state.windowRegion = QRegion();
     m_state.cursorRegion = QRegion();
     if (m_trayIcon)
-        m_services.releaseTrayIcon(*this);
+        m_services.releaseTrayIcon(std::exchange(m_tray, nullptr));
     m_trayIcon = false;
     m_hotKey.reset();
-    if (m_subclassed)
-        m_services.unsubclassWindow(*this);
-    m_subclassed = false;
+    if (m_watched)
+        m_services.unwatchWindow(*this);
+    m_watched = false;
     if (m_settings.behaviour.desktopDoubleClick || m_deskHook)
         platform::UnHookDeskTop();
     m_deskHook = false;
@@ -233,7 +238,7 @@ bool RingWindow::NoDialogOpen() const {
     return !m_unloaded && QApplication::activeModalWidget() == nullptr;
 }
 
-void RingWindow::HotKeyProc(bool& MouseMove) {
+void RingWindow::Summon(bool movePointer) {
     if (!NoDialogOpen()) {
         // The dialog has no task bar entry: a summons is how the user finds it again,
         // minimised or under other windows.
@@ -247,7 +252,7 @@ void RingWindow::HotKeyProc(bool& MouseMove) {
     // A summons while the ring leaves (the second click of a desktop double-click whose first
     // click hid it) shows it again once it has left.
     if (m_hiding) {
-        m_summonedWhileHiding = MouseMove;
+        m_summonedWhileHiding = movePointer;
         return;
     }
     if (!m_state.boolHide) {
@@ -277,7 +282,7 @@ void RingWindow::HotKeyProc(bool& MouseMove) {
     // Only what the frames paint is ever shown, so the buffer need not start as a copy.
     m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size());
     m_state.boolHide = false;
-    if (MouseMove)
+    if (movePointer)
         RingWindowX11::WarpPointer(m_workArea.topLeft() + m_scene.Centre());
     if (m_settings.sounds.playRollUpSound)
         PlaySound(m_settings.sounds.SEUp);
@@ -346,9 +351,9 @@ void RingWindow::WindowHide() {
     setVisible(false);
     ReleaseMemory();
     if (const std::optional<bool> summoned = std::exchange(m_summonedWhileHiding, std::nullopt))
-        QTimer::singleShot(0, this, [this, mouseMove = *summoned]() mutable {
+        QTimer::singleShot(0, this, [this, movePointer = *summoned] {
             if (!m_unloaded)
-                HotKeyProc(mouseMove);
+                Summon(movePointer);
         });
 }
 
@@ -362,8 +367,7 @@ void RingWindow::ReleaseMemory() {
 // ---- commands ----
 
 void RingWindow::ShowCommand() {
-    bool mouseMove = m_settings.behaviour.centreOnPointer;
-    HotKeyProc(mouseMove);
+    Summon(m_settings.behaviour.centreOnPointer);
 }
 
 void RingWindow::HideCommand() {
@@ -425,6 +429,11 @@ void RingWindow::EditItemCommand() {
     ReloadAfterEdit(m_state.boolHide);
 }
 
+void RingWindow::ExportCommand() {
+    launch::ExportShortcuts(
+        m_state.Groups, [this](const QString& prompt) { return m_services.chooseFolder(prompt); });
+}
+
 void RingWindow::ExitCommand() {
     Unload();
 }
@@ -451,13 +460,72 @@ void RingWindow::PopupTrayMenuNow() {
     m_trayMenu->popup(m_trayMenuAt);
 }
 
-// Navigation by wheel and double-click belongs to the ring's input handlers.
-void RingWindow::WheelMove(bool& down) {
-    m_input->Input().WheelMove(down);
+// ---- input ----
+
+void RingWindow::WheelMove(bool down) {
+    m_input.WheelMove(down);
 }
 
 void RingWindow::DblClick() {
-    m_input->Input().DblClick();
+    m_input.DblClick();
+}
+
+bool RingWindow::event(QEvent* event) {
+    const QEvent::Type type = event->type();
+    // The middle button belongs to the window's watch, which sees it first when it is there.
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+        return QWidget::event(event);
+    switch (type) {
+    case QEvent::KeyPress:
+        m_input.KeyPress(static_cast<QKeyEvent*>(event));
+        return true;
+    case QEvent::MouseButtonPress:
+        m_input.MousePress(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseMove:
+        m_input.MouseMoveEvent(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        m_input.MouseRelease(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseButtonDblClick:
+        m_input.MouseDoubleClick(static_cast<QMouseEvent*>(event));
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void RingWindow::SlideItems(qint16 steps) {
+    m_animations.SlideItems(steps);
+}
+
+void RingWindow::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise, bool showNew) {
+    m_animations.ChangeGroup(groupIndex, inward, clockwise, showNew);
+}
+
+void RingWindow::ReturnToFirst() {
+    m_animations.ReturnToFirst();
+}
+
+void RingWindow::SetPopupCaptions(const QString& exeItem, const QString& folderOpen,
+                                  const QString& editItem) {
+    const std::pair<const char*, const QString*> captions[] = {
+        {"mnuExeItem", &exeItem}, {"mnuFolderOpen", &folderOpen}, {"mnuEditItem", &editItem}};
+    for (const auto& [name, text] : captions) {
+        if (QAction* action = MenuItem(QLatin1String(name)))
+            action->setText(MenuText(*text));
+    }
+}
+
+void RingWindow::ShowPopup(QPointF pos) {
+    m_popupMenu->setDefaultAction(MenuItem(QStringLiteral("mnuExeItem")));
+    m_popupMenu->exec(mapToGlobal(pos.toPoint()));
+}
+
+void RingWindow::PlaySound(const QString& file) {
+    m_services.playSound(file);
 }
 
 // ---- the window side of the animations ----

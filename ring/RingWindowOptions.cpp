@@ -10,18 +10,20 @@
 using platform::MsgBox;
 
 void RingWindow::OptionCommand() {
-    RunOptions(m_services.openOptions);
+    RunOptions(false);
 }
 
 void RingWindow::KeyboardOptionCommand() {
-    RunOptions(m_services.openKeyboardOptions);
+    RunOptions(true);
 }
 
-void RingWindow::RunOptions(const std::function<bool(RingWindow&)>& open) {
+void RingWindow::RunOptions(bool keyboardPage) {
     const bool deskTopClick = m_settings.behaviour.desktopDoubleClick;
     setVisible(false);
-    if (open)
-        open(*this);
+    if (keyboardPage)
+        m_services.openKeyboardOptions(*this);
+    else
+        m_services.openOptions(*this);
     if (m_unloaded)
         return;
     // The hot key again: a zero key code is no hot key, nothing to register and nothing to

@@ -110,14 +110,14 @@ bool EnsureFilter(xcb_connection_t* c) {
     return f.messageType != XCB_ATOM_NONE;
 }
 
-void Deliver(quint64 window, qint32 identifier, qint32 lParam) {
+void Deliver(quint64 window, qint32 identifier, qint32 pressedKey) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [window, identifier, lParam] {
+        [window, identifier, pressedKey] {
             for (const Receiver& r : Filter().receivers) {
                 if (r.window == window) {
                     const HotKeyMessageHandler handler = r.handler; // it may remove itself
-                    handler(identifier, lParam);
+                    handler(identifier, pressedKey);
                     return;
                 }
             }
@@ -173,15 +173,12 @@ void Ungrab(xcb_connection_t* c, const Registration& r) {
 
 } // namespace
 
-quint32 GlobalAddAtom(const QString& name) {
+quint32 InternAtom(const QByteArray& name) {
     xcb_connection_t* c = Connection();
-    const QByteArray bytes = name.toUtf8();
-    if (!c || bytes.isEmpty() || bytes.size() > 0xffff)
+    if (!c || name.isEmpty() || name.size() > 0xffff)
         return 0;
-    return InternAtom(c, bytes, false);
+    return InternAtom(c, name, false);
 }
-
-void GlobalDeleteAtom(quint32) {}
 
 HotKeyRefusal RegisterHotKey(quint64 window, qint32 identifier, qint32 modifiers, qint32 vk) {
     xcb_connection_t* c = Connection();

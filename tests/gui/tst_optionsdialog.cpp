@@ -3,7 +3,7 @@
 // as they were.
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
-#include "app/RingDialogs.h"
+#include "app/ProgramRingServices.h"
 #include "options/AboutBox.h"
 #include "options/OptionsDialog.h"
 #include "options/OptionsEntry.h"
@@ -137,7 +137,8 @@ private:
 
     std::unique_ptr<ScopedProgramFolder> m_folder;
     std::unique_ptr<MsgBoxRecorder> m_boxes;
-    Settings m_loaded;  // as start-up read krl.ini
+    Settings m_loaded; // as start-up read krl.ini
+    ProgramRingServices m_services;
     Settings m_applied; // what OK handed to the window
     QString m_oldCwd;
 };
@@ -413,7 +414,7 @@ void TestOptionsDialog::cancelAndCloseBoxKeepEverything() {
     QFETCH(bool, closeBox);
     QVERIFY(OpenOnFile());
     const QByteArray before = ReadAll(SettingsPath());
-    RingWindow ring(m_loaded);
+    RingWindow ring(m_loaded, m_services);
     ring.InitMsg(m_loaded.message);
     WhenShown<OptionsDialog>([closeBox](OptionsDialog* d) {
         C<QSlider>(*d, "SldMinR")->setValue(100);
@@ -434,7 +435,7 @@ void TestOptionsDialog::cancelAndCloseBoxKeepEverything() {
 
 void TestOptionsDialog::okFromTheRingHandsTheMessageOver() {
     QVERIFY(OpenOnFile());
-    RingWindow ring(m_loaded);
+    RingWindow ring(m_loaded, m_services);
     ring.InitMsg(m_loaded.message);
     WhenShown<OptionsDialog>([](OptionsDialog* d) {
         // The page shows the ring's own message state.
@@ -462,7 +463,7 @@ void TestOptionsDialog::okFromTheRingHandsTheMessageOver() {
 void TestOptionsDialog::messageOffKeepsItsStoredSettings() {
     // The ring never took the message, yet the page shows and OK keeps the file's template.
     QVERIFY(OpenOnFile({{"boolMsg", "0"}}));
-    RingWindow ring(m_loaded);
+    RingWindow ring(m_loaded, m_services);
     WhenShown<OptionsDialog>([](OptionsDialog* d) {
         QCOMPARE(C<QPlainTextEdit>(*d, "TxtStyle")->toPlainText(),
                  "<%GROUP_CAPTION%>\n%ITEM_CAPTION%");
@@ -508,7 +509,8 @@ void TestOptionsDialog::helpWithoutManualReportsTheFailure() {
 }
 
 void TestOptionsDialog::ringCommandsOpenTheDialogs() {
-    RingWindow ring(Settings(), ProgramRingServices()); // the dialogs as start-up hands them over
+    ProgramRingServices services; // the dialogs as start-up hands them over
+    RingWindow ring(Settings(), services);
     bool options = false, about = false;
     WhenShown<OptionsDialog>([&](OptionsDialog* d) {
         options = true;

@@ -1,8 +1,7 @@
 // The ring window's load handler, first-run dialogue, options re-apply and teardown, with the
-// services it calls (editors, options, hot key, window procedure, tray) recorded.
+// services it calls (editors, options, hot key, window watch, tray) recorded.
 #include "FakeRingServices.h"
 #include "TestSupport.h"
-#include "app/RingDialogs.h"
 #include "model/ItemFile.h"
 #include "platform/ui/MessageBox.h"
 #include "ring/RingWindow.h"
@@ -45,6 +44,7 @@ private Q_SLOTS:
     void firstRunCancelEndsWithoutTrayHotKeyOrHook();
     void firstRunOkOpensGroupEditorThenLoads_data();
     void firstRunOkOpensGroupEditorThenLoads();
+    void firstRunEditorOpensOnTheApplications();
     void brokenItemFileKeptAside_data();
     void brokenItemFileKeptAside();
     void refusedHotKeyAtStartKeepsRunning_data();
@@ -55,9 +55,8 @@ private Q_SLOTS:
 
 private:
     // Every service call the window made, in order, and the answers.
-    FakeRingServices m_fake;
-    // The recorder in place of every service but the key names of the refused-key message.
-    RingServices services() { return ProgramRingServices().with(m_fake.services()); }
+    std::unique_ptr<FakeRingServices> m_fake;
+    RingServices& services() { return *m_fake; }
     Settings m_settings;
     std::unique_ptr<ScopedProgramFolder> m_folder;
     std::unique_ptr<MsgBoxRecorder> m_boxes;
@@ -72,7 +71,7 @@ void TestRingWindowLoad::init() {
     m_settings.ring.Smooth = 2;
     m_settings.keys.HotKeyCode = 32;
     m_settings.keys.HotKeyShift = 1;
-    m_fake = FakeRingServices();
+    m_fake = std::make_unique<FakeRingServices>();
     m_folder = std::make_unique<ScopedProgramFolder>();
     m_boxes = std::make_unique<MsgBoxRecorder>();
 }
@@ -93,11 +92,11 @@ void TestRingWindowLoad::loadWithItemsStaysHiddenAndRegistersEverything() {
         QCOMPARE(ring.Groups().size(), 1);
         QVERIFY(!ring.State().cursorRegion.isEmpty());
         QCOMPARE(ring.State().CursorR, qint16(0));
-        QCOMPARE(m_fake.calls, QStringList({"tray", "set KRLHOTKEY 1 32", "subclass"}));
+        QCOMPARE(m_fake->calls, QStringList({"tray", "set KRLHOTKEY 1 32", "watch"}));
         QVERIFY(m_boxes->boxes().isEmpty());
-        m_fake.calls.clear();
+        m_fake->calls.clear();
     }
-    QCOMPARE(m_fake.calls, QStringList({"tray off", "release", "unsubclass"}));
+    QCOMPARE(m_fake->calls, QStringList({"tray off", "release", "unwatch"}));
 }
 
 void TestRingWindowLoad::firstRunCancelEndsWithoutTrayHotKeyOrHook() {
@@ -110,7 +109,7 @@ void TestRingWindowLoad::firstRunCancelEndsWithoutTrayHotKeyOrHook() {
     QCOMPARE(m_boxes->boxes()[0].text, FirstRunText(m_folder->path()));
     QCOMPARE(m_boxes->boxes()[0].style, 0x41);
     QCOMPARE(m_boxes->boxes()[0].title, QStringLiteral("Kurolo"));
-    QVERIFY(m_fake.calls.isEmpty());
+    QVERIFY(m_fake->calls.isEmpty());
     QTRY_VERIFY(!ring); // the window goes once the event loop runs
 }
 
@@ -122,7 +121,7 @@ void TestRingWindowLoad::firstRunOkOpensGroupEditorThenLoads_data() {
 
 void TestRingWindowLoad::firstRunOkOpensGroupEditorThenLoads() {
     QFETCH(bool, editorWrites);
-    m_fake.groupEditor = [&](GroupList& groups, qint16&) {
+    m_fake->groupEditor = [&](GroupList& groups, qint16&) {
         if (!editorWrites)
             return false;
         groups[0]->Item(0)->SetCaption(QStringLiteral("x"));
@@ -131,18 +130,46 @@ void TestRingWindowLoad::firstRunOkOpensGroupEditorThenLoads() {
     };
     RingWindow* ring = new RingWindow(m_settings, services());
     ring->Load();
-    QCOMPARE(m_fake.calls.value(0), QStringLiteral("editor 1 New Group0 0"));
+    QCOMPARE(m_fake->calls.value(0), QStringLiteral("editor 1 New Group0 0"));
     QCOMPARE(ring->Unloaded(), !editorWrites);
     if (editorWrites) {
         QCOMPARE(ring->Groups().size(), 1);
         QCOMPARE(ring->Groups()[0]->Caption(), QStringLiteral("New Group0"));
-        QVERIFY(m_fake.calls.contains("tray"));
+        QVERIFY(m_fake->calls.contains("tray"));
         delete ring;
     } else {
-        QCOMPARE(m_fake.calls, QStringList({"editor 1 New Group0 0"}));
+        QCOMPARE(m_fake->calls, QStringList({"editor 1 New Group0 0"}));
         QPointer<RingWindow> gone = ring;
         QTRY_VERIFY(!gone);
     }
+}
+
+namespace {
+
+// What the installed applications would give: two groups of one item each.
+GroupList ApplicationRing() {
+    GroupList groups;
+    for (const char* caption : {"Internet", "Office"}) {
+        auto g = std::make_shared<Group>();
+        g->SetCaption(QString::fromLatin1(caption));
+        g->Item(0)->SetCaption(QStringLiteral("app"));
+        g->Item(0)->SetPath(QStringLiteral("/bin/true"));
+        groups << g;
+    }
+    return groups;
+}
+
+} // namespace
+
+void TestRingWindowLoad::firstRunEditorOpensOnTheApplications() {
+    m_fake->firstRun = ApplicationRing;
+    m_fake->groupEditor = [](GroupList& groups, qint16&) { return SaveItems(groups).ok(); };
+    std::unique_ptr<RingWindow> ring = std::make_unique<RingWindow>(m_settings, services());
+    ring->Load();
+    QCOMPARE(m_fake->calls.value(0), QStringLiteral("editor 2 Internet 0"));
+    QVERIFY(!ring->Unloaded());
+    QCOMPARE(ring->Groups().size(), 2);
+    QCOMPARE(ring->Groups()[1]->Caption(), QStringLiteral("Office"));
 }
 
 void TestRingWindowLoad::brokenItemFileKeptAside_data() {
@@ -165,11 +192,13 @@ void TestRingWindowLoad::brokenItemFileKeptAside() {
     const QString items = m_folder->file("items.xml");
     QVERIFY(WriteAll(items, broken));
     m_boxes->queueAnswers({answer});
-    m_fake.groupEditor = [&](GroupList& groups, qint16&) {
+    m_fake->firstRun = ApplicationRing;
+    m_fake->groupEditor = [&](GroupList& groups, qint16&) {
         if (!editorWrites)
             return false;
-        // What the editor sees is a fresh start, not the broken file's groups.
-        if (groups.size() != 1 || QFile::exists(items))
+        // What the editor sees is a fresh start, not the broken file's groups nor the
+        // applications of a new user's.
+        if (groups.size() != 1 || groups[0]->Caption() != u"New Group0" || QFile::exists(items))
             return false;
         groups[0]->Item(0)->SetCaption(QStringLiteral("x"));
         groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
@@ -197,7 +226,7 @@ void TestRingWindowLoad::brokenItemFileKeptAside() {
 
     const QStringList files = QDir(m_folder->path()).entryList({"items.xml*"}, QDir::Files);
     if (answer == IDCANCEL) {
-        QCOMPARE(m_fake.calls, QStringList());
+        QCOMPARE(m_fake->calls, QStringList());
         QCOMPARE(files, QStringList{"items.xml"});
         QCOMPARE(ReadAll(items), broken);
     } else if (editorWrites) {
@@ -236,7 +265,7 @@ void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning() {
     m_settings.keys.HotKeyShift = shift;
     m_settings.keys.HotKeyCode = code;
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
-    m_fake.hotKeyAnswer = 0;
+    m_fake->hotKeyGranted = false;
     m_boxes->queueAnswers({answer});
     const QString set = QStringLiteral("set KRLHOTKEY %1 %2").arg(shift).arg(code);
     {
@@ -251,32 +280,32 @@ void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning() {
                                 "さい。\r\n\r\n今すぐオプションの「キーボード」を開きますか？")
                      .arg(key));
         QCOMPARE(m_boxes->boxes()[0].style, int(MB_YESNO));
-        QCOMPARE(m_fake.calls, QStringList({"tray", set, "subclass"}));
+        QCOMPARE(m_fake->calls, QStringList({"tray", set, "watch"}));
         // The dialog opens from the event loop, once start-up is done with the window.
         QTest::qWait(50);
         if (answer == IDYES) {
-            QCOMPARE(m_fake.calls,
-                     QStringList({"tray", set, "subclass", "keyboard options", "release", set}));
+            QCOMPARE(m_fake->calls,
+                     QStringList({"tray", set, "watch", "keyboard options", "release", set}));
             QCOMPARE(m_boxes->boxes().size(), 2); // still refused: the options command says so
         } else {
-            QCOMPARE(m_fake.calls.size(), 3);
+            QCOMPARE(m_fake->calls.size(), 3);
         }
-        m_fake.calls.clear();
+        m_fake->calls.clear();
     }
     // The atom stays held after a refusal, so it is released at the end like a granted key.
-    QCOMPARE(m_fake.calls, QStringList({"tray off", "release", "unsubclass"}));
+    QCOMPARE(m_fake->calls, QStringList({"tray off", "release", "unwatch"}));
 }
 
 void TestRingWindowLoad::optionsReapplyWhileHidden() {
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
     RingWindow ring(m_settings, services());
     ring.Load();
-    m_fake.calls.clear();
+    m_fake->calls.clear();
     const float before = ring.Groups()[0]->R();
-    m_fake.optionsOk = [](Settings& s) { s.ring.MinR = 120; };
-    m_fake.hotKeyAnswer = 0;
+    m_fake->optionsOk = [](Settings& s) { s.ring.MinR = 120; };
+    m_fake->hotKeyGranted = false;
     ring.OptionCommand();
-    QCOMPARE(m_fake.calls, QStringList({"options", "release", "set KRLHOTKEY 1 32"}));
+    QCOMPARE(m_fake->calls, QStringList({"options", "release", "set KRLHOTKEY 1 32"}));
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text,
              QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"));
@@ -287,15 +316,15 @@ void TestRingWindowLoad::optionsReapplyWhileHidden() {
     QVERIFY(!ring.isVisible());
 
     // No key stored: released, nothing registered, nothing said.
-    m_fake.calls.clear();
+    m_fake->calls.clear();
     m_boxes->clear();
-    m_fake.optionsOk = [](Settings& s) { s.keys.HotKeyCode = 0; };
+    m_fake->optionsOk = [](Settings& s) { s.keys.HotKeyCode = 0; };
     ring.OptionCommand();
-    QCOMPARE(m_fake.calls, QStringList({"options", "release"}));
+    QCOMPARE(m_fake->calls, QStringList({"options", "release"}));
     QVERIFY(m_boxes->boxes().isEmpty());
 
     // The desktop hook switched on: without an X display it fails and says so.
-    m_fake.optionsOk = [](Settings& s) { s.behaviour.desktopDoubleClick = true; };
+    m_fake->optionsOk = [](Settings& s) { s.behaviour.desktopDoubleClick = true; };
     ring.OptionCommand();
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text,
@@ -310,7 +339,7 @@ void TestRingWindowLoad::optionsMoveTheCentre() {
     QVERIFY(item->Region());
     const QRegion icon = *item->Region();
     const QRegion cursor = ring.State().cursorRegion;
-    m_fake.optionsOk = [](Settings& s) {
+    m_fake->optionsOk = [](Settings& s) {
         s.ring.CenterX = 250;
         s.ring.CenterY = 200;
     };

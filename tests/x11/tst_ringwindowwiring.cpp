@@ -1,9 +1,10 @@
 // The ring window with its own parts in place, under openbox with a tray host: the tray icon it
-// owns and its menu, the wheel and the middle button through the window procedure, and the
+// owns and its menu, the wheel and the middle button through the window watch, and the
 // late report of the last hide's loss of activation.
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "XTestClient.h"
+#include "app/ProgramRingServices.h"
 #include "model/ItemFile.h"
 #include "ring/RingWindow.h"
 #include "ring/StatusIcon.h"
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<XTestClient> m_x;
     std::unique_ptr<ScopedProgramFolder> m_folder;
     QTemporaryDir m_work;
+    ProgramRingServices m_services;
     QPointer<RingWindow> m_window;
 };
 
@@ -80,7 +82,7 @@ void TestRingWindowWiring::initTestCase() {
     }
     QVERIFY(SaveItems({group}, m_folder->file(QStringLiteral("items.xml"))).ok());
 
-    m_window = new RingWindow(settings);
+    m_window = new RingWindow(settings, m_services);
     m_window->Load();
     QVERIFY(!m_window->Unloaded());
 }
@@ -141,7 +143,7 @@ void TestRingWindowWiring::ShowRing() {
 }
 
 void TestRingWindowWiring::trayIconIsEmbeddedWithTip() {
-    StatusIcon* tray = m_window->TrayIcon();
+    StatusIcon* tray = m_window->findChild<StatusIcon*>();
     QVERIFY(tray);
     QCOMPARE(tray->hWnd(), static_cast<RingWindowTarget*>(m_window.data()));
     QVERIFY(tray->Visible());
@@ -220,8 +222,7 @@ void TestRingWindowWiring::lateDeactivationOfLastHideLeavesNewShow() {
     for (int round = 0; round < 3; ++round) {
         ShowRing();
         m_window->HideCommand();
-        bool mouseMove = false;
-        m_window->HotKeyProc(mouseMove);
+        m_window->Summon(false);
         WaitIdle();
         QTest::qWait(300);
         QVERIFY2(!m_window->boolHide(), qPrintable(QStringLiteral("round %1").arg(round)));
