@@ -422,7 +422,7 @@ void TestInstalled::firstRunOfInstalledProgram() {
     start(locked);
     const quint32 box = waitForWindow(QStringLiteral("^Kurolo$"));
     QVERIFY2(box, "no message about the settings folder");
-    QVERIFY(m_x->size(box).width() < 1000);                // a message box, not the ring
+    QVERIFY(m_x->size(box).width() < 1000);                  // a message box, not the ring
     QCOMPARE(windows(QStringLiteral("^Kurolo$")).size(), 1); // told before anything else
     // The box's text, as the user can copy it: the file and the system's reason.
     QGuiApplication::clipboard()->clear();
