@@ -45,7 +45,7 @@ QString ProgramRingServices::chooseFolder(const QString& prompt) {
 }
 
 QString ProgramRingServices::hotKeyName(qint32 shift, qint32 code) {
-    return KeyName(code, platform::HotKeyShiftToEventShift(shift), false);
+    return KeyName(code, platform::KeyModifiers::fromHotKeyForm(shift).toEventForm(), false);
 }
 
 std::unique_ptr<platform::GlobalHotKey>

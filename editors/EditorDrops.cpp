@@ -88,8 +88,8 @@ QString NotAFileDropMessage(DropTarget target) {
 }
 
 void ShowNotAFileDropError(QWidget* parent, DropTarget target) {
-    platform::MsgBox(NotAFileDropMessage(target), platform::MB_ICONSTOP, QStringLiteral("ERROR"),
-                     parent);
+    platform::showMessageBox(NotAFileDropMessage(target), platform::MessageButtons::Ok,
+                             platform::MessageIcon::Critical, QStringLiteral("ERROR"), parent);
 }
 
 std::optional<QString> SingleDroppedFile(const QMimeData* data, QWidget* parent) {
@@ -99,8 +99,9 @@ std::optional<QString> SingleDroppedFile(const QMimeData* data, QWidget* parent)
         return std::nullopt;
     }
     if (files->size() != 1) {
-        platform::MsgBox(kOneFileOnlyMessage, platform::MB_OK, platform::kDefaultMsgBoxTitle,
-                         parent);
+        platform::showMessageBox(kOneFileOnlyMessage, platform::MessageButtons::Ok,
+                                 platform::MessageIcon::None, platform::kDefaultMessageTitle,
+                                 parent);
         return std::nullopt;
     }
     return files->first();
@@ -113,8 +114,9 @@ std::optional<DroppedPlace> SingleDroppedPlace(const QMimeData* data, QWidget* p
         return std::nullopt;
     }
     if (places->size() != 1) {
-        platform::MsgBox(kOneFileOnlyMessage, platform::MB_OK, platform::kDefaultMsgBoxTitle,
-                         parent);
+        platform::showMessageBox(kOneFileOnlyMessage, platform::MessageButtons::Ok,
+                                 platform::MessageIcon::None, platform::kDefaultMessageTitle,
+                                 parent);
         return std::nullopt;
     }
     return places->first();

@@ -84,23 +84,28 @@ QString StartupEntryText(const QString& programPath, const QString& programFolde
     return text;
 }
 
+QString StartupQuestion(const QString& folder) {
+    // What it writes is an autostart entry, read at login.
+    return QStringLiteral("以下のパス:\n") + folder +
+           QStringLiteral("\nにショートカットを作成し、ログイン時に実行するようにします。\n"
+                          "よろしいですか？");
+}
+
 bool RegisterStartup() {
     using namespace platform;
     const QString folder = GetStartupFolder();
     if (folder.isEmpty()) {
-        MsgBox(QStringLiteral("スタートアップフォルダが見つかりませんでした。"),
-               MB_OK | MB_ICONEXCLAMATION);
+        showMessageBox(QStringLiteral("スタートアップフォルダが見つかりませんでした。"),
+                       MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
-    const QString question = QStringLiteral("以下のパス:\n") + folder +
-                             QStringLiteral("\nにショートカットを作成し、ログイン時に実行するよう"
-                                            "にします。\nよろしいですか？");
-    if (MsgBox(question, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+    if (showMessageBox(StartupQuestion(folder), MessageButtons::OkCancel,
+                       MessageIcon::Information) != MessageAnswer::Ok)
         return false;
 
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
-        MsgBox(QStringLiteral("フォルダを作成できませんでした。\n") + folder,
-               MB_OK | MB_ICONEXCLAMATION);
+        showMessageBox(QStringLiteral("フォルダを作成できませんでした。\n") + folder,
+                       MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
     const QString programFolder = ProgramFolder();
@@ -110,12 +115,13 @@ bool RegisterStartup() {
     const FileSaveResult saved =
         SaveWholeFile(file, StartupEntryText(program, programFolder).toUtf8());
     if (!saved.ok()) {
-        MsgBox(QStringLiteral("ショートカットファイルを作成できませんでした。\n") + file + u'\n' +
-                   saved.message,
-               MB_OK | MB_ICONEXCLAMATION);
+        showMessageBox(QStringLiteral("ショートカットファイルを作成できませんでした。\n") + file +
+                           u'\n' + saved.message,
+                       MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
-    MsgBox(QStringLiteral("ショートカットファイルを作成しました。"), MB_OK | MB_ICONINFORMATION);
+    showMessageBox(QStringLiteral("ショートカットファイルを作成しました。"), MessageButtons::Ok,
+                   MessageIcon::Information);
     return true;
 }
 

@@ -36,15 +36,15 @@ bool FirstRunDialogue(GroupList& groups, const LoadResult& why, const RingSettin
     const QString text = broken ? BrokenItemFileMessage(path, why, broken->KeptPath())
                                 : FirstRunMessage(QDir::toNativeSeparators(
                                       ProgramFile(QStringLiteral("doc/index.html"))));
-    const int icon = broken ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
-    const QString title = broken ? QStringLiteral("ERROR") : kDefaultMsgBoxTitle;
-    if (MsgBox(text, MB_OKCANCEL | icon, title, parent) != IDOK)
+    const MessageIcon icon = broken ? MessageIcon::Warning : MessageIcon::Information;
+    const QString title = broken ? QStringLiteral("ERROR") : kDefaultMessageTitle;
+    if (showMessageBox(text, MessageButtons::OkCancel, icon, title, parent) != MessageAnswer::Ok)
         return false;
     if (broken && !broken->Keep()) {
-        MsgBox(
+        showMessageBox(
             QStringLiteral("ファイルを次の名前で残せませんでした。何も変えずに終了します。\r\n%1")
                 .arg(QDir::toNativeSeparators(broken->KeptPath())),
-            MB_OK | MB_ICONSTOP, QStringLiteral("ERROR"), parent);
+            MessageButtons::Ok, MessageIcon::Critical, QStringLiteral("ERROR"), parent);
         return false;
     }
     groups.clear();

@@ -86,7 +86,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<ScopedProgramFolder> m_folder;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
     QTemporaryDir m_files;
     QString file(const QString& name) {
         const QString path = m_files.filePath(name);
@@ -97,7 +97,7 @@ private:
 
 void TestGroupEditor::init() {
     m_folder = std::make_unique<ScopedProgramFolder>(false);
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
 }
 
 void TestGroupEditor::cleanup() {
@@ -265,14 +265,15 @@ void TestGroupEditor::dropsThatAreNotFiles() {
     auto data = text.isEmpty() ? UriDrag(places) : TextDrag(text);
     QVERIFY(DropOn(&e.dialog, e.comment, data.get()));
     QCOMPARE(m_boxes->boxes().size(), 1);
-    const MsgBoxRecorder::Box box = m_boxes->boxes()[0];
+    const MessageBoxRecorder::Box box = m_boxes->boxes()[0];
     // What can be dropped here and what cannot, in this desktop's words.
     QCOMPARE(box.text,
              "ファイルでないものがドラッグ＆ドロップされました。\r\nファイル、フォルダとブラ"
              "ウザからのWebページは登録できます。\r\ntrash:、computer:、recent:などの場所や"
              "文字列はできないのでご注意ください。");
     QCOMPARE(box.title, "ERROR");
-    QCOMPARE(box.style, MB_ICONSTOP);
+    QCOMPARE(box.buttons, MessageButtons::Ok);
+    QCOMPARE(box.icon, MessageIcon::Critical);
     QVERIFY(IsEmptyGroup(*ring[0]));
     QCOMPARE(e.items->count(), 0);
 }
@@ -427,12 +428,13 @@ void TestGroupEditor::conflictAnswersOnOk() {
     Editor e;
     e.dialog.Init(ring, 0);
     e.dialog.show();
-    m_boxes->queueAnswers({IDABORT, IDIGNORE});
+    m_boxes->queueAnswers({MessageAnswer::Abort, MessageAnswer::Ignore});
     e.click("CmdOK");
     QVERIFY(e.dialog.isVisible());
     QCOMPARE(e.dialog.SelectedGroup(), 1);
     QCOMPARE(m_boxes->boxes()[0].text, JumpKeyM4("B", "A", "A", "B"));
-    QCOMPARE(m_boxes->boxes()[0].style, MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION);
+    QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::AbortRetryIgnore);
+    QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::Warning);
     e.click("CmdOK");
     QVERIFY(e.dialog.Saved());
     QCOMPARE(ReadNotAskKeyCompete(), -1);
