@@ -255,8 +255,10 @@ void TestKeyCapture::jumpKeyTakesTab() {
     QTest::keyClick(dialog.box, Qt::Key_Backtab, Qt::ShiftModifier); // Shift goes down first
     QVERIFY(dialog.box->hasFocus());
     QCOMPARE(taken.count(), 3);
-    QCOMPARE(taken[0], (QVariantList{9, 0}));
-    QCOMPARE(taken[2], (QVariantList{9, 1}));
+    QCOMPARE(taken[0].at(0).toInt(), 9);
+    QCOMPARE(StoredShift(taken[0].at(1), KeyCapture::Rule::JumpKey), 0);
+    QCOMPARE(taken[2].at(0).toInt(), 9);
+    QCOMPARE(StoredShift(taken[2].at(1), KeyCapture::Rule::JumpKey), 1);
     QCOMPARE(dialog.box->text(), QString());
 }
 
