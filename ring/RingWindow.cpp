@@ -253,7 +253,7 @@ void RingWindow::Summon(bool movePointer) {
         if (QWidget* dialog = m_unloaded ? nullptr : QApplication::activeModalWidget()) {
             if (dialog->isMinimized())
                 dialog->showNormal();
-            RingWindowX11::Activate(dialog);
+            m_system.activate(*dialog);
         }
         return;
     }
