@@ -298,8 +298,7 @@ void RingWindow::Summon(bool movePointer) {
 }
 
 void RingWindow::PlaceForShow() {
-    int primary = 0;
-    const QList<RingPlacement::Monitor> monitors = RingPlacement::CurrentMonitors(&primary);
+    const auto [monitors, primary] = RingPlacement::CurrentMonitors();
     if (monitors.isEmpty()) {
         m_workArea = m_system.workArea(*this);
     } else {
