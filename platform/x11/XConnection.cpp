@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -36,14 +38,20 @@ XConnection::XConnection(xcb_connection_t* connection) : m_connection(connection
         m_root = screen->root;
     // Every request goes out before the first reply is awaited: one round trip in all.
     xcb_intern_atom_cookie_t* ewmh = xcb_ewmh_init_atoms(connection, &m_ewmh);
-    static const char kChangeState[] = "WM_CHANGE_STATE";
-    const xcb_intern_atom_cookie_t changeState =
-        xcb_intern_atom(connection, 0, uint16_t(sizeof kChangeState - 1), kChangeState);
+    const std::pair<QByteArray, xcb_atom_t*> others[] = {
+        {QByteArrayLiteral("WM_CHANGE_STATE"), &m_wmChangeState},
+        {QByteArrayLiteral("_MOTIF_WM_HINTS"), &m_motifWmHints},
+    };
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (const auto& [name, atom] : others)
+        cookies.push_back(xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()));
     if (!xcb_ewmh_init_atoms_replies(&m_ewmh, ewmh, nullptr))
         m_ewmh = {}; // every atom NONE: requests with them do nothing
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, changeState, nullptr);
-    m_wmChangeState = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
+    for (size_t i = 0; i < cookies.size(); ++i) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+        *others[i].second = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+    }
 }
 
 xcb_atom_t XConnection::hotKeyAtom() const {

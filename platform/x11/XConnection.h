@@ -25,6 +25,8 @@ public:
     xcb_atom_t hotKeyAtom() const;
     // ICCCM's WM_CHANGE_STATE, which asks the window manager to iconify a window.
     xcb_atom_t wmChangeState() const { return m_wmChangeState; }
+    // _MOTIF_WM_HINTS, the functions and decorations a window manager offers for a window.
+    xcb_atom_t motifWmHints() const { return m_motifWmHints; }
 
     // The atom of any other name, created when it does not exist yet; XCB_ATOM_NONE when the
     // server does not answer.
@@ -41,6 +43,7 @@ private:
     xcb_ewmh_connection_t m_ewmh{};
     mutable xcb_atom_t m_hotKeyAtom = XCB_ATOM_NONE;
     xcb_atom_t m_wmChangeState = XCB_ATOM_NONE;
+    xcb_atom_t m_motifWmHints = XCB_ATOM_NONE;
 };
 
 // The application's connection alone; nullptr when it is not on X.
