@@ -50,10 +50,8 @@ ProgramRingServices::setHotKey(QWidget* window, const QString& name, qint32 shif
 std::unique_ptr<platform::ButtonGrab>
 ProgramRingServices::grabMouseTrigger(qint32 button, qint32 modifiers,
                                       std::function<void()> pressed) {
-    return std::make_unique<platform::ButtonGrab>(quint8(button), modifiers,
-                                                  [pressed = std::move(pressed)](QPoint) {
-                                                      pressed();
-                                                  });
+    return std::make_unique<platform::ButtonGrab>(
+        quint8(button), modifiers, [pressed = std::move(pressed)](QPoint) { pressed(); });
 }
 
 void ProgramRingServices::watchWindow(RingWindow& window) {

@@ -55,8 +55,9 @@ MouseTriggerBox::MouseTriggerBox(QLineEdit* box, QToolButton* menuButton, qint32
         m_buttonActions[i] = menu->addAction(MouseTrigger::ButtonName(kButtons[i]));
         m_buttonActions[i]->setCheckable(true);
         buttons->addAction(m_buttonActions[i]);
-        connect(m_buttonActions[i], &QAction::triggered, this,
-                [this, i] { set(kButtons[i], kButtons[i] == MouseTrigger::kNone ? 0 : m_modifiers); });
+        connect(m_buttonActions[i], &QAction::triggered, this, [this, i] {
+            set(kButtons[i], kButtons[i] == MouseTrigger::kNone ? 0 : m_modifiers);
+        });
     }
     menu->addSeparator();
     for (int i = 0; i < 4; ++i) {

@@ -108,9 +108,9 @@ OptionsDialog::OptionsDialog(const Settings& initial, RingPictures* pictures, QW
     ui->ChkDeskTopClick->setChecked(b.desktopDoubleClick);
     ui->ChkMouseCentering->setChecked(b.centreOnPointer);
     ui->ChkMouseCenteringMouseOnly->setChecked(b.centreOnPointerMouseOnly);
-    m_mouseTrigger = new MouseTriggerBox(ui->TxtMouseTrigger, ui->CmdMouseTrigger,
-                                         initial.keys.mouseTriggerButton,
-                                         initial.keys.mouseTriggerShift, this);
+    m_mouseTrigger =
+        new MouseTriggerBox(ui->TxtMouseTrigger, ui->CmdMouseTrigger,
+                            initial.keys.mouseTriggerButton, initial.keys.mouseTriggerShift, this);
     ShowMouseTriggerReach();
 
     // 6: the centre.
@@ -302,13 +302,12 @@ void OptionsDialog::ShowMouseTriggerReach() {
     const QString tip = QStringLiteral("この欄の上で中ボタン、戻るボタンまたは進むボタンを"
                                        "押すと（Ctrl、Shift、Alt、Super と一緒でも）、"
                                        "そのボタンで表示します。▼ で選ぶこともできます。");
-    const bool wayland =
-        qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const bool wayland = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (wayland)
         ui->LblMouseTrigger->setText(QStringLiteral("マウス (X11 のみ)"));
-    for (QWidget* w : {static_cast<QWidget*>(ui->LblMouseTrigger),
-                       static_cast<QWidget*>(ui->TxtMouseTrigger),
-                       static_cast<QWidget*>(ui->CmdMouseTrigger)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui->LblMouseTrigger), static_cast<QWidget*>(ui->TxtMouseTrigger),
+          static_cast<QWidget*>(ui->CmdMouseTrigger)})
         w->setToolTip(wayland ? reach : tip + QLatin1Char('\n') + reach);
 }

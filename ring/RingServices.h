@@ -14,7 +14,7 @@ class QWidget;
 namespace platform {
 class ButtonGrab;
 class GlobalHotKey;
-}
+} // namespace platform
 
 // Everything the ring window reaches outside itself: the dialogs it opens, the hot key it
 // registers, the watch that brings the hot key, the wheel, the middle button and a loss of
@@ -49,8 +49,8 @@ public:
     // The mouse trigger: the button (an X button number) with the modifiers (hot-key form, 8
     // Super) taken from every window, pressed called at each press; never null, its refusal
     // says why the system did not give it.
-    virtual std::unique_ptr<platform::ButtonGrab> grabMouseTrigger(qint32 button, qint32 modifiers,
-                                                                   std::function<void()> pressed) = 0;
+    virtual std::unique_ptr<platform::ButtonGrab>
+    grabMouseTrigger(qint32 button, qint32 modifiers, std::function<void()> pressed) = 0;
     // Starts and stops delivering the hot key, the desktop double-click, the wheel, the middle
     // button and the loss of activation to the window.
     virtual void watchWindow(RingWindow& window) = 0;

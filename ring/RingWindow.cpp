@@ -204,9 +204,8 @@ void RingWindow::GrabMouseTrigger() {
     const qint32 modifiers = m_settings.keys.mouseTriggerShift;
     if (button == MouseTrigger::kNone)
         return;
-    m_mouseTrigger = m_services.grabMouseTrigger(button, modifiers, [this] {
-        RingHotKey::Summon(*this, RingHotKey::Summons::MouseButton);
-    });
+    m_mouseTrigger = m_services.grabMouseTrigger(
+        button, modifiers, [this] { RingHotKey::Summon(*this, RingHotKey::Summons::MouseButton); });
     if (m_mouseTrigger->granted()) {
         m_toldRefusedTrigger.reset();
         return;

@@ -4,8 +4,8 @@
 #include <QtGlobal>
 
 // The mouse trigger: a mouse button that summons the ring as the hot key does. The button is
-// stored as the X server numbers it (2 middle, 8 back, 9 forward; 0 none), the modifiers in the hot key's
-// form (1 Alt, 2 Ctrl, 4 Shift) with 8 for Super, the value Windows gives its logo key there.
+// stored as the X server numbers it (2 middle, 8 back, 9 forward; 0 none), the modifiers in the hot
+// key's form (1 Alt, 2 Ctrl, 4 Shift) with 8 for Super, the value Windows gives its logo key there.
 namespace MouseTrigger {
 
 inline constexpr qint32 kNone = 0;

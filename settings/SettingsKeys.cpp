@@ -1,8 +1,8 @@
 #include "settings/SettingsKeys.h"
 
+#include "settings/MouseTrigger.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsFolder.h"
-#include "settings/MouseTrigger.h"
 
 #include <QFileInfo>
 
@@ -114,8 +114,8 @@ const SettingKey kKeys[] = {
          if (!MouseTrigger::IsButton(s.keys.mouseTriggerButton))
              s.keys.mouseTriggerButton = 0;
      }},
-    {"MouseTriggerShift", nullptr, R::Whole, KUROLO_MEMBER(qint32, keys.mouseTriggerShift),
-     nullptr, [](Settings& s, QSize) { s.keys.mouseTriggerShift &= MouseTrigger::kAllModifiers; }},
+    {"MouseTriggerShift", nullptr, R::Whole, KUROLO_MEMBER(qint32, keys.mouseTriggerShift), nullptr,
+     [](Settings& s, QSize) { s.keys.mouseTriggerShift &= MouseTrigger::kAllModifiers; }},
 };
 
 #undef KUROLO_MEMBER

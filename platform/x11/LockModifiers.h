@@ -11,8 +11,8 @@ namespace platform {
 // of CapsLock, NumLock and ScrollLock is made once for every combination of those lock bits that
 // the grab's own mask does not name.
 struct LockCombinations {
-    quint16 ignored = 0;          // the lock bits, whatever their state
-    std::vector<quint16> masks;   // every subset of ignored, 0 included
+    quint16 ignored = 0;        // the lock bits, whatever their state
+    std::vector<quint16> masks; // every subset of ignored, 0 included
 };
 
 // The combinations for a grab of mask, from the server's current modifier mapping (NumLock and
