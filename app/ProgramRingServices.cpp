@@ -3,11 +3,14 @@
 #include "editors/CommonDialogs.h"
 #include "editors/EditorEntry.h"
 #include "editors/KeyName.h"
+#include "model/ApplicationGroups.h"
 #include "options/OptionsEntry.h"
+#include "platform/apps/ApplicationIndex.h"
 #include "platform/sound/Sound.h"
 #include "platform/x11/ButtonGrab.h"
 #include "platform/x11/GlobalHotKey.h"
 #include "platform/x11/KeyMap.h"
+#include "platform/x11/X11WindowSystem.h"
 #include "ring/RingHotKey.h"
 #include "ring/RingWindow.h"
 #include "ring/StatusIcon.h"
@@ -16,6 +19,11 @@
 // parent: the ring window is invisible while they are open.
 bool ProgramRingServices::openGroupEditor(GroupList& groups, qint16& currentGroup) {
     return EditGroupsFromRing(groups, currentGroup, nullptr);
+}
+
+GroupList ProgramRingServices::firstRunGroups() {
+    return ApplicationGroups(platform::ApplicationIndex::instance().shownApps(),
+                             platform::UserLanguage());
 }
 
 bool ProgramRingServices::openItemEditor(GroupList& groups, qint16 currentGroup, int index) {
@@ -39,7 +47,7 @@ QString ProgramRingServices::chooseFolder(const QString& prompt) {
 }
 
 QString ProgramRingServices::hotKeyName(qint32 shift, qint32 code) {
-    return KeyName(code, platform::HotKeyShiftToEventShift(shift), false);
+    return KeyName(code, platform::KeyModifiers::fromHotKeyForm(shift).toEventForm(), false);
 }
 
 std::unique_ptr<platform::GlobalHotKey>
@@ -74,4 +82,9 @@ void ProgramRingServices::releaseTrayIcon(StatusIcon* icon) {
 
 void ProgramRingServices::playSound(const QString& file) {
     platform::PlaySound(file);
+}
+
+platform::WindowSystem& ProgramRingServices::windowSystem() {
+    static platform::X11WindowSystem x11;
+    return x11;
 }

@@ -14,13 +14,14 @@ class QWidget;
 namespace platform {
 class ButtonGrab;
 class GlobalHotKey;
+class WindowSystem;
 } // namespace platform
 
 // Everything the ring window reaches outside itself: the dialogs it opens, the hot key it
 // registers, the watch that brings the hot key, the wheel, the middle button and a loss of
-// activation to it, the tray icon and the sounds. The program hands in ProgramRingServices,
-// tests FakeRingServices, which records every call. The window only borrows the object, which
-// must outlive it.
+// activation to it, the tray icon, the sounds and the window system under it. The program hands in
+// ProgramRingServices, tests FakeRingServices, which records every call. The window only borrows
+// the object, which must outlive it.
 class RingServices {
 public:
     virtual ~RingServices() = default;
@@ -28,6 +29,8 @@ public:
     // The group editor, modal, on the ring's groups and current group; true when its OK wrote
     // items.xml.
     virtual bool openGroupEditor(GroupList& groups, qint16& currentGroup) = 0;
+    // The groups the first run's editor opens with: the installed applications by category.
+    virtual GroupList firstRunGroups() = 0;
     // The item editor for item index of the current group, modal; true when it wrote the file.
     virtual bool openItemEditor(GroupList& groups, qint16 currentGroup, int index) = 0;
     // The options dialog, modal; true on OK (it has then stored and written the settings,
@@ -61,4 +64,7 @@ public:
     virtual void releaseTrayIcon(StatusIcon* icon) = 0;
     // Starts playing a sound file without waiting for it.
     virtual void playSound(const QString& file) = 0;
+    // What the window needs of the window system beyond Qt (shape, activation, snapshot), for
+    // the window's whole life.
+    virtual platform::WindowSystem& windowSystem() = 0;
 };

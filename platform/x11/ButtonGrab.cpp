@@ -67,8 +67,8 @@ ButtonGrab::ButtonGrab(quint8 button, qint32 modifiers, std::function<void(QPoin
     filter->root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     filter->button = button;
     // Super is Mod4 on every common keyboard map, as the desktops' own Super bindings assume.
-    filter->mask =
-        quint16(HotKeyShiftToXMask(modifiers & 7) | ((modifiers & 8) ? XCB_MOD_MASK_4 : 0));
+    filter->mask = quint16(XMaskFromModifiers(KeyModifiers::fromHotKeyForm(modifiers & 7)) |
+                           ((modifiers & 8) ? XCB_MOD_MASK_4 : 0));
     LockCombinations locks = LockCombinationsFor(c, filter->mask);
     filter->ignored = locks.ignored;
     filter->combinations = std::move(locks.masks);

@@ -79,7 +79,7 @@ private:
     QString m_record;
     ProgramRingServices m_program;
     std::unique_ptr<FakeRingServices> m_services;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
     QPointer<RingWindow> m_window;
 };
 
@@ -109,8 +109,8 @@ void TestMouseTrigger::load(qint32 button, qint32 modifiers, qint16 hotKeyAction
     settings.keys.HotKeyCode = 0; // the trigger alone
     settings.keys.mouseTriggerButton = button;
     settings.keys.mouseTriggerShift = modifiers;
-    settings.behaviour.HotKeyAction = hotKeyAction;
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    settings.behaviour.hotKeyAction = HotKeyAction(hotKeyAction);
+    m_boxes = std::make_unique<MessageBoxRecorder>();
     m_services = std::make_unique<FakeRingServices>(&m_program);
     m_window = new RingWindow(settings, *m_services);
     m_window->Load();
