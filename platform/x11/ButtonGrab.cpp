@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/x11/KeyMap.h"
 #include "platform/x11/LockModifiers.h"
+#include "platform/x11/XConnection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -59,12 +60,13 @@ public:
 };
 
 ButtonGrab::ButtonGrab(quint8 button, qint32 modifiers, std::function<void(QPoint)> pressed) {
-    xcb_connection_t* c = AppXConnection();
-    if (!c || !QCoreApplication::instance())
+    const XConnection* x = XConnection::app();
+    if (!x || !QCoreApplication::instance())
         return;
+    xcb_connection_t* c = x->connection();
     auto filter = std::make_unique<Filter>();
     filter->connection = c;
-    filter->root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    filter->root = x->root();
     filter->button = button;
     // Super is Mod4 on every common keyboard map, as the desktops' own Super bindings assume.
     filter->mask = quint16(XMaskFromModifiers(KeyModifiers::fromHotKeyForm(modifiers & 7)) |
