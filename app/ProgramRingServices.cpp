@@ -3,7 +3,9 @@
 #include "editors/CommonDialogs.h"
 #include "editors/EditorEntry.h"
 #include "editors/KeyName.h"
+#include "model/ApplicationGroups.h"
 #include "options/OptionsEntry.h"
+#include "platform/apps/ApplicationIndex.h"
 #include "platform/sound/Sound.h"
 #include "platform/x11/GlobalHotKey.h"
 #include "platform/x11/KeyMap.h"
@@ -15,6 +17,11 @@
 // parent: the ring window is invisible while they are open.
 bool ProgramRingServices::openGroupEditor(GroupList& groups, qint16& currentGroup) {
     return EditGroupsFromRing(groups, currentGroup, nullptr);
+}
+
+GroupList ProgramRingServices::firstRunGroups() {
+    return ApplicationGroups(platform::ApplicationIndex::instance().shownApps(),
+                             platform::UserLanguage());
 }
 
 bool ProgramRingServices::openItemEditor(GroupList& groups, qint16 currentGroup, int index) {
@@ -38,7 +45,7 @@ QString ProgramRingServices::chooseFolder(const QString& prompt) {
 }
 
 QString ProgramRingServices::hotKeyName(qint32 shift, qint32 code) {
-    return KeyName(code, platform::HotKeyShiftToEventShift(shift), false);
+    return KeyName(code, platform::KeyModifiers::fromHotKeyForm(shift).toEventForm(), false);
 }
 
 std::unique_ptr<platform::GlobalHotKey>

@@ -8,6 +8,7 @@
 class ProgramRingServices : public RingServices {
 public:
     bool openGroupEditor(GroupList& groups, qint16& currentGroup) override;
+    GroupList firstRunGroups() override;
     bool openItemEditor(GroupList& groups, qint16 currentGroup, int index) override;
     bool openOptions(RingWindow& window) override;
     bool openKeyboardOptions(RingWindow& window) override;

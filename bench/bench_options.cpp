@@ -72,7 +72,7 @@ void BM_OptionsOpenAndReapply(benchmark::State& state) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     settings.ring = {area.width() / 2, area.height() / 2, true, 200, 50, 25, 35, 2.1f, 500.0f};
     settings.keys.HotKeyCode = 32;
-    settings.keys.HotKeyShift = 1;
+    settings.keys.HotKeyShift = platform::KeyModifiers::Alt;
 
     ProgramRingServices services;
     RingWindow ring(settings, services);

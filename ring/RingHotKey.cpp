@@ -139,8 +139,9 @@ quint32 HotKeyAtom() {
 
 std::unique_ptr<platform::GlobalHotKey> SetHotKey(QWidget* window, const QString& name,
                                                   qint32 modifiers, qint32 key) {
-    auto hotKey = std::make_unique<platform::GlobalHotKey>(window ? quint64(window->winId()) : 0,
-                                                           name, modifiers, key);
+    auto hotKey = std::make_unique<platform::GlobalHotKey>(
+        window ? quint64(window->winId()) : 0, name,
+        platform::KeyModifiers::fromHotKeyForm(modifiers), key);
     if (!hotKey->granted())
         qCInfo(lcRing) << "hot key" << modifiers << key << "refused:" << int(hotKey->refusal());
     return hotKey;

@@ -26,6 +26,8 @@ public:
     // The group editor, modal, on the ring's groups and current group; true when its OK wrote
     // items.xml.
     virtual bool openGroupEditor(GroupList& groups, qint16& currentGroup) = 0;
+    // The groups the first run's editor opens with: the installed applications by category.
+    virtual GroupList firstRunGroups() = 0;
     // The item editor for item index of the current group, modal; true when it wrote the file.
     virtual bool openItemEditor(GroupList& groups, qint16 currentGroup, int index) = 0;
     // The options dialog, modal; true on OK (it has then stored and written the settings,

@@ -29,7 +29,7 @@
 #include <QTimer>
 #include <QWindow>
 
-using platform::MsgBox;
+using platform::showMessageBox;
 
 namespace {
 
@@ -130,16 +130,18 @@ void RingWindow::Load() {
         // The window manager or another program often holds the default key on X: the
         // program goes on without a hot key (the tray, the desktop double-click and
         // "kurolo --show" still summon the ring) and says which key and what to do.
-        m_hotKey = m_services.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
-                                        m_settings.keys.HotKeyCode);
+        m_hotKey =
+            m_services.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift.toHotKeyForm(),
+                                 m_settings.keys.HotKeyCode);
         if (!m_hotKey->granted()) {
-            const QString text = RefusedHotKeyText(
-                m_services.hotKeyName(m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode));
+            const QString text = RefusedHotKeyText(m_services.hotKeyName(
+                m_settings.keys.HotKeyShift.toHotKeyForm(), m_settings.keys.HotKeyCode));
             // The box offers the options dialog on its keyboard page, opened once start-up has
             // handed the window everything the dialog shows.
-            if (MsgBox(text +
-                           QStringLiteral("\r\n\r\n今すぐオプションの「キーボード」を開きますか？"),
-                       platform::MB_YESNO) == platform::IDYES)
+            if (showMessageBox(
+                    text + QStringLiteral("\r\n\r\n今すぐオプションの「キーボード」を開きますか？"),
+                    platform::MessageButtons::YesNo,
+                    platform::MessageIcon::None) == platform::MessageAnswer::Yes)
                 QTimer::singleShot(0, this, [this] {
                     if (!m_unloaded)
                         KeyboardOptionCommand();
@@ -171,7 +173,7 @@ bool RingWindow::RunFirstRun(const LoadResult& why) {
     ReleaseGroups();
     m_state.CurrentGroup = 0;
     const bool loaded = FirstRunDialogue(
-        m_state.Groups, why, m_settings.ring,
+        m_state.Groups, why, m_settings.ring, [this] { return m_services.firstRunGroups(); },
         [this](GroupList&) { m_services.openGroupEditor(m_state.Groups, m_state.CurrentGroup); },
         nullptr);
     if (!loaded)
@@ -198,7 +200,7 @@ void RingWindow::BuildCursorRegion() {
 void RingWindow::InstallDeskHook() {
     m_deskHook = platform::DeskHookInstalled(platform::HookDeskTop(winId()));
     if (!m_deskHook)
-        MsgBox(QStringLiteral("フックに失敗しました。再起動してください。"), platform::MB_OK);
+        showMessageBox(QStringLiteral("フックに失敗しました。再起動してください。"));
 }
 
 void RingWindow::Unload() {
@@ -254,17 +256,17 @@ void RingWindow::Summon(bool movePointer) {
         return;
     }
     if (!m_state.boolHide) {
-        switch (m_settings.behaviour.HotKeyAction) {
-        case 1:
+        switch (m_settings.behaviour.hotKeyAction) {
+        case HotKeyAction::Hide:
             HideCommand();
             break;
-        case 2:
+        case HotKeyAction::Launch:
             if (const GroupPtr g = m_state.Groups.value(m_state.CurrentGroup)) {
                 SetExeItemTag(g->ItemIndex());
                 LaunchCommand();
             }
             break;
-        default:
+        case HotKeyAction::Nothing:
             break;
         }
         return;
@@ -404,7 +406,7 @@ void RingWindow::FolderOpenCommand() {
 
 void RingWindow::ReloadAfterEdit(bool wasHidden) {
     if (!LoadGroups()) {
-        MsgBox(QStringLiteral("ショートカットが不正です"), platform::MB_OK);
+        showMessageBox(QStringLiteral("ショートカットが不正です"));
         Unload();
         return;
     }

@@ -31,6 +31,12 @@ bool FakeRingServices::openGroupEditor(GroupList& groups, qint16& currentGroup) 
     return m_program && m_program->openGroupEditor(groups, currentGroup);
 }
 
+GroupList FakeRingServices::firstRunGroups() {
+    if (firstRun)
+        return firstRun();
+    return m_program ? m_program->firstRunGroups() : GroupList();
+}
+
 bool FakeRingServices::openItemEditor(GroupList& groups, qint16 currentGroup, int index) {
     calls << QStringLiteral("item editor %1 %2").arg(currentGroup).arg(index);
     return m_program && m_program->openItemEditor(groups, currentGroup, index);

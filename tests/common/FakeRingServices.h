@@ -22,8 +22,12 @@ public:
     std::function<bool(GroupList&, qint16&)> groupEditor; // the group editor's work
     std::function<void(Settings&)> optionsOk;             // what the options dialog changes
     std::function<bool(RingWindow&)> options;             // in the options dialog's place
+    // The first run's groups; unscripted and without program none, so the machine's own
+    // applications stay out of the tests.
+    std::function<GroupList()> firstRun;
 
     bool openGroupEditor(GroupList& groups, qint16& currentGroup) override;
+    GroupList firstRunGroups() override;
     bool openItemEditor(GroupList& groups, qint16 currentGroup, int index) override;
     bool openOptions(RingWindow& window) override;
     bool openKeyboardOptions(RingWindow& window) override;

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void firstRunCancelEndsWithoutTrayHotKeyOrHook();
     void firstRunOkOpensGroupEditorThenLoads_data();
     void firstRunOkOpensGroupEditorThenLoads();
+    void firstRunEditorOpensOnTheApplications();
     void brokenItemFileKeptAside_data();
     void brokenItemFileKeptAside();
     void refusedHotKeyAtStartKeepsRunning_data();
@@ -54,7 +55,7 @@ private:
     RingServices& services() { return *m_fake; }
     Settings m_settings;
     std::unique_ptr<ScopedProgramFolder> m_folder;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
 };
 
 void TestRingWindowLoad::init() {
@@ -65,10 +66,10 @@ void TestRingWindowLoad::init() {
     m_settings.ring.MaxR = 200;
     m_settings.ring.Smooth = 2;
     m_settings.keys.HotKeyCode = 32;
-    m_settings.keys.HotKeyShift = 1;
+    m_settings.keys.HotKeyShift = platform::KeyModifiers::Alt;
     m_fake = std::make_unique<FakeRingServices>();
     m_folder = std::make_unique<ScopedProgramFolder>();
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
 }
 
 void TestRingWindowLoad::cleanup() {
@@ -96,13 +97,14 @@ void TestRingWindowLoad::loadWithItemsStaysHiddenAndRegistersEverything() {
 
 void TestRingWindowLoad::firstRunCancelEndsWithoutTrayHotKeyOrHook() {
     m_settings.behaviour.desktopDoubleClick = true;
-    m_boxes->queueAnswers({IDCANCEL});
+    m_boxes->queueAnswers({MessageAnswer::Cancel});
     QPointer<RingWindow> ring = new RingWindow(m_settings, services());
     ring->Load();
     QVERIFY(ring->Unloaded());
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text, kFirstRunText);
-    QCOMPARE(m_boxes->boxes()[0].style, 0x41);
+    QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::OkCancel);
+    QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::Information);
     QCOMPARE(m_boxes->boxes()[0].title, QStringLiteral("ERROR"));
     QVERIFY(m_fake->calls.isEmpty());
     QTRY_VERIFY(!ring); // the window goes once the event loop runs
@@ -139,17 +141,45 @@ void TestRingWindowLoad::firstRunOkOpensGroupEditorThenLoads() {
     }
 }
 
+namespace {
+
+// What the installed applications would give: two groups of one item each.
+GroupList ApplicationRing() {
+    GroupList groups;
+    for (const char* caption : {"Internet", "Office"}) {
+        auto g = std::make_shared<Group>();
+        g->SetCaption(QString::fromLatin1(caption));
+        g->Item(0)->SetCaption(QStringLiteral("app"));
+        g->Item(0)->SetPath(QStringLiteral("/bin/true"));
+        groups << g;
+    }
+    return groups;
+}
+
+} // namespace
+
+void TestRingWindowLoad::firstRunEditorOpensOnTheApplications() {
+    m_fake->firstRun = ApplicationRing;
+    m_fake->groupEditor = [](GroupList& groups, qint16&) { return SaveItems(groups).ok(); };
+    std::unique_ptr<RingWindow> ring = std::make_unique<RingWindow>(m_settings, services());
+    ring->Load();
+    QCOMPARE(m_fake->calls.value(0), QStringLiteral("editor 2 Internet 0"));
+    QVERIFY(!ring->Unloaded());
+    QCOMPARE(ring->Groups().size(), 2);
+    QCOMPARE(ring->Groups()[1]->Caption(), QStringLiteral("Office"));
+}
+
 void TestRingWindowLoad::brokenItemFileKeptAside_data() {
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<MessageAnswer>("answer");
     QTest::addColumn<bool>("editorWrites");
-    QTest::newRow("cancel") << int(IDCANCEL) << false;
-    QTest::newRow("ok, editor wrote items.xml") << int(IDOK) << true;
-    QTest::newRow("ok, editor wrote nothing") << int(IDOK) << false;
+    QTest::newRow("cancel") << MessageAnswer::Cancel << false;
+    QTest::newRow("ok, editor wrote items.xml") << MessageAnswer::Ok << true;
+    QTest::newRow("ok, editor wrote nothing") << MessageAnswer::Ok << false;
 }
 
 // Two groups, the second item of the second with an empty path: the file is never lost.
 void TestRingWindowLoad::brokenItemFileKeptAside() {
-    QFETCH(int, answer);
+    QFETCH(MessageAnswer, answer);
     QFETCH(bool, editorWrites);
     QByteArray broken = kItems;
     broken.replace("</GroupItem>", "</GroupItem>\r\n<GroupItem><Caption>Two</Caption>"
@@ -159,11 +189,13 @@ void TestRingWindowLoad::brokenItemFileKeptAside() {
     const QString items = m_folder->file("items.xml");
     QVERIFY(WriteAll(items, broken));
     m_boxes->queueAnswers({answer});
+    m_fake->firstRun = ApplicationRing;
     m_fake->groupEditor = [&](GroupList& groups, qint16&) {
         if (!editorWrites)
             return false;
-        // What the editor sees is a fresh start, not the broken file's groups.
-        if (groups.size() != 1 || QFile::exists(items))
+        // What the editor sees is a fresh start, not the broken file's groups nor the
+        // applications of a new user's.
+        if (groups.size() != 1 || groups[0]->Caption() != u"New Group0" || QFile::exists(items))
             return false;
         groups[0]->Item(0)->SetCaption(QStringLiteral("x"));
         groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
@@ -173,9 +205,10 @@ void TestRingWindowLoad::brokenItemFileKeptAside() {
     ring->Load();
 
     QCOMPARE(m_boxes->boxes().size(), 1);
-    const MsgBoxRecorder::Box box = m_boxes->boxes()[0];
+    const MessageBoxRecorder::Box box = m_boxes->boxes()[0];
     QCOMPARE(box.title, QStringLiteral("ERROR"));
-    QCOMPARE(box.style, int(MB_OKCANCEL | MB_ICONEXCLAMATION));
+    QCOMPARE(box.buttons, MessageButtons::OkCancel);
+    QCOMPARE(box.icon, MessageIcon::Warning);
     QVERIFY2(box.text.contains(items), qPrintable(box.text));
     QVERIFY2(box.text.contains(
                  QStringLiteral("グループ 2「Two」のアイテム 2、5 行目：パス（<Path>）が空です。")),
@@ -190,7 +223,7 @@ void TestRingWindowLoad::brokenItemFileKeptAside() {
              qPrintable(kept));
 
     const QStringList files = QDir(m_folder->path()).entryList({"items.xml*"}, QDir::Files);
-    if (answer == IDCANCEL) {
+    if (answer == MessageAnswer::Cancel) {
         QCOMPARE(m_fake->calls, QStringList());
         QCOMPARE(files, QStringList{"items.xml"});
         QCOMPARE(ReadAll(items), broken);
@@ -213,11 +246,12 @@ void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning_data() {
     QTest::addColumn<int>("shift");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("answer");
-    QTest::newRow("Alt+Space, no") << 1 << 32 << QStringLiteral("（Alt + Space）") << int(IDNO);
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::newRow("Alt+Space, no")
+        << 1 << 32 << QStringLiteral("（Alt + Space）") << MessageAnswer::No;
     // Hot-key form 2 Ctrl | 4 Shift, named in key-event order.
     QTest::newRow("Ctrl+Shift+F5, yes")
-        << 6 << 116 << QStringLiteral("（Shift + Ctrl + F5）") << int(IDYES);
+        << 6 << 116 << QStringLiteral("（Shift + Ctrl + F5）") << MessageAnswer::Yes;
 }
 
 // The window manager often holds the key: the program goes on without it, says so and offers
@@ -226,8 +260,8 @@ void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning() {
     QFETCH(int, shift);
     QFETCH(int, code);
     QFETCH(QString, key);
-    QFETCH(int, answer);
-    m_settings.keys.HotKeyShift = shift;
+    QFETCH(MessageAnswer, answer);
+    m_settings.keys.HotKeyShift = platform::KeyModifiers::fromHotKeyForm(shift);
     m_settings.keys.HotKeyCode = code;
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
     m_fake->hotKeyGranted = false;
@@ -244,11 +278,12 @@ void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning() {
                                 "があります。オプションの「キーボード」で別のキーを設定してくだ"
                                 "さい。\r\n\r\n今すぐオプションの「キーボード」を開きますか？")
                      .arg(key));
-        QCOMPARE(m_boxes->boxes()[0].style, int(MB_YESNO));
+        QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::YesNo);
+        QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::None);
         QCOMPARE(m_fake->calls, QStringList({"tray", set, "watch"}));
         // The dialog opens from the event loop, once start-up is done with the window.
         QTest::qWait(50);
-        if (answer == IDYES) {
+        if (answer == MessageAnswer::Yes) {
             QCOMPARE(m_fake->calls,
                      QStringList({"tray", set, "watch", "keyboard options", "release", set}));
             QCOMPARE(m_boxes->boxes().size(), 2); // still refused: the options command says so

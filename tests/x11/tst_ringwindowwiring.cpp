@@ -63,7 +63,7 @@ void TestRingWindowWiring::initTestCase() {
     settings.ring.RoteRad = 1.0f;
     SetDefaultShortKeys(settings.keys);
     settings.keys.HotKeyCode = 32; // Alt+Space
-    settings.keys.HotKeyShift = 1;
+    settings.keys.HotKeyShift = platform::KeyModifiers::Alt;
 
     // One group of four recorders, each telling its index.
     const QString recorder = FixturesFolder() + QStringLiteral("/launch/record.sh");
