@@ -5,7 +5,7 @@
 #include "platform/x11/FocusArrival.h"
 #include "platform/x11/GlobalHotKey.h"
 #include "platform/x11/OutsidePress.h"
-#include "platform/x11/RingWindowX11.h"
+#include "platform/x11/X11WindowSystem.h"
 #include "ring/RingWindowTarget.h"
 
 #include <QGuiApplication>
@@ -76,7 +76,7 @@ private:
         return m_focusedSinceShown &&
                QGuiApplication::applicationState() != Qt::ApplicationActive && m_window &&
                QGuiApplication::focusWindow() != m_window->windowHandle() &&
-               !RingWindowX11::HasInputFocus(m_window);
+               !platform::X11WindowSystem::HasInputFocus(m_window);
     }
 
     QPointer<QWidget> m_window;

@@ -10,7 +10,7 @@
 #include "platform/sound/Sound.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/x11/DeskHook.h"
-#include "platform/x11/RingWindowX11.h"
+#include "platform/x11/WindowSystem.h"
 #include "ring/FirstRunDialogue.h"
 #include "ring/RingMenus.h"
 #include "ring/RingPlacement.h"
@@ -32,8 +32,6 @@
 using platform::showMessageBox;
 
 namespace {
-
-const QString kHotKeyName = QStringLiteral("KRLHOTKEY");
 
 // While hidden the back buffer shrinks to one pixel: the hidden slide still paints into it.
 constexpr QSize kHiddenBuffer(1, 1);
@@ -60,11 +58,19 @@ QString RefusedHotKeyText(const QString& keyName) {
 
 RingWindow::RingWindow(const Settings& settings, RingServices& services, QWidget* parent)
     : QWidget(parent), m_settings(settings), m_services(services),
-      m_animations(m_state, m_scene, *this, m_settings), m_input(m_state, *this, m_settings) {
+      m_system(services.windowSystem()), m_animations(m_state, m_scene, *this, m_settings),
+      m_input(m_state, *this, m_settings) {
     m_scene.SetCentre(QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY));
     setWindowTitle(QStringLiteral("Kurolo"));
     platform::MapLargeBlocks();
-    RingWindowX11::Prepare(this);
+    // A managed window (no override-redirect), so the window manager can activate it and give
+    // it the keyboard; Tool keeps it out of the task bar where the manager honours that.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::NoDropShadowWindowHint);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    m_system.prepare(*this);
     m_scene.ResizeBackBuffer(kHiddenBuffer);
     m_popupMenu = RingMenus::BuildPopMenu(*this);
     m_trayMenu = RingMenus::BuildTrayMenu(*this);
@@ -81,7 +87,7 @@ RingWindow::RingWindow(const Settings& settings, RingServices& services, QWidget
 }
 
 RingWindow::~RingWindow() {
-    QueryUnload();
+    TearDown();
 }
 
 QAction* RingWindow::MenuItem(const QString& name) const {
@@ -112,7 +118,7 @@ void RingWindow::Load() {
     // Empty shape, invisible, fitted to the work area, topmost without activation (the window
     // flags); the snapshot is taken at each show.
     m_state.windowRegion = QRegion();
-    RingWindowX11::SetShape(this, m_state.windowRegion);
+    m_system.setShape(*this, m_state.windowRegion);
     setVisible(false);
     PlaceForShow();
 
@@ -130,9 +136,9 @@ void RingWindow::Load() {
         // The window manager or another program often holds the default key on X: the
         // program goes on without a hot key (the tray, the desktop double-click and
         // "kurolo --show" still summon the ring) and says which key and what to do.
-        m_hotKey =
-            m_services.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift.toHotKeyForm(),
-                                 m_settings.keys.HotKeyCode);
+        m_hotKey = m_services.setHotKey(this, QString::fromLatin1(platform::kHotKeyAtomName),
+                                        m_settings.keys.HotKeyShift.toHotKeyForm(),
+                                        m_settings.keys.HotKeyCode);
         if (!m_hotKey->granted()) {
             const QString text = RefusedHotKeyText(m_services.hotKeyName(
                 m_settings.keys.HotKeyShift.toHotKeyForm(), m_settings.keys.HotKeyCode));
@@ -207,7 +213,7 @@ void RingWindow::Unload() {
     if (m_unloaded)
         return;
     m_unloaded = true;
-    QueryUnload();
+    TearDown();
     deleteLater();
 }
 
@@ -217,7 +223,7 @@ void RingWindow::closeEvent(QCloseEvent* event) {
     Unload();
 }
 
-void RingWindow::QueryUnload() {
+void RingWindow::TearDown() {
     if (m_tornDown)
         return;
     m_tornDown = true;
@@ -225,7 +231,7 @@ void RingWindow::QueryUnload() {
     m_state.boolHide = true;
     setVisible(false);
     ReleaseGroups();
-    RingWindowX11::SetShape(this, QRegion());
+    m_system.setShape(*this, QRegion());
     m_state.windowRegion = QRegion();
     m_state.cursorRegion = QRegion();
     if (m_trayIcon)
@@ -277,23 +283,22 @@ void RingWindow::Summon(bool movePointer) {
     // so the snapshot, the ring centre and the pointer agree when the work area is offset; on
     // the monitor the ring goes to.
     PlaceForShow();
-    const QImage snapshot = RingWindowX11::GrabScreen(m_workArea);
+    const QImage snapshot = m_system.grabScreen(m_workArea);
     m_scene.SetPicDsk(snapshot);
     // Only what the frames paint is ever shown, so the buffer need not start as a copy.
     m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size());
     m_state.boolHide = false;
     if (movePointer)
-        RingWindowX11::WarpPointer(m_workArea.topLeft() + m_scene.Centre());
+        m_system.warpPointer(m_workArea.topLeft() + m_scene.Centre());
     if (m_settings.sounds.playRollUpSound)
         PlaySound(m_settings.sounds.SEUp);
     ShowRing(m_state.CurrentGroup);
 }
 
 void RingWindow::PlaceForShow() {
-    int primary = 0;
-    const QList<RingPlacement::Monitor> monitors = RingPlacement::CurrentMonitors(&primary);
+    const auto [monitors, primary] = RingPlacement::CurrentMonitors();
     if (monitors.isEmpty()) {
-        m_workArea = RingWindowX11::WorkArea(this);
+        m_workArea = m_system.workArea(*this);
     } else {
         const RingPlacement::Place place =
             RingPlacement::PlaceRing(monitors, primary, QCursor::pos(),
@@ -323,10 +328,10 @@ void RingWindow::ShowRing(qint16 group) {
     m_animations.ChangeGroup(group, true, true, true);
     // Every show takes the keyboard: after an editor or the options dialog as after the hot key.
     if (!m_state.boolHide && !m_unloaded) {
-        RingWindowX11::Activate(this);
+        m_system.activate(*this);
         // The ring takes keys from here on: they must reach it, not the window the manager
         // is still handing the focus back from.
-        RingWindowX11::WaitForFocus(this, kFocusWait);
+        m_system.waitForFocus(*this, kFocusWait);
     }
 }
 
@@ -335,7 +340,7 @@ void RingWindow::ShowAgain() {
         return;
     PlaceForShow();
     // The next frame sets the shape; nothing shows before it.
-    RingWindowX11::SetShape(this, QRegion());
+    m_system.setShape(*this, QRegion());
     ShowRing(0);
 }
 
@@ -346,7 +351,7 @@ void RingWindow::WindowHide() {
     m_animations.ChangeGroup(qint16(m_state.CurrentGroup + 1), false, true, false);
     m_hiding = false;
     m_state.windowRegion = QRegion();
-    RingWindowX11::SetShape(this, m_state.windowRegion);
+    m_system.setShape(*this, m_state.windowRegion);
     m_state.boolHide = true;
     setVisible(false);
     ReleaseMemory();
@@ -360,7 +365,7 @@ void RingWindow::WindowHide() {
 void RingWindow::ReleaseMemory() {
     m_scene.PicDsk() = QImage();
     m_scene.ResizeBackBuffer(kHiddenBuffer);
-    RingWindowX11::ReleaseBackingStore(this);
+    m_system.releaseBackingStore(*this);
     platform::TrimWorkingSet();
 }
 
@@ -537,7 +542,7 @@ void RingWindow::ShowFitted() {
         setGeometry(m_workArea);
     if (!isVisible()) {
         // The window manager drops the window's state when it is withdrawn.
-        RingWindowX11::PrepareShow(this);
+        m_system.prepareShow(*this);
         setVisible(true);
     }
 }
@@ -551,7 +556,7 @@ void RingWindow::ApplyShape(const QRegion& shape) {
     // next map.
     if (m_state.boolHide || m_unloaded)
         return;
-    RingWindowX11::SetShape(this, shape);
+    m_system.setShape(*this, shape);
 }
 
 void RingWindow::Refresh() {

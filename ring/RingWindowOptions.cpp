@@ -31,7 +31,7 @@ void RingWindow::RunOptions(bool keyboardPage) {
     // The old key is let go before the new one is grabbed: the same key would be refused.
     m_hotKey.reset();
     if (m_settings.keys.HotKeyCode != 0)
-        m_hotKey = m_services.setHotKey(this, QStringLiteral("KRLHOTKEY"),
+        m_hotKey = m_services.setHotKey(this, QString::fromLatin1(platform::kHotKeyAtomName),
                                         m_settings.keys.HotKeyShift.toHotKeyForm(),
                                         m_settings.keys.HotKeyCode);
     if (m_hotKey && !m_hotKey->granted())

@@ -1,4 +1,4 @@
-// The ring window's load handler, first-run dialogue, options re-apply and teardown, with the
+// The ring window's start (Load), first-run dialogue, options re-apply and teardown, with the
 // services it calls (editors, options, hot key, window watch, tray) recorded.
 #include "FakeRingServices.h"
 #include "TestSupport.h"
@@ -376,15 +376,16 @@ void TestRingWindowLoad::menusCarryTheirCaptions() {
         QVERIFY2(action, name);
         QCOMPARE(action->text(), caption);
     }
-    QCOMPARE(ring.trayMenu()->defaultAction(), ring.MenuItem("mnuShow"));
+    QCOMPARE(ring.findChild<QMenu*>(QStringLiteral("mnuTray"))->defaultAction(),
+             ring.MenuItem("mnuShow"));
     QStringList pop;
-    for (QAction* a : ring.popupMenu()->actions())
+    for (QAction* a : ring.findChild<QMenu*>(QStringLiteral("mnuPop"))->actions())
         pop << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     QCOMPARE(pop,
              QStringList({"mnuExeItem", "mnuFolderOpen", "mnuEditItem", "-", "mnuPop_EditGroup",
                           "mnuPop_Option", "-", "mnuHide", "mnuPop_Exit"}));
     QStringList tray;
-    for (QAction* a : ring.trayMenu()->actions())
+    for (QAction* a : ring.findChild<QMenu*>(QStringLiteral("mnuTray"))->actions())
         tray << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     QCOMPARE(tray, QStringList({"mnuShow", "-", "mnuEditGroup", "mnuOption", "-", "mnuStartup",
                                 "mnuExport", "-", "mnuHelp", "-", "mnuEnd"}));
