@@ -8,6 +8,7 @@
 #include "platform/core/MemoryTrim.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/files/WholeFileSave.h"
 #include "platform/ui/FontAliases.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/x11/DialogsOutOfTaskbar.h"
@@ -17,6 +18,7 @@
 #include "settings/SettingsFolder.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFont>
 #include <QTimer>
@@ -42,11 +44,41 @@ void SummonAsHotKey(RingWindow* window) {
         RingHotKey::Summon(*window, RingHotKey::Summons::KeyPress);
 }
 
+// --show of a second start: the summons goes to the copy that runs.
+int HandOverShow(const QString& folder) {
+    switch (platform::SendRequest(folder, kShowRequest)) {
+    case platform::InstanceSend::Sent:
+    case platform::InstanceSend::NoInstance: // it ended meanwhile: nothing left to show
+        return 0;
+    case platform::InstanceSend::OtherUser:
+        fputs("Kurolo: the launcher's channel is held by another user; nothing was handed over\n",
+              stderr);
+        return 1;
+    case platform::InstanceSend::TimedOut:
+        fprintf(stderr,
+                "Kurolo: the running launcher did not take the request within %d s; nothing "
+                "was handed over\n",
+                platform::kInstanceSendTimeoutMs / 1000);
+        return 1;
+    }
+    return 1;
+}
+
 QStringList Arguments(int argc, char** argv) {
     QStringList list;
     for (int i = 0; i < argc; ++i)
         list << QString::fromLocal8Bit(argv[i]);
     return list;
+}
+
+// Set as the program is loaded: files of ours older than this are left by an earlier run.
+const QDateTime g_processStart = QDateTime::currentDateTimeUtc();
+
+// A save that a crash cut short leaves its temporary file beside the settings file it was to
+// replace; nothing else would ever remove it.
+void RemoveStaleSaveFiles() {
+    for (const char* name : {"krl.ini", "items.xml", "cur.bmp", "msg.bmp"})
+        platform::RemoveStaleTemporaries(SettingsFolderFile(QLatin1String(name)), g_processStart);
 }
 
 const QString kNotSaved = QStringLiteral("設定とアイテムは保存されません。");
@@ -67,6 +99,7 @@ void PrepareSettings() {
              problem + u'\n' + kNotSaved);
         return;
     }
+    RemoveStaleSaveFiles();
     if (QFileInfo::exists(SettingsPath()))
         return;
     const QString failed = WriteDefaultSettings();
@@ -119,10 +152,19 @@ int Main(int argc, char** argv) {
     // Before anything else, so a second copy ends having touched nothing; --show hands its
     // summons to the copy that runs.
     const QString folder = platform::ExecutableFolder();
-    if (!platform::ClaimSingleInstance(folder)) {
-        if (show)
-            platform::SendToRunningInstance(folder, kShowRequest);
-        return 0;
+    switch (platform::ClaimInstance(folder)) {
+    case platform::InstanceClaim::Claimed:
+    case platform::InstanceClaim::NoChannel:
+        break;
+    case platform::InstanceClaim::OtherUser:
+        // Someone else took the name this copy would answer on: run, but say why later starts
+        // will not find this one.
+        fputs("Kurolo: the single-instance channel is held by another user; starting without "
+              "it\n",
+              stderr);
+        break;
+    case platform::InstanceClaim::Running:
+        return show ? HandOverShow(folder) : 0;
     }
 
     const bool wayland = WaylandSession::Detected();
