@@ -101,9 +101,9 @@ DesktopEntry ReadDesktopEntry(const QString& path) {
     return entry;
 }
 
-// An Icon value: an absolute file, or a name looked up in the theme and then in the pixmaps
-// folders.
-QImage DesktopIcon(const QString& icon) {
+} // namespace
+
+QImage DesktopEntryIcon(const QString& icon) {
     if (icon.isEmpty())
         return {};
     if (QDir::isAbsolutePath(icon))
@@ -130,6 +130,8 @@ QImage DesktopIcon(const QString& icon) {
     }
     return {};
 }
+
+namespace {
 
 QStringList MimeIconNames(const QMimeType& mime) {
     QStringList names{mime.iconName(), mime.genericIconName()};
@@ -164,7 +166,7 @@ QImage ReadShellIcon(const QString& path) {
     const QMimeType mime = QMimeDatabase().mimeTypeForFile(info);
     if (info.isFile() && info.suffix().compare("desktop", Qt::CaseInsensitive) == 0) {
         const DesktopEntry entry = ReadDesktopEntry(path);
-        if (const QImage image = DesktopIcon(entry.icon); !image.isNull())
+        if (const QImage image = DesktopEntryIcon(entry.icon); !image.isNull())
             return image;
         if (entry.type == "Application")
             return ThemeIcon({"application-x-executable"}, kIconSize);

@@ -21,6 +21,10 @@ QImage GetFileIcon(const QString& path, int index);
 // How many icons GetFileIcon can take from the file (0 when none). An .ico file holds one icon.
 int GetFileIconCount(const QString& path);
 
+// The icon a desktop entry's Icon value names: an absolute file, or a name looked up in the icon
+// theme and then in the pixmaps folders. Null when there is none.
+QImage DesktopEntryIcon(const QString& icon);
+
 // Results are cached per (kind, path, index) and looked up again when the file changes;
 // this forgets all of them, theme icons included.
 void ClearIconCache();
