@@ -58,7 +58,7 @@ void PrepareSettings() {
     // Also on standard error, for whoever started the program from a terminal.
     const auto tell = [](const QString& text) {
         qCWarning(lcApp).noquote() << QString(text).replace(u'\n', u' ');
-        MsgBox(text, MB_OK | MB_ICONEXCLAMATION);
+        showMessageBox(text, MessageButtons::Ok, MessageIcon::Warning);
     };
     const SettingsFolderChoice choice = CurrentSettingsFolder();
     const QString problem = PrepareSettingsFolder(choice, ProgramFolder());

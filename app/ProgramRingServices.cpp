@@ -9,6 +9,7 @@
 #include "platform/sound/Sound.h"
 #include "platform/x11/GlobalHotKey.h"
 #include "platform/x11/KeyMap.h"
+#include "platform/x11/X11WindowSystem.h"
 #include "ring/RingHotKey.h"
 #include "ring/RingWindow.h"
 #include "ring/StatusIcon.h"
@@ -45,7 +46,7 @@ QString ProgramRingServices::chooseFolder(const QString& prompt) {
 }
 
 QString ProgramRingServices::hotKeyName(qint32 shift, qint32 code) {
-    return KeyName(code, platform::HotKeyShiftToEventShift(shift), false);
+    return KeyName(code, platform::KeyModifiers::fromHotKeyForm(shift).toEventForm(), false);
 }
 
 std::unique_ptr<platform::GlobalHotKey>
@@ -73,4 +74,9 @@ void ProgramRingServices::releaseTrayIcon(StatusIcon* icon) {
 
 void ProgramRingServices::playSound(const QString& file) {
     platform::PlaySound(file);
+}
+
+platform::WindowSystem& ProgramRingServices::windowSystem() {
+    static platform::X11WindowSystem x11;
+    return x11;
 }

@@ -4,7 +4,7 @@
 
 // The ring window's services as the program runs them: the editors, the options dialog, the
 // about box and the folder chooser; the hot key and the window watch of RingHotKey; the tray icon
-// of StatusIcon; the sound player.
+// of StatusIcon; the sound player; X11 as the window system.
 class ProgramRingServices : public RingServices {
 public:
     bool openGroupEditor(GroupList& groups, qint16& currentGroup) override;
@@ -22,4 +22,5 @@ public:
     StatusIcon* createTrayIcon(RingWindow& window) override;
     void releaseTrayIcon(StatusIcon* icon) override;
     void playSound(const QString& file) override;
+    platform::WindowSystem& windowSystem() override;
 };

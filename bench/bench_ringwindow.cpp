@@ -8,7 +8,7 @@
 #include "app/ProgramRingServices.h"
 #include "platform/core/MemoryTrim.h"
 #include "platform/core/ProgramFolder.h"
-#include "platform/x11/RingWindowX11.h"
+#include "platform/x11/X11WindowSystem.h"
 #include "ring/RingFramePlan.h"
 #include "ring/RingWindow.h"
 
@@ -79,7 +79,7 @@ public:
         // The frame counts once the window is exposed and painted and the server has it.
         while (!m_painted)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        RingWindowX11::Sync();
+        platform::X11WindowSystem::Sync();
         m_firstFrame = m_timer.nsecsElapsed();
     }
     void Start() {
@@ -125,7 +125,7 @@ private:
 void BM_SnapshotXcbGetImage(benchmark::State& state) {
     const QRect area = QGuiApplication::primaryScreen()->geometry();
     for (auto _ : state)
-        benchmark::DoNotOptimize(RingWindowX11::GrabScreenXcb(area));
+        benchmark::DoNotOptimize(platform::X11WindowSystem::GrabScreenXcb(area));
     state.SetLabel(QStringLiteral("%1x%2").arg(area.width()).arg(area.height()).toStdString());
 }
 BENCHMARK(BM_SnapshotXcbGetImage)->Unit(benchmark::kMillisecond);
@@ -133,7 +133,7 @@ BENCHMARK(BM_SnapshotXcbGetImage)->Unit(benchmark::kMillisecond);
 void BM_SnapshotQScreenGrab(benchmark::State& state) {
     const QRect area = QGuiApplication::primaryScreen()->geometry();
     for (auto _ : state)
-        benchmark::DoNotOptimize(RingWindowX11::GrabScreenQt(area));
+        benchmark::DoNotOptimize(platform::X11WindowSystem::GrabScreenQt(area));
 }
 BENCHMARK(BM_SnapshotQScreenGrab)->Unit(benchmark::kMillisecond);
 
@@ -171,16 +171,16 @@ void BM_PacedShow(benchmark::State& state) {
     for (auto _ : state) {
         QThread::msleep(100);
         QCoreApplication::processEvents();
-        RingWindowX11::Sync();
+        platform::X11WindowSystem::Sync();
         const qint64 cpu0 = OwnCpuNs(), server0 = ProcessCpuNs(server);
         ring.StartCounting();
         ring.Summon(false);
-        RingWindowX11::Sync();
+        platform::X11WindowSystem::Sync();
         const qint64 end = ring.ElapsedNs();
         // What the window manager does about the last frames reaches the server a little later.
         QThread::msleep(50);
         QCoreApplication::processEvents();
-        RingWindowX11::Sync();
+        platform::X11WindowSystem::Sync();
         cpu += double(OwnCpuNs() - cpu0) / 1e6;
         serverCpu += double(ProcessCpuNs(server) - server0) / 1e6;
         animation += double(end - ring.FirstShapeNs()) / 1e6;

@@ -28,9 +28,9 @@ bool SameGroup(const GroupFields& f, const Group& g) {
 
 bool SameItem(const ItemFields& f, const ShortcutItem& i) {
     return f.caption == i.Caption() && f.comment == i.Comment() && f.path == i.Path() &&
-           f.dirPath == i.DirPath() && f.param == i.Parameter() && f.showCmd == i.ShowCmd() &&
-           f.iconPath == i.IconPath() && f.iconIndex == i.IconIndex() && f.keyChar == i.KeyChar() &&
-           f.keyShift == i.KeyShift();
+           f.dirPath == i.DirPath() && f.param == i.Parameter() &&
+           f.showCmd == qint32(i.ShowCmd()) && f.iconPath == i.IconPath() &&
+           f.iconIndex == i.IconIndex() && f.keyChar == i.KeyChar() && f.keyShift == i.KeyShift();
 }
 
 // Reads text back the way LoadItems does, without making objects, and compares it with the

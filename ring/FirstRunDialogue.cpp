@@ -28,14 +28,15 @@ bool FirstRunDialogue(GroupList& groups, const LoadResult& why, const RingSettin
         broken.emplace(path);
     const QString text =
         broken ? BrokenItemFileMessage(path, why, broken->KeptPath()) : FirstRunMessage();
-    const int icon = broken ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
-    if (MsgBox(text, MB_OKCANCEL | icon, QStringLiteral("ERROR"), parent) != IDOK)
+    const MessageIcon icon = broken ? MessageIcon::Warning : MessageIcon::Information;
+    if (showMessageBox(text, MessageButtons::OkCancel, icon, QStringLiteral("ERROR"), parent) !=
+        MessageAnswer::Ok)
         return false;
     if (broken && !broken->Keep()) {
-        MsgBox(
+        showMessageBox(
             QStringLiteral("ファイルを次の名前で残せませんでした。何も変えずに終了します。\r\n%1")
                 .arg(QDir::toNativeSeparators(broken->KeptPath())),
-            MB_OK | MB_ICONSTOP, QStringLiteral("ERROR"), parent);
+            MessageButtons::Ok, MessageIcon::Critical, QStringLiteral("ERROR"), parent);
         return false;
     }
     groups.clear();

@@ -189,7 +189,7 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
 }
 
 void RingAnimations::ReturnToFirst() {
-    if (m_settings.behaviour.DefaultPos != 1)
+    if (m_settings.behaviour.cursorStart != CursorStart::FirstItem)
         return;
     if (m_state.boolHide && m_state.CurrentGroup != 0)
         m_state.CurrentGroup = 0;

@@ -38,7 +38,8 @@ public:
     void SlideItems(qint16 steps);
     // The same turn while hidden: no delays, no sound, no background erase.
     void SlideItemsHidden(qint16 steps);
-    // When DefaultPos is 1: back to the first group (while hidden) and its first item.
+    // When the cursor starts on the first item: back to the first group (while hidden) and its
+    // first item.
     void ReturnToFirst();
 
 private:

@@ -5,7 +5,7 @@
 #include "platform/x11/FocusArrival.h"
 #include "platform/x11/GlobalHotKey.h"
 #include "platform/x11/OutsidePress.h"
-#include "platform/x11/RingWindowX11.h"
+#include "platform/x11/X11WindowSystem.h"
 #include "ring/RingWindowTarget.h"
 
 #include <QGuiApplication>
@@ -76,7 +76,7 @@ private:
         return m_focusedSinceShown &&
                QGuiApplication::applicationState() != Qt::ApplicationActive && m_window &&
                QGuiApplication::focusWindow() != m_window->windowHandle() &&
-               !RingWindowX11::HasInputFocus(m_window);
+               !platform::X11WindowSystem::HasInputFocus(m_window);
     }
 
     QPointer<QWidget> m_window;
@@ -139,8 +139,9 @@ quint32 HotKeyAtom() {
 
 std::unique_ptr<platform::GlobalHotKey> SetHotKey(QWidget* window, const QString& name,
                                                   qint32 modifiers, qint32 key) {
-    auto hotKey = std::make_unique<platform::GlobalHotKey>(window ? quint64(window->winId()) : 0,
-                                                           name, modifiers, key);
+    auto hotKey = std::make_unique<platform::GlobalHotKey>(
+        window ? quint64(window->winId()) : 0, name,
+        platform::KeyModifiers::fromHotKeyForm(modifiers), key);
     if (!hotKey->granted())
         qCInfo(lcRing) << "hot key" << modifiers << key << "refused:" << int(hotKey->refusal());
     return hotKey;

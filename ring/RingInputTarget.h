@@ -31,7 +31,7 @@ public:
     // Captions of mnuExeItem, mnuFolderOpen and mnuEditItem.
     virtual void SetPopupCaptions(const QString& exeItem, const QString& folderOpen,
                                   const QString& editItem) = 0;
-    // Shows popupMenu at pos (window coordinates) with mnuExeItem as its default item.
+    // Shows the popup menu (mnuPop) at pos (window coordinates) with mnuExeItem as its default.
     virtual void ShowPopup(QPointF pos) = 0;
 
     virtual void PlaySound(const QString& file) = 0;

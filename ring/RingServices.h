@@ -12,13 +12,14 @@ class StatusIcon;
 class QWidget;
 namespace platform {
 class GlobalHotKey;
-}
+class WindowSystem;
+} // namespace platform
 
 // Everything the ring window reaches outside itself: the dialogs it opens, the hot key it
 // registers, the watch that brings the hot key, the wheel, the middle button and a loss of
-// activation to it, the tray icon and the sounds. The program hands in ProgramRingServices,
-// tests FakeRingServices, which records every call. The window only borrows the object, which
-// must outlive it.
+// activation to it, the tray icon, the sounds and the window system under it. The program hands in
+// ProgramRingServices, tests FakeRingServices, which records every call. The window only borrows
+// the object, which must outlive it.
 class RingServices {
 public:
     virtual ~RingServices() = default;
@@ -56,4 +57,7 @@ public:
     virtual void releaseTrayIcon(StatusIcon* icon) = 0;
     // Starts playing a sound file without waiting for it.
     virtual void playSound(const QString& file) = 0;
+    // What the window needs of the window system beyond Qt (shape, activation, snapshot), for
+    // the window's whole life.
+    virtual platform::WindowSystem& windowSystem() = 0;
 };

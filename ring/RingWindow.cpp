@@ -10,7 +10,7 @@
 #include "platform/sound/Sound.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/x11/DeskHook.h"
-#include "platform/x11/RingWindowX11.h"
+#include "platform/x11/WindowSystem.h"
 #include "ring/FirstRunDialogue.h"
 #include "ring/RingMenus.h"
 #include "ring/RingPlacement.h"
@@ -29,11 +29,9 @@
 #include <QTimer>
 #include <QWindow>
 
-using platform::MsgBox;
+using platform::showMessageBox;
 
 namespace {
-
-const QString kHotKeyName = QStringLiteral("KRLHOTKEY");
 
 // While hidden the back buffer shrinks to one pixel: the hidden slide still paints into it.
 constexpr QSize kHiddenBuffer(1, 1);
@@ -60,11 +58,19 @@ QString RefusedHotKeyText(const QString& keyName) {
 
 RingWindow::RingWindow(const Settings& settings, RingServices& services, QWidget* parent)
     : QWidget(parent), m_settings(settings), m_services(services),
-      m_animations(m_state, m_scene, *this, m_settings), m_input(m_state, *this, m_settings) {
+      m_system(services.windowSystem()), m_animations(m_state, m_scene, *this, m_settings),
+      m_input(m_state, *this, m_settings) {
     m_scene.SetCentre(QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY));
     setWindowTitle(QStringLiteral("Kurolo"));
     platform::MapLargeBlocks();
-    RingWindowX11::Prepare(this);
+    // A managed window (no override-redirect), so the window manager can activate it and give
+    // it the keyboard; Tool keeps it out of the task bar where the manager honours that.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::NoDropShadowWindowHint);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    m_system.prepare(*this);
     m_scene.ResizeBackBuffer(kHiddenBuffer);
     m_popupMenu = RingMenus::BuildPopMenu(*this);
     m_trayMenu = RingMenus::BuildTrayMenu(*this);
@@ -81,7 +87,7 @@ RingWindow::RingWindow(const Settings& settings, RingServices& services, QWidget
 }
 
 RingWindow::~RingWindow() {
-    QueryUnload();
+    TearDown();
 }
 
 QAction* RingWindow::MenuItem(const QString& name) const {
@@ -112,7 +118,7 @@ void RingWindow::Load() {
     // Empty shape, invisible, fitted to the work area, topmost without activation (the window
     // flags); the snapshot is taken at each show.
     m_state.windowRegion = QRegion();
-    RingWindowX11::SetShape(this, m_state.windowRegion);
+    m_system.setShape(*this, m_state.windowRegion);
     setVisible(false);
     PlaceForShow();
 
@@ -130,16 +136,18 @@ void RingWindow::Load() {
         // The window manager or another program often holds the default key on X: the
         // program goes on without a hot key (the tray, the desktop double-click and
         // "kurolo --show" still summon the ring) and says which key and what to do.
-        m_hotKey = m_services.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
+        m_hotKey = m_services.setHotKey(this, QString::fromLatin1(platform::kHotKeyAtomName),
+                                        m_settings.keys.HotKeyShift.toHotKeyForm(),
                                         m_settings.keys.HotKeyCode);
         if (!m_hotKey->granted()) {
-            const QString text = RefusedHotKeyText(
-                m_services.hotKeyName(m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode));
+            const QString text = RefusedHotKeyText(m_services.hotKeyName(
+                m_settings.keys.HotKeyShift.toHotKeyForm(), m_settings.keys.HotKeyCode));
             // The box offers the options dialog on its keyboard page, opened once start-up has
             // handed the window everything the dialog shows.
-            if (MsgBox(text +
-                           QStringLiteral("\r\n\r\n今すぐオプションの「キーボード」を開きますか？"),
-                       platform::MB_YESNO) == platform::IDYES)
+            if (showMessageBox(
+                    text + QStringLiteral("\r\n\r\n今すぐオプションの「キーボード」を開きますか？"),
+                    platform::MessageButtons::YesNo,
+                    platform::MessageIcon::None) == platform::MessageAnswer::Yes)
                 QTimer::singleShot(0, this, [this] {
                     if (!m_unloaded)
                         KeyboardOptionCommand();
@@ -198,14 +206,14 @@ void RingWindow::BuildCursorRegion() {
 void RingWindow::InstallDeskHook() {
     m_deskHook = platform::DeskHookInstalled(platform::HookDeskTop(winId()));
     if (!m_deskHook)
-        MsgBox(QStringLiteral("フックに失敗しました。再起動してください。"), platform::MB_OK);
+        showMessageBox(QStringLiteral("フックに失敗しました。再起動してください。"));
 }
 
 void RingWindow::Unload() {
     if (m_unloaded)
         return;
     m_unloaded = true;
-    QueryUnload();
+    TearDown();
     deleteLater();
 }
 
@@ -215,7 +223,7 @@ void RingWindow::closeEvent(QCloseEvent* event) {
     Unload();
 }
 
-void RingWindow::QueryUnload() {
+void RingWindow::TearDown() {
     if (m_tornDown)
         return;
     m_tornDown = true;
@@ -223,7 +231,7 @@ void RingWindow::QueryUnload() {
     m_state.boolHide = true;
     setVisible(false);
     ReleaseGroups();
-    RingWindowX11::SetShape(this, QRegion());
+    m_system.setShape(*this, QRegion());
     m_state.windowRegion = QRegion();
     m_state.cursorRegion = QRegion();
     if (m_trayIcon)
@@ -254,17 +262,17 @@ void RingWindow::Summon(bool movePointer) {
         return;
     }
     if (!m_state.boolHide) {
-        switch (m_settings.behaviour.HotKeyAction) {
-        case 1:
+        switch (m_settings.behaviour.hotKeyAction) {
+        case HotKeyAction::Hide:
             HideCommand();
             break;
-        case 2:
+        case HotKeyAction::Launch:
             if (const GroupPtr g = m_state.Groups.value(m_state.CurrentGroup)) {
                 SetExeItemTag(g->ItemIndex());
                 LaunchCommand();
             }
             break;
-        default:
+        case HotKeyAction::Nothing:
             break;
         }
         return;
@@ -275,13 +283,13 @@ void RingWindow::Summon(bool movePointer) {
     // so the snapshot, the ring centre and the pointer agree when the work area is offset; on
     // the monitor the ring goes to.
     PlaceForShow();
-    const QImage snapshot = RingWindowX11::GrabScreen(m_workArea);
+    const QImage snapshot = m_system.grabScreen(m_workArea);
     m_scene.SetPicDsk(snapshot);
     // Only what the frames paint is ever shown, so the buffer need not start as a copy.
     m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size());
     m_state.boolHide = false;
     if (movePointer)
-        RingWindowX11::WarpPointer(m_workArea.topLeft() + m_scene.Centre());
+        m_system.warpPointer(m_workArea.topLeft() + m_scene.Centre());
     if (m_settings.sounds.playRollUpSound)
         PlaySound(m_settings.sounds.SEUp);
     ShowRing(m_state.CurrentGroup);
@@ -291,7 +299,7 @@ void RingWindow::PlaceForShow() {
     int primary = 0;
     const QList<RingPlacement::Monitor> monitors = RingPlacement::CurrentMonitors(&primary);
     if (monitors.isEmpty()) {
-        m_workArea = RingWindowX11::WorkArea(this);
+        m_workArea = m_system.workArea(*this);
     } else {
         const RingPlacement::Place place =
             RingPlacement::PlaceRing(monitors, primary, QCursor::pos(),
@@ -321,10 +329,10 @@ void RingWindow::ShowRing(qint16 group) {
     m_animations.ChangeGroup(group, true, true, true);
     // Every show takes the keyboard: after an editor or the options dialog as after the hot key.
     if (!m_state.boolHide && !m_unloaded) {
-        RingWindowX11::Activate(this);
+        m_system.activate(*this);
         // The ring takes keys from here on: they must reach it, not the window the manager
         // is still handing the focus back from.
-        RingWindowX11::WaitForFocus(this, kFocusWait);
+        m_system.waitForFocus(*this, kFocusWait);
     }
 }
 
@@ -333,7 +341,7 @@ void RingWindow::ShowAgain() {
         return;
     PlaceForShow();
     // The next frame sets the shape; nothing shows before it.
-    RingWindowX11::SetShape(this, QRegion());
+    m_system.setShape(*this, QRegion());
     ShowRing(0);
 }
 
@@ -344,7 +352,7 @@ void RingWindow::WindowHide() {
     m_animations.ChangeGroup(qint16(m_state.CurrentGroup + 1), false, true, false);
     m_hiding = false;
     m_state.windowRegion = QRegion();
-    RingWindowX11::SetShape(this, m_state.windowRegion);
+    m_system.setShape(*this, m_state.windowRegion);
     m_state.boolHide = true;
     setVisible(false);
     ReleaseMemory();
@@ -358,7 +366,7 @@ void RingWindow::WindowHide() {
 void RingWindow::ReleaseMemory() {
     m_scene.PicDsk() = QImage();
     m_scene.ResizeBackBuffer(kHiddenBuffer);
-    RingWindowX11::ReleaseBackingStore(this);
+    m_system.releaseBackingStore(*this);
     platform::TrimWorkingSet();
 }
 
@@ -404,7 +412,7 @@ void RingWindow::FolderOpenCommand() {
 
 void RingWindow::ReloadAfterEdit(bool wasHidden) {
     if (!LoadGroups()) {
-        MsgBox(QStringLiteral("ショートカットが不正です"), platform::MB_OK);
+        showMessageBox(QStringLiteral("ショートカットが不正です"));
         Unload();
         return;
     }
@@ -535,7 +543,7 @@ void RingWindow::ShowFitted() {
         setGeometry(m_workArea);
     if (!isVisible()) {
         // The window manager drops the window's state when it is withdrawn.
-        RingWindowX11::PrepareShow(this);
+        m_system.prepareShow(*this);
         setVisible(true);
     }
 }
@@ -549,7 +557,7 @@ void RingWindow::ApplyShape(const QRegion& shape) {
     // next map.
     if (m_state.boolHide || m_unloaded)
         return;
-    RingWindowX11::SetShape(this, shape);
+    m_system.setShape(*this, shape);
 }
 
 void RingWindow::Refresh() {

@@ -20,6 +20,9 @@
 struct LoadResult;
 class RingServices;
 class QAction;
+namespace platform {
+class WindowSystem;
+}
 class QMenu;
 class QTimer;
 class StatusIcon;
@@ -44,7 +47,7 @@ public:
     RingWindow(const Settings& settings, RingServices& services, QWidget* parent = nullptr);
     ~RingWindow() override;
 
-    // The load handler: fits the window to the work area, loads the items, shows the tray
+    // Made ready at start: fits the window to the work area, loads the items, shows the tray
     // icon, builds the cursor and message regions, registers the hot key, starts the window
     // watch and installs the desktop hook, and stays hidden. When the first run is cancelled
     // the window unloads itself.
@@ -89,14 +92,15 @@ public:
     // Exports the ring's groups as shortcut files into a folder the user chooses.
     void ExportCommand();
     void ExitCommand();
-    // Brings the window to the foreground and pops up the tray menu with its default item.
+    // Pops up the tray menu at the pointer, once the hidden ring has let go of the focus.
     void PopupTrayMenu() override;
     // The wheel and the middle button, which reach the window through its watch; handled with
     // the ring's navigation.
     void WheelMove(bool down) override;
     void DblClick() override;
 
-    // Unloads the window: the query-unload teardown, then the window goes.
+    // Unloads the window: the tray icon, the hot key, the watch and the desktop hook go, then
+    // the window itself (from the event loop).
     void Unload();
 
     // The state the window shares with its animations and its input handlers.
@@ -104,8 +108,6 @@ public:
     const GroupList& Groups() const { return m_state.Groups; }
     qint16 CurrentGroup() const { return m_state.CurrentGroup; }
     RingScene& Scene() { return m_scene; }
-    QMenu* popupMenu() const { return m_popupMenu; }
-    QMenu* trayMenu() const { return m_trayMenu; }
     // The index of the item the launch and edit commands act on; -1 until an input handler or
     // the hot-key action sets it.
     qint16 ExeItemTag() const { return m_exeItemTag; }
@@ -158,10 +160,12 @@ private:
     void RunRemembered(bool folder);
     void InstallDeskHook();
     void ReleaseMemory();
-    void QueryUnload();
+    // Lets go of everything Load took; once.
+    void TearDown();
 
     Settings m_settings;
     RingServices& m_services;
+    platform::WindowSystem& m_system;
     RingState m_state;
     RingScene m_scene;
     RingAnimations m_animations;

@@ -7,7 +7,7 @@
 #include "ring/RingServices.h"
 #include "ring/RingWindow.h"
 
-using platform::MsgBox;
+using platform::showMessageBox;
 
 void RingWindow::OptionCommand() {
     RunOptions(false);
@@ -31,11 +31,11 @@ void RingWindow::RunOptions(bool keyboardPage) {
     // The old key is let go before the new one is grabbed: the same key would be refused.
     m_hotKey.reset();
     if (m_settings.keys.HotKeyCode != 0)
-        m_hotKey = m_services.setHotKey(this, QStringLiteral("KRLHOTKEY"),
-                                        m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode);
+        m_hotKey = m_services.setHotKey(this, QString::fromLatin1(platform::kHotKeyAtomName),
+                                        m_settings.keys.HotKeyShift.toHotKeyForm(),
+                                        m_settings.keys.HotKeyCode);
     if (m_hotKey && !m_hotKey->granted())
-        MsgBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"),
-               platform::MB_OK);
+        showMessageBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"));
     // The desktop hook follows its switch.
     if (!deskTopClick && m_settings.behaviour.desktopDoubleClick) {
         InstallDeskHook();

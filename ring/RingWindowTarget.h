@@ -29,6 +29,6 @@ public:
 
     // The show command (mnuShow, and a double-click on the tray icon).
     virtual void ShowCommand() = 0;
-    // Brings the ring window to the foreground and pops up trayMenu with mnuShow as default.
+    // Pops up the tray menu (mnuTray) at the pointer with mnuShow as its default item.
     virtual void PopupTrayMenu() = 0;
 };

@@ -71,16 +71,16 @@ const SettingKey kKeys[] = {
     // The message keys are read without checks, also while the message is off: the options
     // dialog shows them, and its OK must not write empty ones over what the file holds.
     {"boolMsg", "-1", R::TextTruth, KUROLO_MEMBER(bool, message.showMessage)},
-    {"MsgPos", "0", R::Whole16, KUROLO_MEMBER(qint16, message.MsgPos)},
+    {"MsgPos", "0", R::Whole16, KUROLO_MEMBER(MessagePosition, message.position)},
     {"MsgStyle", "[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%", R::Text,
      KUROLO_MEMBER(QString, message.MsgStyle)},
-    {"MsgAlign", "1", R::Whole16, KUROLO_MEMBER(qint16, message.MsgAlign)},
+    {"MsgAlign", "1", R::Whole16, KUROLO_MEMBER(MessageAlignment, message.alignment)},
     {"MsgColor", "16777215", R::Whole, KUROLO_MEMBER(qint32, message.MsgColor)},
     {"MsgFont", "ＭＳ Ｐゴシック", R::Text, KUROLO_MEMBER(QString, message.MsgFont)},
     {"MsgFontSize", "9", R::Whole16, KUROLO_MEMBER(qint16, message.MsgFontSize)},
 
     {"HotKeyCode", "32", R::Whole, KUROLO_MEMBER(qint32, keys.HotKeyCode)},
-    {"HotKeyShift", "1", R::Whole, KUROLO_MEMBER(qint32, keys.HotKeyShift)},
+    {"HotKeyShift", "1", R::Whole, KUROLO_MEMBER(platform::KeyModifiers, keys.HotKeyShift)},
     {"ShortKey", nullptr, R::ShortKeyBlock, std::monostate()},
     {"ShortKeyPriority", "-1", R::Truth, KUROLO_MEMBER(bool, keys.ShortKeyPriority)},
     {"boolAccessKey", "-1", R::Truth, KUROLO_MEMBER(bool, keys.accessKeys)},
@@ -98,10 +98,16 @@ const SettingKey kKeys[] = {
     {"SEExe", "hor.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEExe), nullptr,
      [](Settings& s, QSize) { ResolveSoundFile(s.sounds.playLaunchSound, s.sounds.SEExe); }},
 
-    {"DefaultPos", "0", R::Whole16, KUROLO_MEMBER(qint16, behaviour.DefaultPos), nullptr,
-     [](Settings& s, QSize) { Bound<qint16>(s.behaviour.DefaultPos, 0, 1, 0); }},
-    {"HotKeyAction", "0", R::Whole16, KUROLO_MEMBER(qint16, behaviour.HotKeyAction), nullptr,
-     [](Settings& s, QSize) { Bound<qint16>(s.behaviour.HotKeyAction, 0, 2, 0); }},
+    {"DefaultPos", "0", R::Whole16, KUROLO_MEMBER(CursorStart, behaviour.cursorStart), nullptr,
+     [](Settings& s, QSize) {
+         Bound(s.behaviour.cursorStart, CursorStart::WhereItWas, CursorStart::FirstItem,
+               CursorStart::WhereItWas);
+     }},
+    {"HotKeyAction", "0", R::Whole16, KUROLO_MEMBER(HotKeyAction, behaviour.hotKeyAction), nullptr,
+     [](Settings& s, QSize) {
+         Bound(s.behaviour.hotKeyAction, HotKeyAction::Nothing, HotKeyAction::Launch,
+               HotKeyAction::Nothing);
+     }},
     {"boolDeskTopClick", "0", R::Truth, KUROLO_MEMBER(bool, behaviour.desktopDoubleClick)},
     {"boolMouseCentering", "0", R::Truth, KUROLO_MEMBER(bool, behaviour.centreOnPointer)},
     {"boolMouseCenteringMouseOnly", "0", R::Truth,
@@ -154,6 +160,10 @@ QString SettingText(const Settings& settings, const SettingKey& key) {
                     return SettingsText::SingleText(v);
                 else if constexpr (std::is_same_v<T, QString>)
                     return v;
+                else if constexpr (std::is_same_v<T, platform::KeyModifiers>)
+                    return WholeText(v.toHotKeyForm());
+                else if constexpr (std::is_enum_v<T>)
+                    return WholeText(qint32(v));
                 else
                     return WholeText(v);
             }
@@ -172,7 +182,7 @@ std::optional<QString> SettingText(const Settings& settings, const QString& name
             if (name == ShortKeyCodeName(a, j))
                 return WholeText(settings.keys.ShortKeyCode[a][j]);
             if (name == ShortKeyShiftName(a, j))
-                return WholeText(settings.keys.ShortKeyShift[a][j]);
+                return WholeText(settings.keys.ShortKeyShift[a][j].toEventForm());
         }
     }
     return std::nullopt;

@@ -29,7 +29,11 @@ enum class ReadRule {
 template <class T> using SettingMemberOf = T& (*)(Settings&);
 using SettingMember =
     std::variant<std::monostate, SettingMemberOf<qint32>, SettingMemberOf<qint16>,
-                 SettingMemberOf<bool>, SettingMemberOf<float>, SettingMemberOf<QString>>;
+                 SettingMemberOf<bool>, SettingMemberOf<float>, SettingMemberOf<QString>,
+                 // The hot key's modifiers, stored in hot-key form.
+                 SettingMemberOf<platform::KeyModifiers>, SettingMemberOf<MessagePosition>,
+                 SettingMemberOf<MessageAlignment>, SettingMemberOf<CursorStart>,
+                 SettingMemberOf<HotKeyAction>>;
 
 struct SettingKey {
     const char* name;

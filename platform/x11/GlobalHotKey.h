@@ -12,7 +12,7 @@ namespace platform {
 // messages under it still count; refusal() says why the key itself is not held.
 class GlobalHotKey {
 public:
-    GlobalHotKey(quint64 window, const QString& name, qint32 modifiers, qint32 vk);
+    GlobalHotKey(quint64 window, const QString& name, KeyModifiers modifiers, qint32 vk);
     virtual ~GlobalHotKey();
     GlobalHotKey(const GlobalHotKey&) = delete;
     GlobalHotKey& operator=(const GlobalHotKey&) = delete;

@@ -111,3 +111,7 @@ void FakeRingServices::playSound(const QString& file) {
     if (m_program)
         m_program->playSound(file);
 }
+
+platform::WindowSystem& FakeRingServices::windowSystem() {
+    return m_program ? m_program->windowSystem() : windows;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeWindowSystem.h"
 #include "ring/RingServices.h"
 #include "settings/Settings.h"
 
@@ -9,14 +10,16 @@
 
 // The ring window's services under test. Every call is recorded in calls, in order (sounds in
 // sounds), and answered as the test scripts it. What the test leaves unscripted goes on to
-// program when one is given (the real editors, hot key, window watch, tray and sounds), and
-// otherwise opens, grabs and plays nothing: a granted hot key that holds nothing, no tray icon.
+// program when one is given (the real editors, hot key, window watch, tray, sounds and window
+// system), and otherwise opens, grabs and plays nothing: a granted hot key that holds nothing,
+// no tray icon, the window system in windows.
 class FakeRingServices : public RingServices {
 public:
     explicit FakeRingServices(RingServices* program = nullptr) : m_program(program) {}
 
     QStringList calls;
     QStringList sounds;
+    FakeWindowSystem windows;
     // What setHotKey answers: a stand-in that is granted or refused and holds nothing.
     std::optional<bool> hotKeyGranted;
     std::function<bool(GroupList&, qint16&)> groupEditor; // the group editor's work
@@ -42,6 +45,8 @@ public:
     StatusIcon* createTrayIcon(RingWindow& window) override;
     void releaseTrayIcon(StatusIcon* icon) override;
     void playSound(const QString& file) override;
+    // Not recorded here: windows records its own calls.
+    platform::WindowSystem& windowSystem() override;
 
 private:
     RingServices* m_program;

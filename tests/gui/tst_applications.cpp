@@ -256,7 +256,7 @@ void TestApplications::itemStartsItsEntry() {
     const ShortcutItemPtr item = ApplicationItem(*app);
     QCOMPARE(item->Path(), entry);
 
-    MsgBoxRecorder boxes;
+    MessageBoxRecorder boxes;
     QVERIFY(launch::FileOpen(item->Path(), item->Parameter(), item->DirPath(), item->ShowCmd()) >
             32);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);

@@ -136,7 +136,7 @@ private:
     void Commit(const OptionsDialog& dialog);
 
     std::unique_ptr<ScopedProgramFolder> m_folder;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
     Settings m_loaded; // as start-up read krl.ini
     ProgramRingServices m_services;
     Settings m_applied; // what OK handed to the window
@@ -153,7 +153,7 @@ void TestOptionsDialog::initTestCase() {
 void TestOptionsDialog::init() {
     m_applied = Settings();
     m_folder = std::make_unique<ScopedProgramFolder>();
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
 }
 
 void TestOptionsDialog::cleanup() {
@@ -449,7 +449,7 @@ void TestOptionsDialog::okFromTheRingHandsTheMessageOver() {
     });
     QVERIFY(options::OpenOptionsFromRing(ring));
     QCOMPARE(ring.Scene().Message().MsgStyle(), "%ITEM_CAPTION%%SPACE%!");
-    QCOMPARE(ring.Scene().Message().MsgPos(), 0);
+    QCOMPARE(ring.Scene().Message().position(), MessagePosition::Above);
     QVERIFY(ring.Scene().Message().showMessage());
     QCOMPARE(ring.settings().ring.MinR, 100);
     QCOMPARE(ring.settings().ring.CenterX, 123); // until the next start
@@ -504,7 +504,8 @@ void TestOptionsDialog::helpWithoutManualReportsTheFailure() {
     C<QPushButton>(d, "CmdHelp")->click();
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].title, "ERROR");
-    QCOMPARE(m_boxes->boxes()[0].style, platform::MB_OK | platform::MB_ICONSTOP);
+    QCOMPARE(m_boxes->boxes()[0].buttons, platform::MessageButtons::Ok);
+    QCOMPARE(m_boxes->boxes()[0].icon, platform::MessageIcon::Critical);
     QVERIFY(d.isVisible());
 }
 

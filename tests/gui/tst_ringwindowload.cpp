@@ -1,4 +1,4 @@
-// The ring window's load handler, first-run dialogue, options re-apply and teardown, with the
+// The ring window's start (Load), first-run dialogue, options re-apply and teardown, with the
 // services it calls (editors, options, hot key, window watch, tray) recorded.
 #include "FakeRingServices.h"
 #include "TestSupport.h"
@@ -55,7 +55,7 @@ private:
     RingServices& services() { return *m_fake; }
     Settings m_settings;
     std::unique_ptr<ScopedProgramFolder> m_folder;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
 };
 
 void TestRingWindowLoad::init() {
@@ -66,10 +66,10 @@ void TestRingWindowLoad::init() {
     m_settings.ring.MaxR = 200;
     m_settings.ring.Smooth = 2;
     m_settings.keys.HotKeyCode = 32;
-    m_settings.keys.HotKeyShift = 1;
+    m_settings.keys.HotKeyShift = platform::KeyModifiers::Alt;
     m_fake = std::make_unique<FakeRingServices>();
     m_folder = std::make_unique<ScopedProgramFolder>();
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
 }
 
 void TestRingWindowLoad::cleanup() {
@@ -97,13 +97,14 @@ void TestRingWindowLoad::loadWithItemsStaysHiddenAndRegistersEverything() {
 
 void TestRingWindowLoad::firstRunCancelEndsWithoutTrayHotKeyOrHook() {
     m_settings.behaviour.desktopDoubleClick = true;
-    m_boxes->queueAnswers({IDCANCEL});
+    m_boxes->queueAnswers({MessageAnswer::Cancel});
     QPointer<RingWindow> ring = new RingWindow(m_settings, services());
     ring->Load();
     QVERIFY(ring->Unloaded());
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text, kFirstRunText);
-    QCOMPARE(m_boxes->boxes()[0].style, 0x41);
+    QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::OkCancel);
+    QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::Information);
     QCOMPARE(m_boxes->boxes()[0].title, QStringLiteral("ERROR"));
     QVERIFY(m_fake->calls.isEmpty());
     QTRY_VERIFY(!ring); // the window goes once the event loop runs
@@ -169,16 +170,16 @@ void TestRingWindowLoad::firstRunEditorOpensOnTheApplications() {
 }
 
 void TestRingWindowLoad::brokenItemFileKeptAside_data() {
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<MessageAnswer>("answer");
     QTest::addColumn<bool>("editorWrites");
-    QTest::newRow("cancel") << int(IDCANCEL) << false;
-    QTest::newRow("ok, editor wrote items.xml") << int(IDOK) << true;
-    QTest::newRow("ok, editor wrote nothing") << int(IDOK) << false;
+    QTest::newRow("cancel") << MessageAnswer::Cancel << false;
+    QTest::newRow("ok, editor wrote items.xml") << MessageAnswer::Ok << true;
+    QTest::newRow("ok, editor wrote nothing") << MessageAnswer::Ok << false;
 }
 
 // Two groups, the second item of the second with an empty path: the file is never lost.
 void TestRingWindowLoad::brokenItemFileKeptAside() {
-    QFETCH(int, answer);
+    QFETCH(MessageAnswer, answer);
     QFETCH(bool, editorWrites);
     QByteArray broken = kItems;
     broken.replace("</GroupItem>", "</GroupItem>\r\n<GroupItem><Caption>Two</Caption>"
@@ -204,9 +205,10 @@ void TestRingWindowLoad::brokenItemFileKeptAside() {
     ring->Load();
 
     QCOMPARE(m_boxes->boxes().size(), 1);
-    const MsgBoxRecorder::Box box = m_boxes->boxes()[0];
+    const MessageBoxRecorder::Box box = m_boxes->boxes()[0];
     QCOMPARE(box.title, QStringLiteral("ERROR"));
-    QCOMPARE(box.style, int(MB_OKCANCEL | MB_ICONEXCLAMATION));
+    QCOMPARE(box.buttons, MessageButtons::OkCancel);
+    QCOMPARE(box.icon, MessageIcon::Warning);
     QVERIFY2(box.text.contains(items), qPrintable(box.text));
     QVERIFY2(box.text.contains(
                  QStringLiteral("グループ 2「Two」のアイテム 2、5 行目：パス（<Path>）が空です。")),
@@ -221,7 +223,7 @@ void TestRingWindowLoad::brokenItemFileKeptAside() {
              qPrintable(kept));
 
     const QStringList files = QDir(m_folder->path()).entryList({"items.xml*"}, QDir::Files);
-    if (answer == IDCANCEL) {
+    if (answer == MessageAnswer::Cancel) {
         QCOMPARE(m_fake->calls, QStringList());
         QCOMPARE(files, QStringList{"items.xml"});
         QCOMPARE(ReadAll(items), broken);
@@ -244,11 +246,12 @@ void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning_data() {
     QTest::addColumn<int>("shift");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("answer");
-    QTest::newRow("Alt+Space, no") << 1 << 32 << QStringLiteral("（Alt + Space）") << int(IDNO);
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::newRow("Alt+Space, no")
+        << 1 << 32 << QStringLiteral("（Alt + Space）") << MessageAnswer::No;
     // Hot-key form 2 Ctrl | 4 Shift, named in key-event order.
     QTest::newRow("Ctrl+Shift+F5, yes")
-        << 6 << 116 << QStringLiteral("（Shift + Ctrl + F5）") << int(IDYES);
+        << 6 << 116 << QStringLiteral("（Shift + Ctrl + F5）") << MessageAnswer::Yes;
 }
 
 // The window manager often holds the key: the program goes on without it, says so and offers
@@ -257,8 +260,8 @@ void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning() {
     QFETCH(int, shift);
     QFETCH(int, code);
     QFETCH(QString, key);
-    QFETCH(int, answer);
-    m_settings.keys.HotKeyShift = shift;
+    QFETCH(MessageAnswer, answer);
+    m_settings.keys.HotKeyShift = platform::KeyModifiers::fromHotKeyForm(shift);
     m_settings.keys.HotKeyCode = code;
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
     m_fake->hotKeyGranted = false;
@@ -275,11 +278,12 @@ void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning() {
                                 "があります。オプションの「キーボード」で別のキーを設定してくだ"
                                 "さい。\r\n\r\n今すぐオプションの「キーボード」を開きますか？")
                      .arg(key));
-        QCOMPARE(m_boxes->boxes()[0].style, int(MB_YESNO));
+        QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::YesNo);
+        QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::None);
         QCOMPARE(m_fake->calls, QStringList({"tray", set, "watch"}));
         // The dialog opens from the event loop, once start-up is done with the window.
         QTest::qWait(50);
-        if (answer == IDYES) {
+        if (answer == MessageAnswer::Yes) {
             QCOMPARE(m_fake->calls,
                      QStringList({"tray", set, "watch", "keyboard options", "release", set}));
             QCOMPARE(m_boxes->boxes().size(), 2); // still refused: the options command says so
@@ -372,15 +376,16 @@ void TestRingWindowLoad::menusCarryTheirCaptions() {
         QVERIFY2(action, name);
         QCOMPARE(action->text(), caption);
     }
-    QCOMPARE(ring.trayMenu()->defaultAction(), ring.MenuItem("mnuShow"));
+    QCOMPARE(ring.findChild<QMenu*>(QStringLiteral("mnuTray"))->defaultAction(),
+             ring.MenuItem("mnuShow"));
     QStringList pop;
-    for (QAction* a : ring.popupMenu()->actions())
+    for (QAction* a : ring.findChild<QMenu*>(QStringLiteral("mnuPop"))->actions())
         pop << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     QCOMPARE(pop,
              QStringList({"mnuExeItem", "mnuFolderOpen", "mnuEditItem", "-", "mnuPop_EditGroup",
                           "mnuPop_Option", "-", "mnuHide", "mnuPop_Exit"}));
     QStringList tray;
-    for (QAction* a : ring.trayMenu()->actions())
+    for (QAction* a : ring.findChild<QMenu*>(QStringLiteral("mnuTray"))->actions())
         tray << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     QCOMPARE(tray, QStringList({"mnuShow", "-", "mnuEditGroup", "mnuOption", "-", "mnuStartup",
                                 "mnuExport", "-", "mnuHelp", "-", "mnuEnd"}));

@@ -45,7 +45,7 @@ QString Dump(const GroupList& groups) {
                                  it->Path(),
                                  it->DirPath(),
                                  it->Parameter(),
-                                 QString::number(it->ShowCmd()),
+                                 QString::number(qint32(it->ShowCmd())),
                                  it->IconPath(),
                                  QString::number(it->IconIndex()),
                                  QString::number(it->KeyChar()),
@@ -69,7 +69,7 @@ ShortcutItemPtr MakeItem(const QString& caption, const QString& comment, const Q
     it->SetComment(comment);
     it->SetDirPath(dirPath);
     it->SetParameter(param);
-    it->SetShowCmd(showCmd);
+    it->SetShowCmd(platform::ShowCommand(showCmd));
     it->SetIconPath(iconPath);
     it->SetIconIndex(qint16(iconIndex));
     it->SetKeyChar(qint16(keyChar));
@@ -480,7 +480,7 @@ void TestItemFile::cp932File() {
     QCOMPARE(it->Comment(), QString("髙橋さんの表"));
     QCOMPARE(it->Path(), QString("C:\\Program Files\\ソフト\\表計算.exe"));
     QCOMPARE(it->DirPath(), QString("C:\\Program Files\\ソフト"));
-    QCOMPARE(it->ShowCmd(), 3);
+    QCOMPARE(it->ShowCmd(), platform::ShowCommand::Maximized);
 }
 
 // Each file is read by its declaration and, saved again, gives the same bytes: CP932 while

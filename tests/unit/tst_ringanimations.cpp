@@ -415,7 +415,7 @@ void TestRingAnimations::slideHiddenAndReturnToFirst() {
     m_state.boolHide = true;
     m_anim->ReturnToFirst();
     QCOMPARE(m_state.CurrentGroup, qint16(1));
-    m_settings.behaviour.DefaultPos = 1;
+    m_settings.behaviour.cursorStart = CursorStart::FirstItem;
     const Pose other = PoseOf(*m_state.Groups[1]);
     m_anim->ReturnToFirst();
     QCOMPARE(m_state.CurrentGroup, qint16(0));

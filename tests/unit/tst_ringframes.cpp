@@ -63,7 +63,7 @@ private:
                 RingPainter::DrawMessage(expected, m_scene.Pictures().PicMsg(),
                                          m_scene.FrameFor(*group, text), text,
                                          m_scene.Message().Font(), m_scene.Message().TextColor(),
-                                         m_scene.Message().MsgAlign());
+                                         m_scene.Message().alignment());
             }
         }
         const QImage& back = m_scene.BackBuffer();

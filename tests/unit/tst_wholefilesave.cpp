@@ -254,7 +254,7 @@ void TestWholeFileSave::fullDiskLeavesTheOldFile() {
     QCOMPARE(fs.fill(), QByteArray());
     const QStringList before = Entries(folder);
 
-    MsgBoxRecorder boxes; // answers OK, so the startup registration goes ahead
+    MessageBoxRecorder boxes; // answers OK, so the startup registration goes ahead
     const Outcome outcome = Run(writer, fs.path());
     SetProgramFolderForTesting(QString());
     if (home.isNull())
@@ -272,7 +272,7 @@ void TestWholeFileSave::fullDiskLeavesTheOldFile() {
     } else {
         QVERIFY(!shown.isEmpty());
         QVERIFY2(shown.last().text.startsWith(box), qPrintable(shown.last().text));
-        QCOMPARE(shown.last().style & MB_ICONEXCLAMATION, int(MB_ICONEXCLAMATION));
+        QCOMPARE(shown.last().icon, MessageIcon::Warning);
     }
 }
 

@@ -63,9 +63,10 @@ private:
     std::unique_ptr<FakeRing> m_ring;
     std::unique_ptr<platform::GlobalHotKey> m_hotKey;
     // The ring window's order: the held key is let go, then the new one set; true when granted.
-    bool setHotKey(qint32 modifiers, qint32 vk) {
+    bool setHotKey(platform::KeyModifiers modifiers, qint32 vk) {
         m_hotKey.reset();
-        m_hotKey = RingHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), modifiers, vk);
+        m_hotKey = RingHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"),
+                                         modifiers.toHotKeyForm(), vk);
         return m_hotKey->granted();
     }
     xcb_keycode_t m_space = 0;
@@ -129,7 +130,7 @@ void TestHotKey::keyPressReachesTheRing() {
     // Centering only for the mouse: a real key press (a message carrying the key) does not move it.
     m_ring->value.behaviour.centreOnPointer = true;
     m_ring->value.behaviour.centreOnPointerMouseOnly = true;
-    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
+    QVERIFY(setHotKey(platform::KeyModifiers::Alt, kVkSpace));
     QCOMPARE(m_hotKey->atom(), quint32(m_x->atom("KRLHOTKEY", true)));
     RingHotKey::WatchWindow(m_ring.get(), *m_ring);
 
@@ -168,7 +169,9 @@ void TestHotKey::keyMessageCarriesKeyAndModifiers() {
     platform::SetHotKeyMessageHandler(window, [&messages](qint32 identifier, qint32 pressedKey) {
         messages.append({identifier, pressedKey});
     });
-    QCOMPARE(platform::RegisterHotKey(window, 4711, modifiers, vk), platform::HotKeyRefusal::None);
+    QCOMPARE(platform::RegisterHotKey(window, 4711,
+                                      platform::KeyModifiers::fromHotKeyForm(modifiers), vk),
+             platform::HotKeyRefusal::None);
     QVERIFY(Xdotool(QStringLiteral("key ") + keys));
     QTest::qWait(kSettleMs);
     platform::UnregisterHotKey(window, 4711);
@@ -197,11 +200,12 @@ void TestHotKey::keyHeldByAnotherClientIsRefused() {
     QVERIFY(other.grabKey(m_space, held));
 
     RingHotKey::WatchWindow(m_ring.get(), *m_ring);
-    QVERIFY(!setHotKey(platform::kModAlt, kVkSpace));
+    QVERIFY(!setHotKey(platform::KeyModifiers::Alt, kVkSpace));
     QCOMPARE(m_hotKey->refusal(), platform::HotKeyRefusal::HeldByAnotherClient);
     QVERIFY2(m_hotKey->atom() != 0, "the atom stays held after a refusal");
     // And the refusal says why.
-    QCOMPARE(platform::RegisterHotKey(quint64(m_ring->winId()), 4712, platform::kModAlt, kVkSpace),
+    QCOMPARE(platform::RegisterHotKey(quint64(m_ring->winId()), 4712, platform::KeyModifiers::Alt,
+                                      kVkSpace),
              platform::HotKeyRefusal::HeldByAnotherClient);
 
     // Nothing of the attempt stays grabbed: once the other client lets go, all is free.
@@ -212,7 +216,7 @@ void TestHotKey::keyHeldByAnotherClientIsRefused() {
     QCOMPARE(m_ring->hotKeys.size(), 0);
 
     // The next attempt (after the options dialog) gets it.
-    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
+    QVERIFY(setHotKey(platform::KeyModifiers::Alt, kVkSpace));
     QVERIFY(!altSpaceIsFree());
 }
 
@@ -220,13 +224,13 @@ void TestHotKey::otherRefusalsSayWhy() {
     using platform::HotKeyRefusal;
     const quint64 window = quint64(m_ring->winId());
     // 0xE8 is no key on any keyboard map.
-    QCOMPARE(platform::RegisterHotKey(window, 4711, platform::kModAlt, 0xE8),
+    QCOMPARE(platform::RegisterHotKey(window, 4711, platform::KeyModifiers::Alt, 0xE8),
              HotKeyRefusal::NoKeycode);
-    QCOMPARE(platform::RegisterHotKey(window, 4711, platform::kModAlt, kVkSpace),
+    QCOMPARE(platform::RegisterHotKey(window, 4711, platform::KeyModifiers::Alt, kVkSpace),
              HotKeyRefusal::None);
-    QCOMPARE(platform::RegisterHotKey(window, 4711, platform::kModControl, kVkSpace),
+    QCOMPARE(platform::RegisterHotKey(window, 4711, platform::KeyModifiers::Ctrl, kVkSpace),
              HotKeyRefusal::AlreadyRegistered); // the same identifier
-    QCOMPARE(platform::RegisterHotKey(window, 4712, platform::kModAlt, kVkSpace),
+    QCOMPARE(platform::RegisterHotKey(window, 4712, platform::KeyModifiers::Alt, kVkSpace),
              HotKeyRefusal::AlreadyRegistered); // the same key
     platform::UnregisterHotKey(window, 4711);
     QVERIFY(altSpaceIsFree());
@@ -235,12 +239,12 @@ void TestHotKey::otherRefusalsSayWhy() {
 void TestHotKey::settingTwiceLeavesOneRegistration() {
     RingHotKey::WatchWindow(m_ring.get(), *m_ring);
     for (int i = 0; i < 2; ++i)
-        QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
+        QVERIFY(setHotKey(platform::KeyModifiers::Alt, kVkSpace));
     QVERIFY(Xdotool(QStringLiteral("key alt+space")));
     QTest::qWait(kSettleMs);
     QCOMPARE(m_ring->hotKeys.size(), 1);
     // The options dialog's order: release, then set again.
-    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
+    QVERIFY(setHotKey(platform::KeyModifiers::Alt, kVkSpace));
     QVERIFY(Xdotool(QStringLiteral("key alt+space")));
     QTest::qWait(kSettleMs);
     QCOMPARE(m_ring->hotKeys.size(), 2);
@@ -248,7 +252,7 @@ void TestHotKey::settingTwiceLeavesOneRegistration() {
 
 void TestHotKey::releaseFreesTheKey() {
     RingHotKey::WatchWindow(m_ring.get(), *m_ring);
-    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
+    QVERIFY(setHotKey(platform::KeyModifiers::Alt, kVkSpace));
     QVERIFY(!altSpaceIsFree());
     m_hotKey.reset();
     QVERIFY(altSpaceIsFree());
@@ -257,9 +261,9 @@ void TestHotKey::releaseFreesTheKey() {
     QCOMPARE(m_ring->hotKeys.size(), 0);
 
     // A key that has no keycode in the keyboard map is refused; key 0 registers nothing.
-    QVERIFY(!setHotKey(0, 0xE8));
+    QVERIFY(!setHotKey({}, 0xE8));
     QCOMPARE(m_hotKey->refusal(), platform::HotKeyRefusal::NoKeycode);
-    QVERIFY(setHotKey(0, 0));
+    QVERIFY(setHotKey({}, 0));
     QVERIFY(altSpaceIsFree());
 }
 
@@ -298,7 +302,7 @@ void TestHotKey::hookMessage() {
     m_ring->value.behaviour.centreOnPointer = centering;
     m_ring->value.behaviour.centreOnPointerMouseOnly = mouseOnly;
     if (hotKeySet)
-        QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
+        QVERIFY(setHotKey(platform::KeyModifiers::Alt, kVkSpace));
     RingHotKey::WatchWindow(m_ring.get(), *m_ring);
 
     // The desktop library looks the atom up and never creates it: it must exist by now.
@@ -318,7 +322,7 @@ void TestHotKey::hookMessage() {
 void TestHotKey::desktopDoubleClickAndKeyFollowMouseOnly() {
     m_ring->value.behaviour.centreOnPointer = true;
     m_ring->value.behaviour.centreOnPointerMouseOnly = true;
-    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
+    QVERIFY(setHotKey(platform::KeyModifiers::Alt, kVkSpace));
     RingHotKey::WatchWindow(m_ring.get(), *m_ring);
     QCOMPARE(platform::HookDeskTop(quint32(m_ring->winId())), 1);
     const bool clicked = Xdotool(QStringLiteral("mousemove 100 900 click --repeat 2 --delay 80 1"));
@@ -426,7 +430,7 @@ void TestHotKey::deactivation() {
 }
 
 void TestHotKey::unwatchedWindowGetsNothing() {
-    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
+    QVERIFY(setHotKey(platform::KeyModifiers::Alt, kVkSpace));
     RingHotKey::WatchWindow(m_ring.get(), *m_ring);
     RingHotKey::UnwatchWindow(m_ring.get());
     showRing();

@@ -88,7 +88,7 @@ private:
     QString itemsFile() const { return m_folder->file(QStringLiteral("items.xml")); }
 
     std::unique_ptr<ScopedProgramFolder> m_folder;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
     ProgramRingServices m_program;
     // The real editors, hot key, window watch and tray, unless a test scripts one of them.
     std::unique_ptr<FakeRingServices> m_services;
@@ -103,7 +103,7 @@ void TestRingEditing::init() {
     settings.keys.ShortKeyCode[ActionHide][0] = 27;       // Esc
     settings.keys.ShortKeyCode[ActionSlideRight][0] = 39; // Right
     m_folder = std::make_unique<ScopedProgramFolder>();
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
     QVERIFY(SaveItems({makeGroup("Tools", {"one", "two", "three"}), makeGroup("Docs", {"readme"})})
                 .ok());
     m_services = std::make_unique<FakeRingServices>(&m_program);
@@ -212,7 +212,8 @@ void TestRingEditing::fileThatDoesNotLoadBackEndsProgram() {
     m_ring->MenuItem(QStringLiteral("mnuPop_EditGroup"))->trigger();
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text, QStringLiteral("ショートカットが不正です"));
-    QCOMPARE(m_boxes->boxes()[0].style, int(MB_OK));
+    QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::Ok);
+    QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::None);
     QVERIFY(m_ring->Unloaded());
     QVERIFY(m_ring->Groups().isEmpty());
     QVERIFY(!m_ring->isVisible());

@@ -161,7 +161,7 @@ void TestRingNavigation::rightButtonOpensPopupWithCaption() {
     QStringList captions;
     QString defaultItem;
     QTimer poll;
-    QMenu* menu = m_window->popupMenu();
+    QMenu* menu = m_window->findChild<QMenu*>(QStringLiteral("mnuPop"));
     connect(&poll, &QTimer::timeout, this, [&] {
         if (!menu->isVisible())
             return;

@@ -220,7 +220,7 @@ private:
 
     Settings m_settings;
     std::unique_ptr<ScopedProgramFolder> m_folder;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
     ProgramRingServices m_services;
     std::unique_ptr<RingWindow> m_ring;
     XView m_x;
@@ -241,7 +241,7 @@ void TestRingWindow::init() {
     m_settings.ring.RoteRad = 2.1f;
 
     m_folder = std::make_unique<ScopedProgramFolder>();
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
     m_marker = m_folder->file("launched");
     const QString tmp = m_folder->path(); // the items' working folder
     const QString tools = GroupText("Tools", {{"touch", "/usr/bin/touch", tmp, m_marker},
@@ -322,7 +322,7 @@ void TestRingWindow::screenAtRestShowsIconsCursorAndMessage() {
     for (int k = 0; k < g->ItemNum(); ++k) {
         const ShortcutItemPtr item = g->Item(k);
         const QImage icon = item->Icon().convertToFormat(QImage::Format_ARGB32);
-        const int d = item->IconSize() == 0 ? -16 : -8;
+        const int d = -16; // the 32 x 32 icon, centred on the item's place
         const QPoint at(960 + item->X() + d, 540 + item->Y() + d);
         for (int j = 0; j < icon.height(); ++j)
             for (int i = 0; i < icon.width(); ++i)
@@ -394,7 +394,7 @@ void TestRingWindow::hotKeyWhileShownRunsHotKeyAction() {
     QFETCH(int, action);
     QFETCH(bool, hidden);
     QFETCH(bool, launched);
-    changeSettings([&](Settings& s) { s.behaviour.HotKeyAction = qint16(action); });
+    changeSettings([&](Settings& s) { s.behaviour.hotKeyAction = HotKeyAction(action); });
     show();
     QVERIFY(!m_ring->boolHide());
     show();

@@ -63,7 +63,7 @@ void TestRingWindowWiring::initTestCase() {
     settings.ring.RoteRad = 1.0f;
     SetDefaultShortKeys(settings.keys);
     settings.keys.HotKeyCode = 32; // Alt+Space
-    settings.keys.HotKeyShift = 1;
+    settings.keys.HotKeyShift = platform::KeyModifiers::Alt;
 
     // One group of four recorders, each telling its index.
     const QString recorder = FixturesFolder() + QStringLiteral("/launch/record.sh");
@@ -122,7 +122,7 @@ QPoint TestRingWindowWiring::trayIconCentre() {
 // shows the menu.
 void TestRingWindowWiring::chooseTrayMenuEntry(const QString& name) {
     const QPoint icon = trayIconCentre();
-    QMenu* menu = m_window->trayMenu();
+    QMenu* menu = m_window->findChild<QMenu*>(QStringLiteral("mnuTray"));
     QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click 3").arg(icon.x()).arg(icon.y())));
     QTRY_VERIFY(menu->isVisible());
     QTRY_VERIFY(m_x->viewable(xcb_window_t(menu->winId())));
@@ -154,7 +154,7 @@ void TestRingWindowWiring::trayIconIsEmbeddedWithTip() {
 void TestRingWindowWiring::trayMenuOnlyWhileHidden() {
     const QPoint icon = trayIconCentre();
     QVERIFY(!icon.isNull());
-    QMenu* menu = m_window->trayMenu();
+    QMenu* menu = m_window->findChild<QMenu*>(QStringLiteral("mnuTray"));
 
     ShowRing();
     QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click 3").arg(icon.x()).arg(icon.y())));

@@ -1,4 +1,4 @@
-#include "platform/x11/RingWindowX11.h"
+#include "platform/x11/X11WindowSystem.h"
 
 #include "platform/core/Log.h"
 #include "platform/x11/DeskHook.h"
@@ -18,7 +18,7 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
-namespace RingWindowX11 {
+namespace platform {
 namespace {
 
 xcb_connection_t* Connection() {
@@ -120,44 +120,40 @@ void FreeReply(void* reply) {
 
 } // namespace
 
-void Prepare(QWidget* window) {
-    // A managed window (no override-redirect), so the window manager can activate it and
-    // give it the keyboard; Tool keeps it out of the task bar where the manager honours that.
-    window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::NoDropShadowWindowHint);
-    window->setAttribute(Qt::WA_NoSystemBackground);
-    window->setAttribute(Qt::WA_OpaquePaintEvent);
-    window->setAttribute(Qt::WA_ShowWithoutActivating);
+void X11WindowSystem::prepare(QWidget& widget) {
+    QWidget* window = &widget;
     window->winId(); // the native window exists from here on
     // A new window may reuse the number of one gone: its shape is set for sure.
     g_sent = {};
-    SetShape(window, QRegion());
+    setShape(widget, QRegion());
     xcb_connection_t* c = Connection();
     if (!c)
         return;
     // Qt keeps atoms it does not manage itself when it maps the window.
     SetNetWmState(c, xcb_window_t(window->winId()));
     if (!g_filter) {
-        g_filter = new UserTimeFilter(Atom(c, platform::kHotKeyAtomName));
+        g_filter = new UserTimeFilter(Atom(c, kHotKeyAtomName));
         qApp->installNativeEventFilter(g_filter);
     }
     xcb_flush(c);
 }
 
-void PrepareShow(QWidget* window) {
+void X11WindowSystem::prepareShow(QWidget& widget) {
+    QWidget* window = &widget;
     xcb_connection_t* c = Connection();
     if (!c || !window->internalWinId())
         return;
     SetNetWmState(c, xcb_window_t(window->internalWinId()));
 }
 
-QRect WorkArea(const QWidget* window) {
+QRect X11WindowSystem::workArea(const QWidget& widget) {
+    const QWidget* window = &widget;
     QScreen* screen =
         window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
 
-QImage GrabScreenXcb(const QRect& area) {
+QImage X11WindowSystem::GrabScreenXcb(const QRect& area) {
     xcb_connection_t* c = Connection();
     if (!c || area.isEmpty())
         return {};
@@ -180,7 +176,7 @@ QImage GrabScreenXcb(const QRect& area) {
                   QImage::Format_RGB32, FreeReply, reply);
 }
 
-QImage GrabScreenQt(const QRect& area) {
+QImage X11WindowSystem::GrabScreenQt(const QRect& area) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || area.isEmpty())
         return {};
@@ -193,7 +189,7 @@ QImage GrabScreenQt(const QRect& area) {
                                                   : image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage GrabScreen(const QRect& area) {
+QImage X11WindowSystem::grabScreen(const QRect& area) {
     QImage image = GrabScreenXcb(area);
     if (image.isNull())
         image = GrabScreenQt(area);
@@ -205,7 +201,8 @@ QImage GrabScreen(const QRect& area) {
     return image;
 }
 
-void SetShape(QWidget* window, const QRegion& shape) {
+void X11WindowSystem::setShape(QWidget& widget, const QRegion& shape) {
+    QWidget* window = &widget;
     xcb_connection_t* c = Connection();
     if (!c || !window->internalWinId())
         return;
@@ -228,7 +225,7 @@ void SetShape(QWidget* window, const QRegion& shape) {
     xcb_flush(c);
 }
 
-void WarpPointer(QPoint screenPos) {
+void X11WindowSystem::warpPointer(QPoint screenPos) {
     QCursor::setPos(screenPos);
 }
 
@@ -268,7 +265,8 @@ bool Viewable(xcb_connection_t* c, xcb_window_t win) {
 
 } // namespace
 
-void Activate(QWidget* window) {
+void X11WindowSystem::activate(QWidget& widget) {
+    QWidget* window = &widget;
     window->raise();
     xcb_connection_t* c = Connection();
     if (!c) {
@@ -283,7 +281,8 @@ void Activate(QWidget* window) {
     RequestActivation(c, win, LastUserTime());
 }
 
-bool WaitForFocus(QWidget* window, int timeoutMs) {
+bool X11WindowSystem::waitForFocus(QWidget& widget, int timeoutMs) {
+    QWidget* window = &widget;
     xcb_connection_t* c = Connection();
     if (!c || !window->internalWinId())
         return false;
@@ -304,7 +303,7 @@ bool WaitForFocus(QWidget* window, int timeoutMs) {
     }
 }
 
-bool HasInputFocus(const QWidget* window) {
+bool X11WindowSystem::HasInputFocus(const QWidget* window) {
     xcb_connection_t* c = Connection();
     if (!c || !window || !window->internalWinId())
         return false;
@@ -315,18 +314,19 @@ bool HasInputFocus(const QWidget* window) {
     return focused;
 }
 
-quint32 LastUserTime() {
+quint32 X11WindowSystem::LastUserTime() {
     return g_filter ? g_filter->time : 0;
 }
 
-void ReleaseBackingStore(QWidget* window) {
+void X11WindowSystem::releaseBackingStore(QWidget& widget) {
+    QWidget* window = &widget;
     if (QBackingStore* store = window->backingStore(); store && store->size() != QSize(1, 1))
         store->resize(QSize(1, 1));
 }
 
-void Sync() {
+void X11WindowSystem::Sync() {
     if (xcb_connection_t* c = Connection())
         free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
-} // namespace RingWindowX11
+} // namespace platform
