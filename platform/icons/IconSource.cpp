@@ -56,11 +56,13 @@ bool IsDesktopFile(const QString& path) {
 // entry's Icon, a program's entry's icon. Null when it stands for none.
 QImage SingleIcon(const QString& path) {
     if (IsThemeIconName(path)) {
-        if (QImage image = ThemeIcon({path}, kIconSize); !image.isNull())
-            return image;
-        // Not the theme's: the program of that name on PATH, by its entry.
+        // A program's name first, as the ring shows its item; the theme's name lookup falls
+        // back to shorter names ("tool-editor" finds "tool") and would find another icon.
         const QString program = ProgramOnPath(path);
-        return program.isEmpty() ? QImage() : EntryIconOfProgram(program);
+        if (QImage image = program.isEmpty() ? QImage() : EntryIconOfProgram(program);
+            !image.isNull())
+            return image;
+        return ThemeIcon({path}, kIconSize);
     }
     if (IsDesktopFile(path))
         return DesktopFileIcon(path);

@@ -312,7 +312,7 @@ void TestApplications::pickerFilter() {
 // item of a new group; a cancelled picker adds nothing; OK writes items that name the entries.
 void TestApplications::groupEditorAddsSeveralApplications() {
     ScopedProgramFolder folder(false);
-    MsgBoxRecorder boxes;
+    MessageBoxRecorder boxes;
     GroupEditor editor;
     editor.Init({GroupOf(QStringLiteral("Mine"))}, 0);
     auto* button = Find<QPushButton>(&editor, "CmdApplication");
