@@ -8,6 +8,7 @@
 #include "platform/core/MemoryTrim.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/files/WholeFileSave.h"
 #include "platform/ui/FontAliases.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/x11/DialogsOutOfTaskbar.h"
@@ -17,11 +18,13 @@
 #include "settings/SettingsFolder.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFont>
 #include <QTimer>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -42,11 +45,41 @@ void SummonAsHotKey(RingWindow* window) {
         RingHotKey::Summon(*window, RingHotKey::Summons::KeyPress);
 }
 
+// --show of a second start: the summons goes to the copy that runs.
+int HandOverShow(const QString& folder) {
+    switch (platform::SendRequest(folder, kShowRequest)) {
+    case platform::InstanceSend::Sent:
+    case platform::InstanceSend::NoInstance: // it ended meanwhile: nothing left to show
+        return 0;
+    case platform::InstanceSend::OtherUser:
+        fputs("Kurolo: the launcher's channel is held by another user; nothing was handed over\n",
+              stderr);
+        return 1;
+    case platform::InstanceSend::TimedOut:
+        fprintf(stderr,
+                "Kurolo: the running launcher did not take the request within %d s; nothing "
+                "was handed over\n",
+                platform::kInstanceSendTimeoutMs / 1000);
+        return 1;
+    }
+    return 1;
+}
+
 QStringList Arguments(int argc, char** argv) {
     QStringList list;
     for (int i = 0; i < argc; ++i)
         list << QString::fromLocal8Bit(argv[i]);
     return list;
+}
+
+// Set as the program is loaded: files of ours older than this are left by an earlier run.
+const QDateTime g_processStart = QDateTime::currentDateTimeUtc();
+
+// A save that a crash cut short leaves its temporary file beside the settings file it was to
+// replace; nothing else would ever remove it.
+void RemoveStaleSaveFiles() {
+    for (const char* name : {"krl.ini", "items.xml", "cur.bmp", "msg.bmp"})
+        platform::RemoveStaleTemporaries(SettingsFolderFile(QLatin1String(name)), g_processStart);
 }
 
 const QString kNotSaved = QStringLiteral("設定とアイテムは保存されません。");
@@ -67,6 +100,7 @@ void PrepareSettings() {
              problem + u'\n' + kNotSaved);
         return;
     }
+    RemoveStaleSaveFiles();
     if (QFileInfo::exists(SettingsPath()))
         return;
     const QString failed = WriteDefaultSettings();
@@ -93,6 +127,8 @@ StartUpResult StartUp(const QSize& screenPixels) {
     // As long as the process: every ring window of it may use them to its end.
     static ProgramRingServices services;
     result.mainWindow = new RingWindow(settings, services);
+    // Dialogs stay with the ring, the one window of the program the desktop can find.
+    platform::SetDialogOwner(result.mainWindow);
     result.mainWindow->Load();
     // An unloaded window (first run cancelled) goes only once the event loop runs.
     if (settings.message.showMessage)
@@ -119,10 +155,19 @@ int Main(int argc, char** argv) {
     // Before anything else, so a second copy ends having touched nothing; --show hands its
     // summons to the copy that runs.
     const QString folder = platform::ExecutableFolder();
-    if (!platform::ClaimSingleInstance(folder)) {
-        if (show)
-            platform::SendToRunningInstance(folder, kShowRequest);
-        return 0;
+    switch (platform::ClaimInstance(folder)) {
+    case platform::InstanceClaim::Claimed:
+    case platform::InstanceClaim::NoChannel:
+        break;
+    case platform::InstanceClaim::OtherUser:
+        // Someone else took the name this copy would answer on: run, but say why later starts
+        // will not find this one.
+        fputs("Kurolo: the single-instance channel is held by another user; starting without "
+              "it\n",
+              stderr);
+        break;
+    case platform::InstanceClaim::Running:
+        return show ? HandOverShow(folder) : 0;
     }
 
     const bool wayland = WaylandSession::Detected();
@@ -130,7 +175,16 @@ int Main(int argc, char** argv) {
         WaylandSession::PreferXcb();
     // The default message font is a Windows family name; give it its substitute first.
     platform::LoadFontAliases();
-    QApplication app(argc, argv);
+    // One WM_CLASS, ("Kurolo", "Kurolo"), however the program was started: the "kurolo"
+    // command hands on the name the user typed, which X would take as the instance name.
+    static char nameOption[] = "-name";
+    static char programName[] = "Kurolo";
+    std::vector<char*> qtArgv(argv, argv + argc);
+    qtArgv.insert(qtArgv.begin() + (argc > 0 ? 1 : 0), {nameOption, programName});
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtArgv.size()) - 1;
+    QCoreApplication::setApplicationName(QString::fromLatin1(programName));
+    QApplication app(qtArgc, qtArgv.data());
     app.setQuitOnLastWindowClosed(false); // the ring window stays hidden between uses
     app.setDesktopFileName(QStringLiteral("kurolo"));
     platform::KeepDialogsOutOfTaskbar(app);

@@ -33,18 +33,17 @@ Place PlaceRing(const QList<Monitor>& monitors, int primary, QPoint pointer, QPo
     return {area, centre - area.topLeft()};
 }
 
-QList<Monitor> CurrentMonitors(int* primary) {
-    QList<Monitor> monitors;
-    *primary = 0;
+Monitors CurrentMonitors() {
+    Monitors current;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return monitors;
+        return current;
     const QScreen* first = QGuiApplication::primaryScreen();
     for (const QScreen* s : QGuiApplication::screens()) {
         if (s == first)
-            *primary = int(monitors.size());
-        monitors.append({s->geometry(), s->availableGeometry()});
+            current.primary = int(current.monitors.size());
+        current.monitors.append({s->geometry(), s->availableGeometry()});
     }
-    return monitors;
+    return current;
 }
 
 } // namespace RingPlacement

@@ -27,7 +27,11 @@ struct Place {
 Place PlaceRing(const QList<Monitor>& monitors, int primary, QPoint pointer, QPoint storedCentre,
                 QSize primarySize);
 
-// The monitors (RandR monitors, as Qt's screens) and the primary's index.
-QList<Monitor> CurrentMonitors(int* primary);
+// The monitors (RandR monitors, as Qt's screens) and the primary's index in them.
+struct Monitors {
+    QList<Monitor> monitors;
+    int primary = 0;
+};
+Monitors CurrentMonitors();
 
 } // namespace RingPlacement

@@ -74,6 +74,10 @@ struct SoundSettings {
     QString SEDown;
     bool playLaunchSound = false;
     QString SEExe;
+    // SEHor … hold where each file was found. Where that is not the name the user gave (a name
+    // relative to the program folder), the name given, which krl.ini keeps: so a copied or moved
+    // program folder keeps its sounds. Empty when the two are the same.
+    QString givenSEHor{}, givenSEUp{}, givenSEDown{}, givenSEExe{};
     friend bool operator==(const SoundSettings&, const SoundSettings&) = default;
 };
 

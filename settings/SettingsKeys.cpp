@@ -29,15 +29,26 @@ void CheckMinR(Settings& s, QSize) {
 // A sound name as read stays when it names a file; else the program folder and then the
 // settings folder are tried, and the full path kept when one names a file; else the sound is
 // switched off (in memory only).
-void ResolveSoundFile(bool& flag, QString& name) {
+// given keeps the name as read when it is replaced.
+void ResolveSoundFile(bool& flag, QString& name, QString& given) {
+    given.clear();
     if (!name.isEmpty() && QFileInfo(name).isFile())
         return;
     const QString found = FindSoundFile(name);
     if (!found.isEmpty()) {
+        given = name;
         name = found;
         return;
     }
     flag = false;
+}
+
+// A sound is written under the name the user gave while that name still finds the same file;
+// a path set without a name (or since changed) is written as it is.
+QString StoredSoundName(const QString& found, const QString& given) {
+    if (!found.isEmpty() && !given.isEmpty() && found == FindSoundFile(given))
+        return given;
+    return found;
 }
 
 bool UnderAutoR(const Settings& s) {
@@ -87,16 +98,28 @@ const SettingKey kKeys[] = {
 
     {"boolSEHor", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.playSlideSound)},
     {"SEHor", "hor.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEHor), nullptr,
-     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.playSlideSound, s.sounds.SEHor); }},
+     [](Settings& s, QSize) {
+         ResolveSoundFile(s.sounds.playSlideSound, s.sounds.SEHor, s.sounds.givenSEHor);
+     },
+     [](const Settings& s) { return StoredSoundName(s.sounds.SEHor, s.sounds.givenSEHor); }},
     {"boolSEUp", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.playRollUpSound)},
     {"SEUp", "up.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEUp), nullptr,
-     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.playRollUpSound, s.sounds.SEUp); }},
+     [](Settings& s, QSize) {
+         ResolveSoundFile(s.sounds.playRollUpSound, s.sounds.SEUp, s.sounds.givenSEUp);
+     },
+     [](const Settings& s) { return StoredSoundName(s.sounds.SEUp, s.sounds.givenSEUp); }},
     {"boolSEDown", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.playRollDownSound)},
     {"SEDown", "down.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEDown), nullptr,
-     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.playRollDownSound, s.sounds.SEDown); }},
+     [](Settings& s, QSize) {
+         ResolveSoundFile(s.sounds.playRollDownSound, s.sounds.SEDown, s.sounds.givenSEDown);
+     },
+     [](const Settings& s) { return StoredSoundName(s.sounds.SEDown, s.sounds.givenSEDown); }},
     {"boolSEExe", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.playLaunchSound)},
     {"SEExe", "hor.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEExe), nullptr,
-     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.playLaunchSound, s.sounds.SEExe); }},
+     [](Settings& s, QSize) {
+         ResolveSoundFile(s.sounds.playLaunchSound, s.sounds.SEExe, s.sounds.givenSEExe);
+     },
+     [](const Settings& s) { return StoredSoundName(s.sounds.SEExe, s.sounds.givenSEExe); }},
 
     {"DefaultPos", "0", R::Whole16, KUROLO_MEMBER(CursorStart, behaviour.cursorStart), nullptr,
      [](Settings& s, QSize) {
@@ -144,6 +167,8 @@ int ShortKeyCount(const KeySettings& keys, int action) {
 }
 
 QString SettingText(const Settings& settings, const SettingKey& key) {
+    if (key.text)
+        return key.text(settings);
     // The accessors hand out a writable member; here it is only read.
     Settings& s = const_cast<Settings&>(settings);
     return std::visit(

@@ -44,6 +44,8 @@ struct SettingKey {
     bool (*readWhen)(const Settings&) = nullptr;
     // Brings a read value into its range; screen is the primary screen's size.
     void (*check)(Settings&, QSize screen) = nullptr;
+    // The text the saver writes, when it is not the member's own.
+    QString (*text)(const Settings&) = nullptr;
 };
 
 // Every key in the order the saver writes them.

@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QPointer>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -41,6 +44,46 @@ void MarkSkipTaskbar(xcb_connection_t* c, xcb_window_t win) {
                         uint32_t(atoms.size()), atoms.constData());
 }
 
+// The Motif hints as Qt wrote them at creation, less minimise and maximise. A window without
+// the functions flag, or with MWM_FUNC_ALL (whose bits then mean "all but"), gets the ones a
+// dialog needs.
+void DropMinimiseAndMaximise(xcb_connection_t* c, xcb_window_t win) {
+    enum : uint32_t {
+        FlagFunctions = 1,
+        FlagDecorations = 2,
+        FuncAll = 1,
+        FuncResize = 2,
+        FuncMove = 4,
+        FuncMinimize = 8,
+        FuncMaximize = 16,
+        FuncClose = 32,
+        DecorMinimize = 32,
+        DecorMaximize = 64,
+    };
+    static const xcb_atom_t motif = Atom(c, "_MOTIF_WM_HINTS");
+    if (motif == XCB_ATOM_NONE)
+        return;
+    uint32_t hints[5] = {0, 0, 0, 0, 0}; // flags, functions, decorations, input mode, status
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, win, motif, motif, 0, 5), nullptr);
+    if (r && r->format == 32)
+        memcpy(hints, xcb_get_property_value(r),
+               std::min<size_t>(sizeof hints, size_t(xcb_get_property_value_length(r))));
+    free(r);
+    if (!(hints[0] & FlagFunctions) || (hints[1] & FuncAll))
+        hints[1] = FuncResize | FuncMove | FuncClose;
+    hints[0] |= FlagFunctions;
+    hints[1] &= ~uint32_t(FuncMinimize | FuncMaximize);
+    if (hints[0] & FlagDecorations)
+        hints[2] &= ~uint32_t(DecorMinimize | DecorMaximize);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, motif, motif, 32, 5, hints);
+}
+
+QPointer<QWidget>& DialogOwner() {
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
 class DialogShowFilter : public QObject {
 public:
     DialogShowFilter(QObject* parent, xcb_connection_t* c) : QObject(parent), m_connection(c) {}
@@ -49,8 +92,17 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* dialog = qobject_cast<QDialog*>(watched);
-            if (dialog && dialog->isWindow() && dialog->internalWinId())
-                MarkSkipTaskbar(m_connection, xcb_window_t(dialog->internalWinId()));
+            if (dialog && dialog->isWindow() && dialog->internalWinId()) {
+                const auto win = xcb_window_t(dialog->internalWinId());
+                MarkSkipTaskbar(m_connection, win);
+                DropMinimiseAndMaximise(m_connection, win);
+                // Qt writes WM_TRANSIENT_FOR from the transient parent when it maps the window.
+                QWidget* owner = DialogOwner();
+                QWindow* window = dialog->windowHandle();
+                if (owner && owner != dialog && window && !window->transientParent() &&
+                    owner->windowHandle())
+                    window->setTransientParent(owner->windowHandle());
+            }
         }
         return false;
     }
@@ -60,6 +112,10 @@ private:
 };
 
 } // namespace
+
+void SetDialogOwner(QWidget* owner) {
+    DialogOwner() = owner;
+}
 
 void KeepDialogsOutOfTaskbar(QApplication& app) {
     auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();

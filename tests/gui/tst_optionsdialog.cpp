@@ -8,6 +8,7 @@
 #include "options/OptionsDialog.h"
 #include "options/OptionsEntry.h"
 #include "options/SoundPage.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/ui/FontAliases.h"
 #include "platform/ui/MessageBox.h"
 #include "ring/RingWindow.h"
@@ -83,13 +84,13 @@ const KeyRow kKeys[] = {
     {"ShortKeyPriority", "0", "0"},
     {"boolAccessKey", "-1", "-1"},
     {"boolSEHor", "-1", "-1"},
-    {"SEHor", "hor.wav", "@/hor.wav"},
+    {"SEHor", "hor.wav", "hor.wav"}, // found in the program folder, written as given
     {"boolSEUp", "0", "0"},
     {"SEUp", "up.wav", ""}, // an effect that is off opens with an empty box
     {"boolSEDown", "-1", "0"},
     {"SEDown", "nothere.wav", ""}, // found nowhere: off at start
     {"boolSEExe", "-1", "-1"},
-    {"SEExe", "down.wav", "@/down.wav"},
+    {"SEExe", "down.wav", "down.wav"},
     {"DefaultPos", "1", "1"},
     {"HotKeyAction", "2", "2"},
     {"boolDeskTopClick", "-1", "-1"},
@@ -329,16 +330,21 @@ void TestOptionsDialog::editsReachTheirKeys_data() {
              {"MsgPos", "1"},
              {"MsgAlign", "2"},
              {"boolMsg", "0"}};
-    // Sounds: a name found in the program folder is stored in full; one found nowhere switches
-    // its effect off and keeps the typed name; an effect on without a path stays on.
+    // Sounds: a name found in the program folder is stored as typed, so a moved folder keeps
+    // it; one found nowhere switches its effect off and keeps the typed name; an effect on
+    // without a path stays on; a full path stays full.
     QTest::newRow("sounds") << Edit([](OptionsDialog& d) {
         C<QCheckBox>(d, "ChkSEUp")->setChecked(true);
         C<QLineEdit>(d, "TxtSEUp")->setText("up.wav");
         C<QLineEdit>(d, "TxtSEHor")->setText("gone.wav");
         C<QCheckBox>(d, "ChkSEDown")->setChecked(true);
         C<QCheckBox>(d, "ChkSEExe")->setChecked(false);
-    }) << M{{"boolSEUp", "-1"},    {"SEUp", "@/up.wav"}, {"boolSEHor", "0"},
+    }) << M{{"boolSEUp", "-1"},    {"SEUp", "up.wav"},   {"boolSEHor", "0"},
             {"SEHor", "gone.wav"}, {"boolSEDown", "-1"}, {"boolSEExe", "0"}};
+    QTest::newRow("sound by full path") << Edit([](OptionsDialog& d) {
+        C<QCheckBox>(d, "ChkSEUp")->setChecked(true);
+        C<QLineEdit>(d, "TxtSEUp")->setText(platform::ProgramFile("up.wav"));
+    }) << M{{"boolSEUp", "-1"}, {"SEUp", "@/up.wav"}};
 }
 
 void TestOptionsDialog::editsReachTheirKeys() {

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "model/ItemFile.h"
 #include "platform/ui/MessageBox.h"
+#include "ring/RingPictures.h"
 #include "ring/RingWindow.h"
 
 #include <QAction>
@@ -13,14 +14,20 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace platform;
 
 namespace {
 
-const QString kFirstRunText =
-    QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。\r\n"
-                   "設定方法が分からない場合、doc\\index.htmlファイルを見てください。\r\n\r\n"
-                   "OKの場合設定ウインドウを開き、キャンセルの場合終了します。");
+// The manual named where it is, not as the Windows original's relative "doc\index.html".
+QString FirstRunText(const QString& programFolder) {
+    return QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。\r\n"
+                          "設定方法が分からない場合、マニュアル\r\n%1/doc/index.html\r\nを見て"
+                          "ください。\r\n\r\nOKの場合設定ウインドウを開き、キャンセルの場合終了"
+                          "します。")
+        .arg(programFolder);
+}
 
 const QByteArray kItems =
     "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n<Kurolo>\r\n<GroupItem><Caption>G</Caption>"
@@ -43,6 +50,9 @@ private Q_SLOTS:
     void firstRunEditorOpensOnTheApplications();
     void brokenItemFileKeptAside_data();
     void brokenItemFileKeptAside();
+    void itemFileCutShortIsABrokenFile_data();
+    void itemFileCutShortIsABrokenFile();
+    void picturesThatAreNotFilesKeepTheDefaults();
     void refusedHotKeyAtStartKeepsRunning_data();
     void refusedHotKeyAtStartKeepsRunning();
     void optionsReapplyWhileHidden();
@@ -102,10 +112,10 @@ void TestRingWindowLoad::firstRunCancelEndsWithoutTrayHotKeyOrHook() {
     ring->Load();
     QVERIFY(ring->Unloaded());
     QCOMPARE(m_boxes->boxes().size(), 1);
-    QCOMPARE(m_boxes->boxes()[0].text, kFirstRunText);
+    QCOMPARE(m_boxes->boxes()[0].text, FirstRunText(m_folder->path()));
     QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::OkCancel);
     QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::Information);
-    QCOMPARE(m_boxes->boxes()[0].title, QStringLiteral("ERROR"));
+    QCOMPARE(m_boxes->boxes()[0].title, QStringLiteral("Kurolo"));
     QVERIFY(m_fake->calls.isEmpty());
     QTRY_VERIFY(!ring); // the window goes once the event loop runs
 }
@@ -240,6 +250,86 @@ void TestRingWindowLoad::brokenItemFileKeptAside() {
     }
     if (ring && ring->Unloaded())
         QTRY_VERIFY(!ring);
+}
+
+// Two groups written by the program; each broken form is cut or damaged so that the part before
+// still loads as groups.
+const QByteArray kTwoGroups =
+    "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n<Kurolo>\r\n  <GroupItem>\r\n"
+    "    <Caption>G</Caption>\r\n    <Comment />\r\n    <KeyChar>0</KeyChar>\r\n"
+    "    <KeyShift>0</KeyShift>\r\n    <ShortcutItem>\r\n      <Caption>a</Caption>\r\n"
+    "      <Comment />\r\n      <Path>/bin/true</Path>\r\n      <DirPath />\r\n"
+    "      <Param />\r\n      <ShowCmd>1</ShowCmd>\r\n      <IconPath />\r\n"
+    "      <IconIndex>0</IconIndex>\r\n      <KeyChar>0</KeyChar>\r\n"
+    "      <KeyShift>0</KeyShift>\r\n    </ShortcutItem>\r\n  </GroupItem>\r\n  <GroupItem>\r\n"
+    "    <Caption>H</Caption>\r\n    <Comment />\r\n    <KeyChar>0</KeyChar>\r\n"
+    "    <KeyShift>0</KeyShift>\r\n    <ShortcutItem>\r\n      <Caption>b</Caption>\r\n"
+    "      <Comment />\r\n      <Path>/bin/false</Path>\r\n      <DirPath />\r\n"
+    "      <Param />\r\n      <ShowCmd>1</ShowCmd>\r\n      <IconPath />\r\n"
+    "      <IconIndex>0</IconIndex>\r\n      <KeyChar>0</KeyChar>\r\n"
+    "      <KeyShift>0</KeyShift>\r\n    </ShortcutItem>\r\n  </GroupItem>\r\n</Kurolo>\r\n";
+
+void TestRingWindowLoad::itemFileCutShortIsABrokenFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    // Cut just before every closing tag after the first group's end: the first group is whole.
+    const qsizetype firstEnd = kTwoGroups.indexOf("</GroupItem>");
+    for (qsizetype at = kTwoGroups.indexOf("</", firstEnd + 1); at >= 0;
+         at = kTwoGroups.indexOf("</", at + 1)) {
+        const QByteArray tag = kTwoGroups.mid(at, kTwoGroups.indexOf('>', at) - at + 1);
+        QTest::addRow("cut before %s at %lld", tag.constData(), qint64(at)) << kTwoGroups.left(at);
+    }
+    QByteArray merged = kTwoGroups;
+    merged.remove(merged.indexOf("  </GroupItem>"), 16);
+    QTest::newRow("first group's end tag lost") << merged;
+    QByteArray noRoot = kTwoGroups;
+    noRoot.chop(QByteArray("</Kurolo>\r\n").size());
+    QTest::newRow("no </Kurolo>") << noRoot;
+}
+
+// A file that lost its end is broken like any other: the box, and the file kept whole before
+// the editor can write over it.
+void TestRingWindowLoad::itemFileCutShortIsABrokenFile() {
+    QFETCH(QByteArray, bytes);
+    const QString items = m_folder->file("items.xml");
+    QVERIFY(WriteAll(items, bytes));
+    m_boxes->queueAnswers({MessageAnswer::Ok});
+    bool editorSawTheFile = true;
+    m_fake->groupEditor = [&](GroupList& groups, qint16&) {
+        editorSawTheFile = QFile::exists(items) || groups.size() != 1;
+        groups[0]->Item(0)->SetCaption(QStringLiteral("x"));
+        groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
+        return SaveItems(groups).ok();
+    };
+    QPointer<RingWindow> ring = new RingWindow(m_settings, services());
+    ring->Load();
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    const MessageBoxRecorder::Box box = m_boxes->boxes()[0];
+    QCOMPARE(box.buttons, MessageButtons::OkCancel);
+    QCOMPARE(box.icon, MessageIcon::Warning);
+    QVERIFY2(box.text.startsWith(QStringLiteral("次のファイルを読み込めませんでした。")),
+             qPrintable(box.text));
+    QVERIFY(!editorSawTheFile);
+    const QStringList kept = QDir(m_folder->path()).entryList({"items.xml.broken-*"}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(box.text.contains(kept[0]), qPrintable(box.text));
+    QCOMPARE(ReadAll(m_folder->file(kept[0])), bytes);
+    QVERIFY(!ring->Unloaded());
+    QCOMPARE(ring->Groups().size(), 1);
+    QCOMPARE(ring->Groups()[0]->Item(0)->Caption(), QStringLiteral("x"));
+    delete ring;
+}
+
+// A pipe or device named like a picture must not hold the start in open(): the defaults stay.
+void TestRingWindowLoad::picturesThatAreNotFilesKeepTheDefaults() {
+    QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
+    for (const char* name : {"cur.bmp", "msg.bmp"})
+        QCOMPARE(::mkfifo(QFile::encodeName(m_folder->file(name)).constData(), 0600), 0);
+    RingWindow ring(m_settings, services());
+    ring.Load();
+    QVERIFY(!ring.Unloaded());
+    QCOMPARE(ring.Scene().Pictures().PicCur(), RingPictures::DefaultCursorPicture());
+    QCOMPARE(ring.Scene().Pictures().PicMsg(), RingPictures::DefaultMessagePicture());
+    QVERIFY(m_boxes->boxes().isEmpty());
 }
 
 void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning_data() {

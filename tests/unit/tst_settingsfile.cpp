@@ -359,12 +359,22 @@ void TestSettingsFile::saveAfterLoadReplacesInPlace() {
     replace("RoteRad=2.1", "RoteRad=1.25");
     replace("ShortKeyNum0=1", "ShortKeyNum0=2");
     replace("ShortKeyNum3=1", "ShortKeyNum3=0"); // ShortKeyCode30 stays, never read again
-    replace("SEHor=hor.wav", "SEHor=" + folder.file("hor.wav").toUtf8());
-    replace("SEExe=hor.wav", "SEExe=" + folder.file("hor.wav").toUtf8());
+    // SEHor and SEExe stay "hor.wav": found in the program folder, written as given.
+    QCOMPARE(s.sounds.SEHor, folder.file("hor.wav"));
     replace("boolSEUp=-1", "boolSEUp=0"); // no up.wav in the folder: switched off
     replace("boolSEDown=-1", "boolSEDown=0");
     expected += "ShortKeyCode01=32\r\nShortKeyShift01=0\r\n"; // new keys at the end
     QCOMPARE(ReadAll(SettingsPath()), expected);
+
+    // The folder copied elsewhere keeps its sounds, found in the copy.
+    const QByteArray saved = ReadAll(SettingsPath());
+    ScopedProgramFolder moved(false);
+    QVERIFY(WriteAll(moved.file("krl.ini"), saved));
+    QVERIFY(WriteAll(moved.file("hor.wav"), "RIFF"));
+    const Settings there = LoadSettings(kScreen);
+    QVERIFY(there.sounds.playSlideSound && there.sounds.playLaunchSound);
+    QCOMPARE(there.sounds.SEHor, moved.file("hor.wav"));
+    QCOMPARE(there.sounds.SEExe, moved.file("hor.wav"));
 }
 
 void TestSettingsFile::everyKeyRoundTrips() {
