@@ -18,22 +18,25 @@ using namespace platform;
 
 namespace {
 
-// The icon files the browse button offers, first pair selected: the pictures and desktop
-// entries of this desktop beside the Windows files an item written there names; programs
-// without a suffix under all files.
-QString IconFileFilter() {
-    return editors::FilterText({
-        {QStringLiteral("アイコンを含むファイル(*.png,*.svg,*.xpm,*.desktop,*.dll,*.exe,*.ico,*."
-                        "icl)"),
-         QStringLiteral("*.png;*.svg;*.xpm;*.desktop;*.dll;*.exe;*.ico;*.icl")},
-        {QStringLiteral("アイコン(*.ico)"), QStringLiteral("*.ico")},
-        {QStringLiteral("実行ファイル(*.exe)"), QStringLiteral("*.exe")},
-        {QStringLiteral("DLL(*.dll)"), QStringLiteral("*.dll")},
-        {QStringLiteral("ICLファイル(*.icl)"), QStringLiteral("*.icl")},
-        {QStringLiteral("画像(*.png,*.svg,*.xpm)"), QStringLiteral("*.png;*.svg;*.xpm")},
-        {QStringLiteral("デスクトップエントリ(*.desktop)"), QStringLiteral("*.desktop")},
-        {QStringLiteral("全てのファイル"), QStringLiteral("*.*")},
-    });
+// The icon files the browse button offers, the first selected: the pictures and desktop entries
+// of this desktop beside the Windows files an item written there names; programs without a
+// suffix under all files.
+QList<editors::FileFilter> IconFileFilters() {
+    return {
+        {QStringLiteral(
+             "アイコンを含むファイル(*.png,*.svg,*.xpm,*.desktop,*.dll,*.exe,*.ico,*.icl)"),
+         {QStringLiteral("*.png"), QStringLiteral("*.svg"), QStringLiteral("*.xpm"),
+          QStringLiteral("*.desktop"), QStringLiteral("*.dll"), QStringLiteral("*.exe"),
+          QStringLiteral("*.ico"), QStringLiteral("*.icl")}},
+        {QStringLiteral("アイコン(*.ico)"), {QStringLiteral("*.ico")}},
+        {QStringLiteral("実行ファイル(*.exe)"), {QStringLiteral("*.exe")}},
+        {QStringLiteral("DLL(*.dll)"), {QStringLiteral("*.dll")}},
+        {QStringLiteral("ICLファイル(*.icl)"), {QStringLiteral("*.icl")}},
+        {QStringLiteral("画像(*.png,*.svg,*.xpm)"),
+         {QStringLiteral("*.png"), QStringLiteral("*.svg"), QStringLiteral("*.xpm")}},
+        {QStringLiteral("デスクトップエントリ(*.desktop)"), {QStringLiteral("*.desktop")}},
+        {QStringLiteral("全てのファイル"), {QStringLiteral("*.*")}},
+    };
 }
 
 } // namespace
@@ -102,7 +105,7 @@ void IconPicker::FillIcons() {
 }
 
 void IconPicker::OnBrowse() {
-    const QString chosen = editors::OpenDlg(this, IconFileFilter());
+    const QString chosen = editors::OpenDlg(this, IconFileFilters());
     if (!chosen.isEmpty())
         SetIconPath(chosen);
 }
