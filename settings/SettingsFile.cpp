@@ -197,7 +197,11 @@ bool SaveSettings(const Settings& settings) {
     IniWriteBatch ini(SettingsPath(), kSettingsSection);
     for (const SettingKey& key : SettingKeys()) {
         if (key.read != ReadRule::ShortKeyBlock) {
-            ini.write(QLatin1String(key.name), SettingText(settings, key));
+            const QString text = SettingText(settings, key);
+            if (key.addedByPort && text.isEmpty() &&
+                ReadIniString(SettingsPath(), kSettingsSection, QLatin1String(key.name)).isEmpty())
+                continue;
+            ini.write(QLatin1String(key.name), text);
             continue;
         }
         // Each row's codes up to its first empty one, then the row's count.

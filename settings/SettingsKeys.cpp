@@ -135,6 +135,10 @@ const SettingKey kKeys[] = {
     {"boolMouseCentering", "0", R::Truth, KUROLO_MEMBER(bool, behaviour.centreOnPointer)},
     {"boolMouseCenteringMouseOnly", "0", R::Truth,
      KUROLO_MEMBER(bool, behaviour.centreOnPointerMouseOnly)},
+
+    // After the original's keys, which it ignores.
+    {"HotKeyRefused", nullptr, R::Text, KUROLO_MEMBER(QString, keys.HotKeyRefused), nullptr,
+     nullptr, nullptr, true},
 };
 
 #undef KUROLO_MEMBER

@@ -46,6 +46,9 @@ struct SettingKey {
     void (*check)(Settings&, QSize screen) = nullptr;
     // The text the saver writes, when it is not the member's own.
     QString (*text)(const Settings&) = nullptr;
+    // A key of this port after the original's: the saver writes it only when it holds a value
+    // or the file has it already, so files of the original stay as they were.
+    bool addedByPort = false;
 };
 
 // Every key in the order the saver writes them.
