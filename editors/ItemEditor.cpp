@@ -118,8 +118,8 @@ void ItemEditor::ApplyPath(const QString& path) {
 }
 
 void ItemEditor::OnPathButton() {
-    const QString chosen = editors::OpenDlg(
-        this, editors::FilterText({{QStringLiteral("全てのファイル"), QStringLiteral("*.*")}}));
+    const QString chosen =
+        editors::OpenDlg(this, {{QStringLiteral("全てのファイル"), {QStringLiteral("*.*")}}});
     if (!chosen.isEmpty())
         ApplyPath(chosen);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/x11/ButtonGrab.h"
 #include "platform/x11/GlobalHotKey.h"
 #include "ring/RingAnimationHost.h"
 #include "ring/RingAnimations.h"
@@ -170,6 +171,7 @@ private:
     void ReloadAfterEdit(bool wasHidden);
     void RunRemembered(bool folder);
     void InstallDeskHook();
+    void GrabMouseTrigger();
     void ReleaseMemory();
     // Lets go of everything Load took; once.
     void TearDown();
@@ -193,6 +195,10 @@ private:
     std::unique_ptr<platform::GlobalHotKey> m_hotKey;
     // The refused key last said in this process (RefusedHotKey::Record), "" for none.
     QString m_reportedRefusal;
+    // The same for the mouse trigger, and the trigger whose refusal was last told, so that a
+    // refused trigger is told once, not at every close of the options dialog.
+    std::unique_ptr<platform::ButtonGrab> m_mouseTrigger;
+    std::optional<std::pair<qint32, qint32>> m_toldRefusedTrigger;
     bool m_watched = false;
     bool m_trayIcon = false;
     bool m_deskHook = false;

@@ -20,6 +20,8 @@ void RingWindow::KeyboardOptionCommand() {
 void RingWindow::RunOptions(bool keyboardPage) {
     const bool deskTopClick = m_settings.behaviour.desktopDoubleClick;
     setVisible(false);
+    // The dialog's mouse-trigger box must see the button the trigger would take.
+    m_mouseTrigger.reset();
     if (keyboardPage)
         m_services.openKeyboardOptions(*this);
     else
@@ -28,6 +30,7 @@ void RingWindow::RunOptions(bool keyboardPage) {
         return;
     // The hot key again; a refusal is said once per key and the program goes on without it.
     RegisterHotKeyAfterOptions();
+    GrabMouseTrigger();
     // The desktop hook follows its switch.
     if (!deskTopClick && m_settings.behaviour.desktopDoubleClick) {
         InstallDeskHook();

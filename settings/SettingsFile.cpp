@@ -198,8 +198,10 @@ bool SaveSettings(const Settings& settings) {
     for (const SettingKey& key : SettingKeys()) {
         if (key.read != ReadRule::ShortKeyBlock) {
             const QString text = SettingText(settings, key);
-            if (key.addedByPort && text.isEmpty() &&
-                ReadIniString(SettingsPath(), kSettingsSection, QLatin1String(key.name)).isEmpty())
+            // A key of this port only stays out of a file that never had it while it is unset,
+            // so a file shared with the original changes only when the feature is used.
+            const bool unset = text.isEmpty() || text == QLatin1String("0");
+            if (!key.defaultText && unset && !ini.has(QLatin1String(key.name)))
                 continue;
             ini.write(QLatin1String(key.name), text);
             continue;

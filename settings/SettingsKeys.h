@@ -37,7 +37,9 @@ using SettingMember =
 
 struct SettingKey {
     const char* name;
-    const char* defaultText; // null: not written at a first start
+    // null: a key of this port only, not written at a first start, nor by a save while it is
+    // unset in a file that does not have it
+    const char* defaultText;
     ReadRule read;
     SettingMember member;
     // Read only when this holds for what was read before (MaxR only under AutoR).
@@ -46,9 +48,6 @@ struct SettingKey {
     void (*check)(Settings&, QSize screen) = nullptr;
     // The text the saver writes, when it is not the member's own.
     QString (*text)(const Settings&) = nullptr;
-    // A key of this port after the original's: the saver writes it only when it holds a value
-    // or the file has it already, so files of the original stay as they were.
-    bool addedByPort = false;
 };
 
 // Every key in the order the saver writes them.

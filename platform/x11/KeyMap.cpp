@@ -242,14 +242,6 @@ int VirtualKeyFromXKey(xcb_connection_t* connection, uint8_t keycode, uint32_t r
     return vk;
 }
 
-xcb_connection_t* AppXConnection() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app)
-        return nullptr;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 int VirtualKeyFromEvent(const QKeyEvent* event) {
     if (!event)
         return 0;
