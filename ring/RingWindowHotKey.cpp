@@ -55,10 +55,10 @@ void RingWindow::UpdateTrayTip() {
     if (!m_tray)
         return;
     const KeySettings& keys = m_settings.keys;
-    m_tray->setToolTipText(HotKeyRefused() ? RefusedHotKey::TrayTip(
-                                                 HotKeyName(keys.HotKeyShift, keys.HotKeyCode),
+    m_tray->setToolTipText(
+        HotKeyRefused() ? RefusedHotKey::TrayTip(HotKeyName(keys.HotKeyShift, keys.HotKeyCode),
                                                  keys.HotKeyCode, HotKeyInvalid())
-                                           : QStringLiteral("Kurolo"));
+                        : QStringLiteral("Kurolo"));
 }
 
 void RingWindow::RememberRefusal(const QString& record) {
