@@ -1,5 +1,8 @@
 #include "ring/RingPlacement.h"
 
+#include "platform/x11/XWayland.h"
+
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -31,6 +34,25 @@ Place PlaceRing(const QList<Monitor>& monitors, int primary, QPoint pointer, QPo
     centre.setX(qBound(area.left(), centre.x(), area.right()));
     centre.setY(qBound(area.top(), centre.y(), area.bottom()));
     return {area, centre - area.topLeft()};
+}
+
+QPoint FollowedPoint(const QList<Monitor>& monitors, int primary, std::optional<QPoint> pointer,
+                     std::optional<QRect> focusedFrame) {
+    if (pointer)
+        return *pointer;
+    if (monitors.isEmpty())
+        return {};
+    if (focusedFrame && MonitorAt(monitors, focusedFrame->center(), -1) >= 0)
+        return focusedFrame->center();
+    return monitors[qBound(0, primary, int(monitors.size()) - 1)].geometry.center();
+}
+
+QPoint CurrentFollowedPoint(const QList<Monitor>& monitors, int primary) {
+    if (!platform::OnXWayland())
+        return QCursor::pos();
+    const std::optional<QPoint> pointer = platform::KnownPointer();
+    return FollowedPoint(monitors, primary, pointer,
+                         pointer ? std::nullopt : platform::FocusedWindowFrame());
 }
 
 QList<Monitor> CurrentMonitors(int* primary) {

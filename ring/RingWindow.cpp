@@ -273,7 +273,7 @@ void RingWindow::HotKeyProc(bool& MouseMove) {
     const QImage snapshot = RingWindowX11::GrabScreen(m_workArea);
     m_scene.SetPicDsk(snapshot);
     // Only what the frames paint is ever shown, so the buffer need not start as a copy.
-    m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size());
+    m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size(), m_scene.PicDsk().format());
     m_state.boolHide = false;
     if (MouseMove)
         RingWindowX11::WarpPointer(m_workArea.topLeft() + m_scene.Centre());
@@ -288,10 +288,10 @@ void RingWindow::PlaceForShow() {
     if (monitors.isEmpty()) {
         m_workArea = RingWindowX11::WorkArea(this);
     } else {
-        const RingPlacement::Place place =
-            RingPlacement::PlaceRing(monitors, primary, QCursor::pos(),
-                                     QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY),
-                                     monitors[primary].geometry.size());
+        const RingPlacement::Place place = RingPlacement::PlaceRing(
+            monitors, primary, RingPlacement::CurrentFollowedPoint(monitors, primary),
+            QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY),
+            monitors[primary].geometry.size());
         m_workArea = place.workArea;
         if (place.centre != m_scene.Centre()) {
             // The items keep the centre they sit around, for their regions and hit tests.

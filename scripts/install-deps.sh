@@ -13,7 +13,7 @@ PACKAGES=(
     pulseaudio-utils qt6-translations-l10n
     # test
     xvfb xauth openbox tint2 trayer xdotool x11-utils x11-apps x11-xkb-utils xkb-data imagemagick
-    liblnk-utils desktop-file-utils pulseaudio sox dbus
+    liblnk-utils desktop-file-utils pulseaudio sox dbus weston xwayland
 )
 
 missing=()

@@ -1,7 +1,9 @@
 #include "platform/x11/RingWindowX11.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ZeroedImage.h"
 #include "platform/x11/DeskHook.h"
+#include "platform/x11/XWayland.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QBackingStore>
@@ -123,8 +125,14 @@ void FreeReply(void* reply) {
 void Prepare(QWidget* window) {
     // A managed window (no override-redirect), so the window manager can activate it and
     // give it the keyboard; Tool keeps it out of the task bar where the manager honours that.
-    window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::NoDropShadowWindowHint);
+    // A Wayland compositor gives the keyboard to no utility window of XWayland, and it shows
+    // the window whole whatever its shape: there the ring is a normal window with an alpha
+    // channel, transparent outside what it draws.
+    const bool xwayland = platform::OnXWayland();
+    window->setWindowFlags((xwayland ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint |
+                           Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint);
+    if (xwayland)
+        window->setAttribute(Qt::WA_TranslucentBackground);
     window->setAttribute(Qt::WA_NoSystemBackground);
     window->setAttribute(Qt::WA_OpaquePaintEvent);
     window->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -194,6 +202,10 @@ QImage GrabScreenQt(const QRect& area) {
 }
 
 QImage GrabScreen(const QRect& area) {
+    // XWayland's root holds nothing of the desktop, and the compositor shows the window's own
+    // transparency: the ring is drawn over nothing.
+    if (platform::OnXWayland())
+        return platform::ZeroedImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     QImage image = GrabScreenXcb(area);
     if (image.isNull())
         image = GrabScreenQt(area);
@@ -216,6 +228,10 @@ void SetShape(QWidget* window, const QRegion& shape) {
     const QRegion visible = shape & QRect(QPoint(0, 0), window->size());
     if (win == g_sent.window && visible == g_sent.region)
         return;
+    // A compositor that shows the window whole, shape or not, shows what the window holds
+    // there: what the ring left is cleared (a translucent window's paint starts transparent).
+    if (win == g_sent.window && window->testAttribute(Qt::WA_TranslucentBackground))
+        window->update(g_sent.region - visible);
     g_sent = {win, visible};
     std::vector<xcb_rectangle_t> rects;
     rects.reserve(size_t(visible.rectCount()));
