@@ -1,13 +1,14 @@
 #include "app/Main.h"
 
 #include "app/CommandLine.h"
+#include "app/ProgramRingServices.h"
 #include "app/QtTranslations.h"
-#include "app/RingDialogs.h"
 #include "app/WaylandSession.h"
 #include "platform/core/Log.h"
 #include "platform/core/MemoryTrim.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/files/WholeFileSave.h"
 #include "platform/ui/FontAliases.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/x11/DialogsOutOfTaskbar.h"
@@ -17,6 +18,7 @@
 #include "settings/SettingsFolder.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFont>
 #include <QTimer>
@@ -33,15 +35,33 @@ void EnableFontSmoothing() {
     QGuiApplication::setFont(font);
 }
 
-// What a summons from the command line hands the window procedure: a hot-key message whose
-// lParam is not 0, as a key press gives, so the pointer centring treats it as the keyboard's.
-constexpr qint64 kCommandLineParam = 1;
 const QByteArray kShowRequest = QByteArrayLiteral("show");
 
+// A summons from the command line counts as the hot key's, so the pointer centring treats it
+// as the keyboard's.
 void SummonAsHotKey(RingWindow* window) {
     if (window && !window->Unloaded())
-        RingHotKey::WindowProc(*window, RingHotKey::WM_HOTKEY, RingHotKey::HotKeyIdentifier(),
-                               kCommandLineParam);
+        RingHotKey::Summon(*window, RingHotKey::Summons::KeyPress);
+}
+
+// --show of a second start: the summons goes to the copy that runs.
+int HandOverShow(const QString& folder) {
+    switch (platform::SendRequest(folder, kShowRequest)) {
+    case platform::InstanceSend::Sent:
+    case platform::InstanceSend::NoInstance: // it ended meanwhile: nothing left to show
+        return 0;
+    case platform::InstanceSend::OtherUser:
+        fputs("Kurolo: the launcher's channel is held by another user; nothing was handed over\n",
+              stderr);
+        return 1;
+    case platform::InstanceSend::TimedOut:
+        fprintf(stderr,
+                "Kurolo: the running launcher did not take the request within %d s; nothing "
+                "was handed over\n",
+                platform::kInstanceSendTimeoutMs / 1000);
+        return 1;
+    }
+    return 1;
 }
 
 QStringList Arguments(int argc, char** argv) {
@@ -49,6 +69,16 @@ QStringList Arguments(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         list << QString::fromLocal8Bit(argv[i]);
     return list;
+}
+
+// Set as the program is loaded: files of ours older than this are left by an earlier run.
+const QDateTime g_processStart = QDateTime::currentDateTimeUtc();
+
+// A save that a crash cut short leaves its temporary file beside the settings file it was to
+// replace; nothing else would ever remove it.
+void RemoveStaleSaveFiles() {
+    for (const char* name : {"krl.ini", "items.xml", "cur.bmp", "msg.bmp"})
+        platform::RemoveStaleTemporaries(SettingsFolderFile(QLatin1String(name)), g_processStart);
 }
 
 const QString kNotSaved = QStringLiteral("設定とアイテムは保存されません。");
@@ -60,7 +90,7 @@ void PrepareSettings() {
     // Also on standard error, for whoever started the program from a terminal.
     const auto tell = [](const QString& text) {
         qCWarning(lcApp).noquote() << QString(text).replace(u'\n', u' ');
-        MsgBox(text, MB_OK | MB_ICONEXCLAMATION);
+        showMessageBox(text, MessageButtons::Ok, MessageIcon::Warning);
     };
     const SettingsFolderChoice choice = CurrentSettingsFolder();
     const QString problem = PrepareSettingsFolder(choice, ProgramFolder());
@@ -69,6 +99,7 @@ void PrepareSettings() {
              problem + u'\n' + kNotSaved);
         return;
     }
+    RemoveStaleSaveFiles();
     if (QFileInfo::exists(SettingsPath()))
         return;
     const QString failed = WriteDefaultSettings();
@@ -92,10 +123,12 @@ StartUpResult StartUp(const QSize& screenPixels) {
     const Settings settings = LoadSettings(screenPixels);
     EnableFontSmoothing();
 
-    result.mainWindow = new RingWindow(settings, ProgramRingServices());
+    // As long as the process: every ring window of it may use them to its end.
+    static ProgramRingServices services;
+    result.mainWindow = new RingWindow(settings, services);
     result.mainWindow->Load();
-    // The window may have unloaded itself (first run cancelled, hot key refused).
-    if (settings.message.showMessage && result.mainWindow)
+    // An unloaded window (first run cancelled) goes only once the event loop runs.
+    if (settings.message.showMessage)
         result.mainWindow->InitMsg(settings.message);
     return result;
 }
@@ -119,10 +152,19 @@ int Main(int argc, char** argv) {
     // Before anything else, so a second copy ends having touched nothing; --show hands its
     // summons to the copy that runs.
     const QString folder = platform::ExecutableFolder();
-    if (!platform::ClaimSingleInstance(folder)) {
-        if (show)
-            platform::SendToRunningInstance(folder, kShowRequest);
-        return 0;
+    switch (platform::ClaimInstance(folder)) {
+    case platform::InstanceClaim::Claimed:
+    case platform::InstanceClaim::NoChannel:
+        break;
+    case platform::InstanceClaim::OtherUser:
+        // Someone else took the name this copy would answer on: run, but say why later starts
+        // will not find this one.
+        fputs("Kurolo: the single-instance channel is held by another user; starting without "
+              "it\n",
+              stderr);
+        break;
+    case platform::InstanceClaim::Running:
+        return show ? HandOverShow(folder) : 0;
     }
 
     const bool wayland = WaylandSession::Detected();
@@ -137,8 +179,6 @@ int Main(int argc, char** argv) {
     LoadQtTranslations();
 
     StartUpResult started = StartUp(PrimaryScreenSize());
-    if (!started.mainWindow)
-        return 0;
     const QPointer<RingWindow> window = started.mainWindow;
     // The idle launcher lets go of its file pages only while nothing of it is on the screen.
     platform::SetFilePagesCondition([window] {

@@ -29,13 +29,13 @@ void ShowNoticeOnce() {
     const QString marker = NoticeMarkerPath();
     if (QFileInfo::exists(marker))
         return;
-    platform::MsgBox(
+    platform::showMessageBox(
         QStringLiteral("Waylandのデスクトップでは、ホットキーはX11のウインドウにフォーカスがある"
                        "ときだけ働きます。") +
             QStringLiteral("\r\n") +
             QStringLiteral("デスクトップのキーボード設定で「kurolo --show」をショートカットに登録"
                            "すると、いつでもリングを表示できます。"),
-        platform::MB_OK | platform::MB_ICONINFORMATION);
+        platform::MessageButtons::Ok, platform::MessageIcon::Information);
     QDir().mkpath(QFileInfo(marker).absolutePath());
     QFile file(marker);
     (void)file.open(QIODevice::WriteOnly);

@@ -48,7 +48,7 @@ std::unique_ptr<Ring> MakeRing(int items) {
     MessageSettings message;
     message.showMessage = true;
     message.MsgStyle = QStringLiteral("[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%");
-    message.MsgAlign = 1;
+    message.alignment = MessageAlignment::Centre;
     message.MsgColor = 0xFFFFFF;
     message.MsgFont = QStringLiteral("DejaVu Sans");
     message.MsgFontSize = 9;

@@ -49,7 +49,7 @@ void run(benchmark::State& state, const QString& path, const QString& params) {
     std::vector<double> ms;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const int r = launch::FileOpen(path, params, g_root->path(), 1);
+        const int r = launch::FileOpen(path, params, g_root->path(), platform::ShowCommand::Normal);
         const auto t1 = std::chrono::steady_clock::now();
         if (r <= 32) {
             state.SkipWithError("start failed");

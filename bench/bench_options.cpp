@@ -1,9 +1,9 @@
 // The options command of the ring window under a real X server (run it through
 // tests/x11/xsession.sh): from the command to the dialog on screen, and from OK to the ring
 // re-applied (hot key, desktop hook, relayout of 100 groups of 50 items, pictures).
-#include "app/RingDialogs.h"
+#include "app/ProgramRingServices.h"
 #include "platform/core/ProgramFolder.h"
-#include "platform/x11/RingWindowX11.h"
+#include "platform/x11/X11WindowSystem.h"
 #include "ring/RingWindow.h"
 #include "settings/Settings.h"
 
@@ -72,9 +72,10 @@ void BM_OptionsOpenAndReapply(benchmark::State& state) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     settings.ring = {area.width() / 2, area.height() / 2, true, 200, 50, 25, 35, 2.1f, 500.0f};
     settings.keys.HotKeyCode = 32;
-    settings.keys.HotKeyShift = 1;
+    settings.keys.HotKeyShift = platform::KeyModifiers::Alt;
 
-    RingWindow ring(settings, ProgramRingServices());
+    ProgramRingServices services;
+    RingWindow ring(settings, services);
     ring.Load();
     PaintProbe probe;
     qApp->installEventFilter(&probe);
@@ -89,7 +90,7 @@ void BM_OptionsOpenAndReapply(benchmark::State& state) {
                 QTimer::singleShot(0, poll);
                 return;
             }
-            RingWindowX11::Sync();
+            platform::X11WindowSystem::Sync();
             shown = t.nsecsElapsed();
             okAt = t.nsecsElapsed();
             probe.dialog->findChild<QPushButton*>("CmdOK")->click();

@@ -5,9 +5,10 @@
 #include "BenchCpu.h"
 #include "BenchItemFile.h"
 #include "BenchMemory.h"
+#include "app/ProgramRingServices.h"
 #include "platform/core/MemoryTrim.h"
 #include "platform/core/ProgramFolder.h"
-#include "platform/x11/RingWindowX11.h"
+#include "platform/x11/X11WindowSystem.h"
 #include "ring/RingFramePlan.h"
 #include "ring/RingWindow.h"
 
@@ -59,10 +60,16 @@ private:
     Settings m_settings;
 };
 
+// The services the program runs the ring with.
+RingServices& ProgramServices() {
+    static ProgramRingServices services;
+    return services;
+}
+
 // Notes when the first frame of a show has reached the server with the window mapped.
 class ProbedRing : public RingWindow {
 public:
-    explicit ProbedRing(const Settings& settings) : RingWindow(settings) {}
+    explicit ProbedRing(const Settings& settings) : RingWindow(settings, ProgramServices()) {}
     void Refresh() override {
         const qint64 before = m_timer.nsecsElapsed();
         RingWindow::Refresh();
@@ -72,7 +79,7 @@ public:
         // The frame counts once the window is exposed and painted and the server has it.
         while (!m_painted)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        RingWindowX11::Sync();
+        platform::X11WindowSystem::Sync();
         m_firstFrame = m_timer.nsecsElapsed();
     }
     void Start() {
@@ -118,7 +125,7 @@ private:
 void BM_SnapshotXcbGetImage(benchmark::State& state) {
     const QRect area = QGuiApplication::primaryScreen()->geometry();
     for (auto _ : state)
-        benchmark::DoNotOptimize(RingWindowX11::GrabScreenXcb(area));
+        benchmark::DoNotOptimize(platform::X11WindowSystem::GrabScreenXcb(area));
     state.SetLabel(QStringLiteral("%1x%2").arg(area.width()).arg(area.height()).toStdString());
 }
 BENCHMARK(BM_SnapshotXcbGetImage)->Unit(benchmark::kMillisecond);
@@ -126,27 +133,23 @@ BENCHMARK(BM_SnapshotXcbGetImage)->Unit(benchmark::kMillisecond);
 void BM_SnapshotQScreenGrab(benchmark::State& state) {
     const QRect area = QGuiApplication::primaryScreen()->geometry();
     for (auto _ : state)
-        benchmark::DoNotOptimize(RingWindowX11::GrabScreenQt(area));
+        benchmark::DoNotOptimize(platform::X11WindowSystem::GrabScreenQt(area));
 }
 BENCHMARK(BM_SnapshotQScreenGrab)->Unit(benchmark::kMillisecond);
 
-void BM_HotKeyProcToFirstFrame(benchmark::State& state) {
+void BM_SummonToFirstFrame(benchmark::State& state) {
     Setup setup;
     ProbedRing ring(setup.settings());
     ring.Load();
     for (auto _ : state) {
         ring.Start();
-        bool mouseMove = false;
-        ring.HotKeyProc(mouseMove);
+        ring.Summon(false);
         state.SetIterationTime(double(ring.FirstFrameNs()) / 1e9);
         ring.HideCommand();
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_HotKeyProcToFirstFrame)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
+BENCHMARK(BM_SummonToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // One show at the default pace (RoteTime 500, Smooth 35) from the hot key to the ring at rest:
 // the program's CPU, the X server's CPU (the Xvfb of the session), the time from the first
@@ -168,17 +171,16 @@ void BM_PacedShow(benchmark::State& state) {
     for (auto _ : state) {
         QThread::msleep(100);
         QCoreApplication::processEvents();
-        RingWindowX11::Sync();
+        platform::X11WindowSystem::Sync();
         const qint64 cpu0 = OwnCpuNs(), server0 = ProcessCpuNs(server);
         ring.StartCounting();
-        bool mouseMove = false;
-        ring.HotKeyProc(mouseMove);
-        RingWindowX11::Sync();
+        ring.Summon(false);
+        platform::X11WindowSystem::Sync();
         const qint64 end = ring.ElapsedNs();
         // What the window manager does about the last frames reaches the server a little later.
         QThread::msleep(50);
         QCoreApplication::processEvents();
-        RingWindowX11::Sync();
+        platform::X11WindowSystem::Sync();
         cpu += double(OwnCpuNs() - cpu0) / 1e6;
         serverCpu += double(ProcessCpuNs(server) - server0) / 1e6;
         animation += double(end - ring.FirstShapeNs()) / 1e6;
@@ -211,13 +213,12 @@ BENCHMARK(BM_PacedShow)
 // touches mapped again before each.
 void BM_ReleaseFilePagesAfterShow(benchmark::State& state) {
     Setup setup;
-    RingWindow ring(setup.settings());
+    RingWindow ring(setup.settings(), ProgramServices());
     ring.Load();
     QCoreApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
-        bool mouseMove = false;
-        ring.HotKeyProc(mouseMove);
+        ring.Summon(false);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         platform::ReleaseFilePages();
@@ -241,14 +242,13 @@ void SettleIdle() {
 void BM_HiddenResidentMemory(benchmark::State& state) {
     Setup setup;
     for (auto _ : state) {
-        auto ring = std::make_unique<RingWindow>(setup.settings());
+        auto ring = std::make_unique<RingWindow>(setup.settings(), ProgramServices());
         ring->Load();
         SettleIdle();
         const ResidentMemory start = ResidentMemoryOf();
         ResidentMemory first;
         for (int i = 0; i < 100; ++i) {
-            bool mouseMove = false;
-            ring->HotKeyProc(mouseMove);
+            ring->Summon(false);
             ring->HideCommand();
             QCoreApplication::processEvents();
             if (i == 0) {

@@ -1,6 +1,7 @@
 // The command users run. "kurolo --show" hands the summons to the running launcher through its
 // single-instance channel, without loading the full program's libraries; anything else, and a
-// --show that no launcher answers, becomes the full program beside it with the same arguments.
+// --show that no launcher of this user answers, becomes the full program beside it with the
+// same arguments. A launcher that does not take the summons in time is an error.
 #include "client/InstanceClient.h"
 
 #include <cerrno>
@@ -49,8 +50,24 @@ int main(int argc, char** argv) {
         if (!realpath(program, folder))
             strcpy(folder, program);
         CutToFolder(folder);
-        if (client::SendToInstance(folder, "show"))
+        switch (client::SendToInstance(folder, "show")) {
+        case client::SendResult::Sent:
             return 0;
+        case client::SendResult::NoInstance:
+            break;
+        case client::SendResult::OtherUser:
+            // Never a summons for someone else; the program starts as if none ran.
+            fputs("kurolo: the launcher's channel is held by another user; nothing was handed "
+                  "over\n",
+                  stderr);
+            break;
+        case client::SendResult::TimedOut:
+            fprintf(stderr,
+                    "kurolo: the running launcher did not take the request within %d s; "
+                    "nothing was handed over\n",
+                    client::kSendTimeoutMs / 1000);
+            return 1;
+        }
     }
 
     execv(program, argv);

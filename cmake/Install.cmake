@@ -54,25 +54,80 @@ foreach(size ${KUROLO_ICON_SIZES})
     install(FILES ${KUROLO_ICON_DIR}/${size}x${size}/apps/kurolo.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kurolo)
+# The user's documents: a short README (the developer README stays in the repository), the
+# copyright, the changelog and the manual page kurolo(1) in English and Japanese; compressed as
+# Debian wants them (gzip -9n, so the files are the same at every build).
+set(KUROLO_DOCS_DIR ${CMAKE_BINARY_DIR}/docs)
+set(KUROLO_CHANGELOG ${CMAKE_SOURCE_DIR}/resources/package/changelog)
+file(STRINGS ${KUROLO_CHANGELOG} changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^kurolo \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "resources/package/changelog: the first entry is not version ${PROJECT_VERSION}")
+endif()
+set(KUROLO_MANUAL_DATE "2027-01-03")
+set(KUROLO_DOC_OUTPUTS)
+foreach(lang en ja)
+    configure_file(${CMAKE_SOURCE_DIR}/resources/man/kurolo.${lang}.1.in
+        ${KUROLO_DOCS_DIR}/${lang}/kurolo.1.configured @ONLY)
+    set(page ${KUROLO_DOCS_DIR}/${lang}/kurolo.1)
+    # Japanese text (the Japanese page, and the English page's Japanese captions) may break
+    # between any two characters.
+    set(breaks ${CMAKE_SOURCE_DIR}/resources/man/ja-breaks.sed)
+    add_custom_command(OUTPUT ${page}
+        COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 sed -f ${breaks} ${page}.configured > ${page}
+        DEPENDS ${page}.configured ${breaks}
+        COMMENT "Letting the ${lang} manual page break Japanese text")
+    add_custom_command(OUTPUT ${page}.gz
+        COMMAND gzip -9nfk ${page}
+        DEPENDS ${page}
+        COMMENT "Compressing the ${lang} manual page")
+    list(APPEND KUROLO_DOC_OUTPUTS ${page}.gz)
+endforeach()
+add_custom_command(OUTPUT ${KUROLO_DOCS_DIR}/changelog.gz
+    COMMAND gzip -9nc ${KUROLO_CHANGELOG} > ${KUROLO_DOCS_DIR}/changelog.gz
+    DEPENDS ${KUROLO_CHANGELOG}
+    COMMENT "Compressing the changelog")
+list(APPEND KUROLO_DOC_OUTPUTS ${KUROLO_DOCS_DIR}/changelog.gz)
+add_custom_target(kurolo_docs ALL DEPENDS ${KUROLO_DOC_OUTPUTS})
+add_dependencies(Kurolo kurolo_docs)
+
+install(FILES ${KUROLO_DOCS_DIR}/en/kurolo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${KUROLO_DOCS_DIR}/ja/kurolo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
+# Not CMAKE_INSTALL_DOCDIR: that is named after the project (Kurolo), the package is kurolo.
+set(KUROLO_INSTALL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/kurolo)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/package/README
+    ${CMAKE_SOURCE_DIR}/resources/package/copyright ${KUROLO_DOCS_DIR}/changelog.gz
+    DESTINATION ${KUROLO_INSTALL_DOC_DIR})
 
 # The Debian package: cpack -G DEB in the build folder gives kurolo_<version>_<arch>.deb.
+# Nobody has published an address for the project yet: .invalid says so (RFC 2606) where a
+# made-up domain would pretend; whoever publishes the package sets the real one.
+set(KUROLO_PACKAGE_MAINTAINER "Kurolo developers <kurolo-developers@kurolo.invalid>"
+    CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_PACKAGE_NAME kurolo)
-set(CPACK_PACKAGE_VENDOR "Kurolo")
-set(CPACK_PACKAGE_CONTACT "Kurolo developers <kurolo@kurolo.example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Ring launcher for the X11 desktop (Japanese user interface)")
+set(CPACK_PACKAGE_VENDOR "Kurolo developers")
+set(CPACK_PACKAGE_CONTACT "${KUROLO_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ring launcher for the X11 desktop, Japanese user interface")
+# Each line at most 80 characters, as Debian wants the long description.
 set(CPACK_PACKAGE_DESCRIPTION "Kurolo shows a group of shortcut items as an animated ring of icons
-on a hot key, a double-click on the bare desktop or the tray icon, and starts the item chosen.")
-set(CPACK_PACKAGE_HOMEPAGE_URL ${KUROLO_HOMEPAGE_URL})
+around a point of the screen, on a global hot key, a double-click on the bare
+desktop, the tray icon or the command kurolo --show, and starts the item
+chosen. Groups, items and options are edited in dialogs.")
+# No home page field unless the project has a real one.
+if(KUROLO_HOMEPAGE_URL MATCHES "^https?://" AND
+   NOT KUROLO_HOMEPAGE_URL MATCHES "^https?://([^/]*[.@])?(example\\.(org|com|net)|[^/]*\\.(invalid|test|example|localhost))([:/]|$)")
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KUROLO_HOMEPAGE_URL})
+endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the binaries load by name and shlibdeps cannot see: Qt's X11 platform plugin, a font for
-# the Japanese texts, the MIME data and the icon theme of the shell icons.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-ipafont-gothic | fonts-japanese-gothic, shared-mime-info, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The linked libraries come from cmake/PackageDepends.cmake. Besides them, what the program loads
+# by name: Qt's X11 platform plugin, Qt's own Japanese texts, a font for the Japanese texts, the
+# MIME data and the icon theme of the shell icons.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, \
+fonts-ipafont-gothic | fonts-japanese-gothic, shared-mime-info, hicolor-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "adwaita-icon-theme, pulseaudio | pipewire-pulse")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/PackageDepends.cmake)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -31,7 +31,8 @@ QString NotAFileDropMessage() {
 }
 
 void ShowNotAFileDropError(QWidget* parent) {
-    platform::MsgBox(NotAFileDropMessage(), platform::MB_ICONSTOP, QStringLiteral("ERROR"), parent);
+    platform::showMessageBox(NotAFileDropMessage(), platform::MessageButtons::Ok,
+                             platform::MessageIcon::Critical, QStringLiteral("ERROR"), parent);
 }
 
 std::optional<QString> SingleDroppedFile(const QMimeData* data, QWidget* parent) {
@@ -41,8 +42,9 @@ std::optional<QString> SingleDroppedFile(const QMimeData* data, QWidget* parent)
         return std::nullopt;
     }
     if (files->size() != 1) {
-        platform::MsgBox(kOneFileOnlyMessage, platform::MB_OK, platform::kDefaultMsgBoxTitle,
-                         parent);
+        platform::showMessageBox(kOneFileOnlyMessage, platform::MessageButtons::Ok,
+                                 platform::MessageIcon::None, platform::kDefaultMessageTitle,
+                                 parent);
         return std::nullopt;
     }
     return files->first();

@@ -26,12 +26,13 @@ GroupEditor::GroupEditor(QWidget* parent) : QDialog(parent), ui(new Ui::GroupEdi
         w->setAcceptDrops(false);
 
     m_keyCapture = new KeyCapture(ui->TxtKeyChar, KeyCapture::Rule::JumpKey);
-    connect(m_keyCapture, &KeyCapture::bindingTaken, this, [this](int code, int shift) {
-        if (const GroupPtr g = currentGroup()) {
-            g->SetKeyChar(qint16(code));
-            g->SetKeyShift(qint16(shift));
-        }
-    });
+    connect(m_keyCapture, &KeyCapture::bindingTaken, this,
+            [this](int code, platform::KeyModifiers modifiers) {
+                if (const GroupPtr g = currentGroup()) {
+                    g->SetKeyChar(qint16(code));
+                    g->SetKeyShift(qint16(modifiers.toEventForm()));
+                }
+            });
     connect(ui->CmdKeyClear, &QPushButton::clicked, this, [this] {
         if (currentGroup())
             m_keyCapture->clear();
@@ -109,7 +110,8 @@ void GroupEditor::RefreshGroup() {
     } else {
         ui->TxtCaption->setText(g->Caption());
         ui->TxtComment->setPlainText(g->Comment());
-        m_keyCapture->showBinding(g->KeyChar(), g->KeyShift());
+        m_keyCapture->showBinding(g->KeyChar(),
+                                  platform::KeyModifiers::fromEventForm(g->KeyShift()));
         if (!IsEmptyGroup(*g)) {
             for (int i = 0; i < g->ItemNum(); ++i)
                 ui->LstItem->addItem(g->Item(i)->Caption());

@@ -90,7 +90,8 @@ void IconPicker::OnBrowse() {
 void IconPicker::OnOK() {
     const QString path = ui->TxtIconPath->text();
     if (path.isEmpty() || GetFileIconCount(path) <= 0) {
-        MsgBox(QStringLiteral("パスが不正です。"), MB_OK, QStringLiteral("ERROR"), this);
+        showMessageBox(QStringLiteral("パスが不正です。"), MessageButtons::Ok, MessageIcon::None,
+                       QStringLiteral("ERROR"), this);
         return;
     }
     Q_EMIT IconChange(path, qMax(0, ui->ICIcon->currentIndex()));

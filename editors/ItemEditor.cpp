@@ -23,9 +23,11 @@ namespace {
 
 struct ShowCmdEntry {
     const char16_t* text;
-    qint32 value;
+    ShowCommand value;
 };
-constexpr ShowCmdEntry kShowCmds[] = {{u"通常", 1}, {u"最大化", 3}, {u"最小化", 6}};
+constexpr ShowCmdEntry kShowCmds[] = {{u"通常", ShowCommand::Normal},
+                                      {u"最大化", ShowCommand::Maximized},
+                                      {u"最小化", ShowCommand::Minimized}};
 
 } // namespace
 
@@ -33,7 +35,7 @@ ItemEditor::ItemEditor(QWidget* parent) : QDialog(parent), ui(new Ui::ItemEditor
     ui->setupUi(this);
     SetUpEditorWindow(this);
     for (const ShowCmdEntry& e : kShowCmds)
-        ui->CmbShowCmd->addItem(QString::fromUtf16(e.text), e.value);
+        ui->CmbShowCmd->addItem(QString::fromUtf16(e.text), qint32(e.value));
     ui->CmbShowCmd->setCurrentIndex(-1);
 
     // Drops anywhere go to the dialog, which refuses them over OK and Cancel.
@@ -45,17 +47,19 @@ ItemEditor::ItemEditor(QWidget* parent) : QDialog(parent), ui(new Ui::ItemEditor
     ui->PicIcon->installEventFilter(this);
 
     m_keyCapture = new KeyCapture(ui->TxtKeyChar, KeyCapture::Rule::JumpKey);
-    connect(m_keyCapture, &KeyCapture::bindingTaken, this, [this](int code, int shift) {
-        m_keyChar = qint16(code);
-        m_keyShift = qint16(shift);
-    });
+    connect(m_keyCapture, &KeyCapture::bindingTaken, this,
+            [this](int code, KeyModifiers modifiers) {
+                m_keyChar = qint16(code);
+                m_keyShift = qint16(modifiers.toEventForm());
+            });
     connect(ui->CmdKeyClear, &QPushButton::clicked, m_keyCapture, &KeyCapture::clear);
 
     // Typing a path changes the path alone; only the path rule touches the other fields.
     connect(ui->TxtCaption, &QLineEdit::returnPressed, this, &ItemEditor::OnOK);
     connect(ui->TxtPath, &QLineEdit::returnPressed, this, &ItemEditor::OnOK);
-    connect(ui->CmbShowCmd, &QComboBox::activated, this,
-            [this](int index) { m_showCmd = ui->CmbShowCmd->itemData(index).toInt(); });
+    connect(ui->CmbShowCmd, &QComboBox::activated, this, [this](int index) {
+        m_showCmd = ShowCommand(ui->CmbShowCmd->itemData(index).toInt());
+    });
     connect(ui->CmdPath, &QPushButton::clicked, this, &ItemEditor::OnPathButton);
     connect(ui->CmdDirPath, &QPushButton::clicked, this, &ItemEditor::OnDirPathButton);
     connect(ui->CmdOK, &QPushButton::clicked, this, &ItemEditor::OnOK);
@@ -77,11 +81,11 @@ void ItemEditor::Init(const ShortcutItemPtr& item, int itemIndex, int groupIndex
     ui->TxtParameter->setText(item->Parameter());
     m_keyChar = item->KeyChar();
     m_keyShift = item->KeyShift();
-    m_keyCapture->showBinding(m_keyChar, m_keyShift);
+    m_keyCapture->showBinding(m_keyChar, KeyModifiers::fromEventForm(m_keyShift));
     m_showCmd = item->ShowCmd();
     int entry = -1;
     for (int i = 0; i < ui->CmbShowCmd->count(); ++i) {
-        if (ui->CmbShowCmd->itemData(i).toInt() == m_showCmd) {
+        if (ui->CmbShowCmd->itemData(i).toInt() == qint32(m_showCmd)) {
             entry = i;
             break;
         }
@@ -142,8 +146,8 @@ void ItemEditor::OnOK() {
     const QString path = ui->TxtPath->text();
     const QString caption = ui->TxtCaption->text();
     if (path.isEmpty() || caption.isEmpty()) {
-        MsgBox(QStringLiteral("名前かパスが入力されていません。"), MB_OK, kDefaultMsgBoxTitle,
-               this);
+        showMessageBox(QStringLiteral("名前かパスが入力されていません。"), MessageButtons::Ok,
+                       MessageIcon::None, kDefaultMessageTitle, this);
         return;
     }
     static const GroupList kNoGroups;
@@ -153,7 +157,7 @@ void ItemEditor::OnOK() {
     if (m_item) {
         struct Values {
             QString path, dirPath, caption, parameter, comment;
-            qint32 showCmd;
+            ShowCommand showCmd;
             QString iconPath;
             qint16 iconIndex, keyChar, keyShift;
         };

@@ -55,7 +55,7 @@ private:
     std::function<bool()> m_commitCheck;
     int m_itemIndex = -1;
     int m_groupIndex = -1;
-    qint32 m_showCmd = 1;
+    platform::ShowCommand m_showCmd = platform::ShowCommand::Normal;
     QString m_iconPath;
     qint16 m_iconIndex = 0;
     qint16 m_keyChar = 0;

@@ -22,7 +22,12 @@ bool SameKey(qint16 code, qint16 shift, int otherCode, int otherShift) {
     return code == otherCode && shift == otherShift;
 }
 
-constexpr int kOverlapStyle = MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION;
+// A shared jump key is asked about with Abort (change the key), Retry (look further) and Ignore
+// (keep it and never ask again).
+MessageAnswer AskAboutOverlap(const QString& text, QWidget* parent) {
+    return showMessageBox(text, MessageButtons::AbortRetryIgnore, MessageIcon::Warning,
+                          kDefaultMessageTitle, parent);
+}
 
 } // namespace
 
@@ -93,7 +98,8 @@ bool CheckItemJumpKey(const GroupList& groups, int itemIndex, int groupIndex, in
             if (i == itemIndex || !item)
                 continue;
             if (SameKey(item->KeyChar(), item->KeyShift(), code, shift)) {
-                MsgBox(JumpKeyM1(item->Caption()), MB_OK, kDefaultMsgBoxTitle, parent);
+                showMessageBox(JumpKeyM1(item->Caption()), MessageButtons::Ok, MessageIcon::None,
+                               kDefaultMessageTitle, parent);
                 return false;
             }
         }
@@ -107,14 +113,13 @@ bool CheckItemJumpKey(const GroupList& groups, int itemIndex, int groupIndex, in
             continue;
         if (!SameKey(other->KeyChar(), other->KeyShift(), code, shift))
             continue;
-        const int answer =
-            MsgBox(JumpKeyM2(other->Caption(), ownCaption, KeyName(code, shift, false)),
-                   kOverlapStyle, kDefaultMsgBoxTitle, parent);
-        if (answer == IDIGNORE) {
+        const MessageAnswer answer = AskAboutOverlap(
+            JumpKeyM2(other->Caption(), ownCaption, KeyName(code, shift, false)), parent);
+        if (answer == MessageAnswer::Ignore) {
             WriteNotAskKeyCompete();
             return true;
         }
-        if (answer != IDRETRY)
+        if (answer != MessageAnswer::Retry)
             return false; // Abort, and a box closed any other way
     }
     return true;
@@ -123,21 +128,23 @@ bool CheckItemJumpKey(const GroupList& groups, int itemIndex, int groupIndex, in
 CommitCheckResult CommitJumpKeyCheck(const GroupList& groups, QWidget* parent) {
     bool asking = ReadNotAskKeyCompete() == 0;
     if (groups.isEmpty()) {
-        MsgBox(kNoGroupsMessage, MB_OK, kDefaultMsgBoxTitle, parent);
+        showMessageBox(kNoGroupsMessage, MessageButtons::Ok, MessageIcon::None,
+                       kDefaultMessageTitle, parent);
         return {false, -1};
     }
     for (int i = 0; i < groups.size(); ++i) {
         const Group& g = *groups[i];
         if (IsEmptyGroup(g)) {
-            MsgBox(EmptyGroupMessage(), MB_OK, kDefaultMsgBoxTitle, parent);
+            showMessageBox(EmptyGroupMessage(), MessageButtons::Ok, MessageIcon::None,
+                           kDefaultMessageTitle, parent);
             return {false, i};
         }
         if (g.KeyChar() == 0)
             continue;
         for (int h = i + 1; h < groups.size(); ++h) {
             if (SameKey(groups[h]->KeyChar(), groups[h]->KeyShift(), g.KeyChar(), g.KeyShift())) {
-                MsgBox(JumpKeyM3(g.Caption(), groups[h]->Caption()), MB_OK, kDefaultMsgBoxTitle,
-                       parent);
+                showMessageBox(JumpKeyM3(g.Caption(), groups[h]->Caption()), MessageButtons::Ok,
+                               MessageIcon::None, kDefaultMessageTitle, parent);
                 return {false, i};
             }
         }
@@ -152,16 +159,17 @@ CommitCheckResult CommitJumpKeyCheck(const GroupList& groups, QWidget* parent) {
                 const ShortcutItemPtr item = other.Item(j);
                 if (!item || !SameKey(item->KeyChar(), item->KeyShift(), g.KeyChar(), g.KeyShift()))
                     continue;
-                const int answer = MsgBox(JumpKeyM4(g.Caption(), other.Caption(), item->Caption(),
-                                                    KeyName(g.KeyChar(), g.KeyShift(), false)),
-                                          kOverlapStyle, kDefaultMsgBoxTitle, parent);
-                if (answer == IDIGNORE) {
+                const MessageAnswer answer =
+                    AskAboutOverlap(JumpKeyM4(g.Caption(), other.Caption(), item->Caption(),
+                                              KeyName(g.KeyChar(), g.KeyShift(), false)),
+                                    parent);
+                if (answer == MessageAnswer::Ignore) {
                     WriteNotAskKeyCompete();
                     asking = false;
                     ignored = true;
                     break;
                 }
-                if (answer != IDRETRY)
+                if (answer != MessageAnswer::Retry)
                     return {false, i};
             }
         }
@@ -177,8 +185,8 @@ bool MoveJumpKeyCheck(const Group& target, ShortcutItem& moved, QWidget* parent)
         if (!other || other->Path() == moved.Path())
             continue;
         if (SameKey(other->KeyChar(), other->KeyShift(), moved.KeyChar(), moved.KeyShift())) {
-            MsgBox(JumpKeyM5(other->Caption(), moved.Caption()), MB_OK, kDefaultMsgBoxTitle,
-                   parent);
+            showMessageBox(JumpKeyM5(other->Caption(), moved.Caption()), MessageButtons::Ok,
+                           MessageIcon::None, kDefaultMessageTitle, parent);
             moved.SetKeyChar(0);
             moved.SetKeyShift(0);
             return true;

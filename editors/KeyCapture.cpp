@@ -23,30 +23,28 @@ KeyCapture::KeyCapture(QLineEdit* box, Rule rule) : QObject(box), m_box(box), m_
     m_box->installEventFilter(this);
 }
 
-void KeyCapture::showBinding(int code, int storedShift) {
-    const int eventShift =
-        forHotKey() ? platform::HotKeyShiftToEventShift(storedShift) : storedShift;
-    m_box->setText(KeyName(code, eventShift, forHotKey()));
+void KeyCapture::showBinding(int code, platform::KeyModifiers modifiers) {
+    m_box->setText(KeyName(code, modifiers.toEventForm(), forHotKey()));
     m_box->setCursorPosition(0);
 }
 
 void KeyCapture::clear() {
     m_box->clear();
-    Q_EMIT bindingTaken(0, 0);
+    Q_EMIT bindingTaken(0, platform::KeyModifiers());
 }
 
-void KeyCapture::keyDown(int code, int eventShift) {
+void KeyCapture::keyDown(int code, platform::KeyModifiers modifiers) {
     // The short key is taken before its text is shown, the others after.
     if (m_rule == Rule::ShortKey)
-        Q_EMIT bindingTaken(code, eventShift);
-    const QString text = KeyName(code, eventShift, forHotKey());
+        Q_EMIT bindingTaken(code, modifiers);
+    const QString text = KeyName(code, modifiers.toEventForm(), forHotKey());
     m_box->setText(text);
     m_box->setCursorPosition(0);
     if (m_rule == Rule::JumpKey)
-        Q_EMIT bindingTaken(code, eventShift);
+        Q_EMIT bindingTaken(code, modifiers);
     else if (m_rule == Rule::HotKey && !text.isEmpty())
-        Q_EMIT bindingTaken(code, platform::EventShiftToHotKeyShift(eventShift));
-    Q_EMIT keyShown(code, eventShift);
+        Q_EMIT bindingTaken(code, modifiers.namedOnly());
+    Q_EMIT keyShown(code, modifiers);
 }
 
 bool KeyCapture::eventFilter(QObject* watched, QEvent* event) {
@@ -66,7 +64,7 @@ bool KeyCapture::eventFilter(QObject* watched, QEvent* event) {
         if (IsFocusKey(key))
             return false;
         const platform::KeyStroke stroke = platform::KeyStrokeFromEvent(key);
-        keyDown(stroke.code, stroke.shift);
+        keyDown(stroke.code, stroke.modifiers);
         key->accept();
         return true;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/KeyModifiers.h"
+
 #include <QObject>
 
 class QLineEdit;
@@ -12,9 +14,9 @@ class KeyCapture : public QObject {
     Q_OBJECT
 public:
     enum class Rule {
-        JumpKey,  // jump key of a group or an item: every key, key-event shift
-        HotKey,   // the global hot key: named keys only, hot-key shift
-        ShortKey, // a ring short key: every key, key-event shift
+        JumpKey,  // jump key of a group or an item: every key
+        HotKey,   // the global hot key: named keys only
+        ShortKey, // a ring short key: every key
     };
 
     // Installs itself on box and lives as long as it.
@@ -24,22 +26,22 @@ public:
     bool forHotKey() const { return m_rule == Rule::HotKey; }
     QLineEdit* box() const { return m_box; }
 
-    // Shows a stored binding; shift in the form the box stores (hot-key form for the hot key).
-    void showBinding(int code, int storedShift);
+    // Shows a stored binding.
+    void showBinding(int code, platform::KeyModifiers modifiers);
 
     // What a key-down does: the text, the caret and the binding (used by the event filter).
-    void keyDown(int code, int eventShift);
+    void keyDown(int code, platform::KeyModifiers modifiers);
 
 public Q_SLOTS:
     // The jump-key clear button: binding (0, 0) and an empty box.
     void clear();
 
 Q_SIGNALS:
-    // The binding a key-down takes, in the form the box stores. The hot-key box does not take
-    // a key without a name: its previous hot key stays.
-    void bindingTaken(int code, int shift);
+    // The binding a key-down takes. The hot-key box does not take a key without a name: its
+    // previous hot key stays.
+    void bindingTaken(int code, platform::KeyModifiers modifiers);
     // After every key-down, once text and caret are set (owners update their buttons here).
-    void keyShown(int code, int eventShift);
+    void keyShown(int code, platform::KeyModifiers modifiers);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -23,8 +23,9 @@ MoveItemDialog::~MoveItemDialog() = default;
 void MoveItemDialog::OnOK() {
     const int row = ui->LstMoveItem->currentRow();
     if (row < 0 || !ui->LstMoveItem->currentItem()->isSelected()) {
-        platform::MsgBox(QStringLiteral("グループを選択してください。"), platform::MB_OK,
-                         platform::kDefaultMsgBoxTitle, this);
+        platform::showMessageBox(QStringLiteral("グループを選択してください。"),
+                                 platform::MessageButtons::Ok, platform::MessageIcon::None,
+                                 platform::kDefaultMessageTitle, this);
         return;
     }
     m_answer = row;

@@ -24,19 +24,20 @@ int CheckEditorCaptions(const GroupList& groups, QWidget* parent) {
     for (int g = 0; g < groups.size(); ++g) {
         const Group& group = *groups[g];
         if (group.Caption().isEmpty()) {
-            MsgBox(QStringLiteral("名前が入力されていないグループがあります。\r\n"
-                                  "グループの名前を入力してください。"),
-                   MB_OK, kDefaultMsgBoxTitle, parent);
+            showMessageBox(QStringLiteral("名前が入力されていないグループがあります。\r\n"
+                                          "グループの名前を入力してください。"),
+                           MessageButtons::Ok, MessageIcon::None, kDefaultMessageTitle, parent);
             return g;
         }
         if (IsEmptyGroup(group))
             continue;
         for (int i = 0; i < group.ItemNum(); ++i) {
             if (group.Item(i)->Caption().isEmpty()) {
-                MsgBox(QStringLiteral("グループ「%1」に名前が入力されていないアイテムがあります。"
-                                      "\r\n「編集...」で名前を入力してください。")
-                           .arg(group.Caption()),
-                       MB_OK, kDefaultMsgBoxTitle, parent);
+                showMessageBox(
+                    QStringLiteral("グループ「%1」に名前が入力されていないアイテムがあります。"
+                                   "\r\n「編集...」で名前を入力してください。")
+                        .arg(group.Caption()),
+                    MessageButtons::Ok, MessageIcon::None, kDefaultMessageTitle, parent);
                 return g;
             }
         }
@@ -78,5 +79,6 @@ QString SaveErrorText(const SaveResult& result, const GroupList& groups) {
 
 void ShowSaveError(const SaveResult& result, const GroupList& groups, QWidget* parent) {
     if (!result.ok())
-        MsgBox(SaveErrorText(result, groups), MB_OK | MB_ICONSTOP, QStringLiteral("ERROR"), parent);
+        showMessageBox(SaveErrorText(result, groups), MessageButtons::Ok, MessageIcon::Critical,
+                       QStringLiteral("ERROR"), parent);
 }

@@ -47,41 +47,42 @@ QString ShellFailureText(int code) {
 }
 
 void ShowShellError(int code) {
-    platform::MsgBox(ShellFailureText(code), platform::MB_OK | platform::MB_ICONSTOP,
-                     QStringLiteral("ERROR"));
+    platform::showMessageBox(ShellFailureText(code), platform::MessageButtons::Ok,
+                             platform::MessageIcon::Critical, QStringLiteral("ERROR"));
 }
 
 namespace {
 int openOrReport(const QString& file, const QString& parameter, const QString& dirPath,
-                 int showCmd) {
-    const int result = platform::ShellOpen(file, parameter, dirPath, showCmd);
+                 platform::ShowCommand show) {
+    const int result = platform::ShellOpen(file, parameter, dirPath, show);
     if (result <= 32)
         ShowShellError(result);
     return result;
 }
 } // namespace
 
-int FileOpen(const QString& path, const QString& parameter, const QString& dirPath, int showCmd) {
-    return openOrReport(path, parameter, dirPath, showCmd);
+int FileOpen(const QString& path, const QString& parameter, const QString& dirPath,
+             platform::ShowCommand show) {
+    return openOrReport(path, parameter, dirPath, show);
 }
 
 int FolderOpen(const QString& dirPath) {
-    return openOrReport(dirPath, QString(), dirPath, platform::SW_SHOWNORMAL);
+    return openOrReport(dirPath, QString(), dirPath, platform::ShowCommand::Normal);
 }
 
 void OpenManual() {
     openOrReport(platform::ProgramFile(QStringLiteral("doc/index.html")), QString(),
-                 platform::ProgramFolder(), platform::SW_SHOWNORMAL);
+                 platform::ProgramFolder(), platform::ShowCommand::Normal);
 }
 
 void OpenManualInDocFolder() {
     openOrReport(platform::ProgramFile(QStringLiteral("doc/index.html")), QString(),
-                 platform::ProgramFile(QStringLiteral("doc")), platform::SW_SHOWNORMAL);
+                 platform::ProgramFile(QStringLiteral("doc")), platform::ShowCommand::Normal);
 }
 
 void OpenSupport() {
     openOrReport(QStringLiteral(KUROLO_HOMEPAGE_URL), QString(), QString(),
-                 platform::SW_SHOWNORMAL);
+                 platform::ShowCommand::Normal);
 }
 
 } // namespace launch

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shell/ShowCommand.h"
+
 #include <QString>
 
 namespace launch {
@@ -16,7 +18,8 @@ void ShowShellError(int code);
 
 // Starts path with parameters in dirPath with the show command; shows the failure box on a
 // result of 32 or less. Returns the shell result.
-int FileOpen(const QString& path, const QString& parameter, const QString& dirPath, int showCmd);
+int FileOpen(const QString& path, const QString& parameter, const QString& dirPath,
+             platform::ShowCommand show);
 
 // Opens a working folder in a normal window; failure box as above.
 int FolderOpen(const QString& dirPath);

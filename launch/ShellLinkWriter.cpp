@@ -101,14 +101,15 @@ void ShellLinkWriter::SetIconLocation(const QString& iconPath, int iconIndex) {
     m_iconIndex = iconIndex;
 }
 
-void ShellLinkWriter::SetShowCmd(int showCmd) {
-    switch (showCmd) {
-    case 3:
+void ShellLinkWriter::SetShowCmd(platform::ShowCommand show) {
+    using platform::ShowCommand;
+    switch (show) {
+    case ShowCommand::Maximized:
         m_showCmd = kShowMaximized;
         break;
-    case 2:
-    case 6:
-    case 7:
+    case ShowCommand::ShowMinimized:
+    case ShowCommand::Minimized:
+    case ShowCommand::MinimizedInactive:
         m_showCmd = kShowMinNoActive;
         break;
     default:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shell/ShowCommand.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,7 +19,7 @@ public:
     void SetIconLocation(const QString& iconPath, int iconIndex);
     // 1 normal, 3 maximised; the minimised commands (2, 6, 7) are stored as 7, the one
     // minimised value the format knows; anything else as normal.
-    void SetShowCmd(int showCmd);
+    void SetShowCmd(platform::ShowCommand show);
     void SetWorkingDirectory(const QString& dir) { m_workingDirectory = dir; }
     // Like the link object, takes a path in double quotes without them.
     void SetPath(const QString& path);

@@ -48,8 +48,8 @@ QString createFolder(const QString& path) {
 
 void report(const QString& what, const QString& path, const QString& reason, BusyPointer& busy) {
     busy.restore();
-    platform::MsgBox(what + u'\n' + path + u'\n' + reason,
-                     platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    platform::showMessageBox(what + u'\n' + path + u'\n' + reason, platform::MessageButtons::Ok,
+                             platform::MessageIcon::Warning);
 }
 
 } // namespace
@@ -106,10 +106,10 @@ QString ExportShortcuts(const GroupList& groups, const FolderChooser& chooseFold
 QString ExportShortcuts(const QList<ExportGroup>& groups, const FolderChooser& chooseFolder,
                         const std::function<QDateTime()>& clock) {
     using namespace platform;
-    if (MsgBox(
+    if (showMessageBox(
             QStringLiteral("現在登録されているアイテムをショートカットファイル\n(LNKファイル)に変"
                            "換して書き出します。\nよろしいですか？"),
-            MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+            MessageButtons::OkCancel, MessageIcon::Information) != MessageAnswer::Ok)
         return QString();
     const QString chosen = chooseFolder
                                ? chooseFolder(QStringLiteral(
@@ -158,8 +158,8 @@ QString ExportShortcuts(const QList<ExportGroup>& groups, const FolderChooser& c
     }
 
     busy.restore();
-    MsgBox(QStringLiteral("ショートカットファイルを作成しました。\n") + exportFolder,
-           MB_OK | MB_ICONINFORMATION);
+    showMessageBox(QStringLiteral("ショートカットファイルを作成しました。\n") + exportFolder,
+                   MessageButtons::Ok, MessageIcon::Information);
     return exportFolder;
 }
 

@@ -21,7 +21,7 @@ QString QuotePath(const QString& text);
 struct ExportItem {
     QString caption, path, dirPath, parameter, comment, iconPath;
     int iconIndex = 0;
-    int showCmd = 1;
+    platform::ShowCommand showCmd = platform::ShowCommand::Normal;
 };
 struct ExportGroup {
     QString caption;

@@ -88,20 +88,21 @@ bool RegisterStartup() {
     using namespace platform;
     const QString folder = GetStartupFolder();
     if (folder.isEmpty()) {
-        MsgBox(QStringLiteral("スタートアップフォルダが見つかりませんでした。"),
-               MB_OK | MB_ICONEXCLAMATION);
+        showMessageBox(QStringLiteral("スタートアップフォルダが見つかりませんでした。"),
+                       MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
     const QString question =
         QStringLiteral("以下のパス:\n") + folder +
         QStringLiteral("\nにショートカットを作成し、Windows起動時に実行するよう"
                        "にします。\nよろしいですか？");
-    if (MsgBox(question, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+    if (showMessageBox(question, MessageButtons::OkCancel, MessageIcon::Information) !=
+        MessageAnswer::Ok)
         return false;
 
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
-        MsgBox(QStringLiteral("フォルダを作成できませんでした。\n") + folder,
-               MB_OK | MB_ICONEXCLAMATION);
+        showMessageBox(QStringLiteral("フォルダを作成できませんでした。\n") + folder,
+                       MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
     const QString programFolder = ProgramFolder();
@@ -111,12 +112,13 @@ bool RegisterStartup() {
     const FileSaveResult saved =
         SaveWholeFile(file, StartupEntryText(program, programFolder).toUtf8());
     if (!saved.ok()) {
-        MsgBox(QStringLiteral("ショートカットファイルを作成できませんでした。\n") + file + u'\n' +
-                   saved.message,
-               MB_OK | MB_ICONEXCLAMATION);
+        showMessageBox(QStringLiteral("ショートカットファイルを作成できませんでした。\n") + file +
+                           u'\n' + saved.message,
+                       MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
-    MsgBox(QStringLiteral("ショートカットファイルを作成しました。"), MB_OK | MB_ICONINFORMATION);
+    showMessageBox(QStringLiteral("ショートカットファイルを作成しました。"), MessageButtons::Ok,
+                   MessageIcon::Information);
     return true;
 }
 

@@ -115,7 +115,7 @@ QString Group::ConvXML() const {
         AppendField(out, 6, QLatin1String("Path"), item->Path());
         AppendField(out, 6, QLatin1String("DirPath"), item->DirPath());
         AppendField(out, 6, QLatin1String("Param"), item->Parameter());
-        AppendNumberField(out, 6, QLatin1String("ShowCmd"), item->ShowCmd());
+        AppendNumberField(out, 6, QLatin1String("ShowCmd"), qint32(item->ShowCmd()));
         AppendField(out, 6, QLatin1String("IconPath"), item->IconPath());
         AppendNumberField(out, 6, QLatin1String("IconIndex"), item->IconIndex());
         AppendNumberField(out, 6, QLatin1String("KeyChar"), item->KeyChar());

@@ -3,15 +3,9 @@
 #include "model/ItemFileEncoding.h"
 #include "model/ItemFileFormat.h"
 #include "platform/core/Log.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/WholeFileSave.h"
 #include "settings/SettingsFolder.h"
-
-#include <QFile>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace itemfile;
 
@@ -28,9 +22,9 @@ bool SameGroup(const GroupFields& f, const Group& g) {
 
 bool SameItem(const ItemFields& f, const ShortcutItem& i) {
     return f.caption == i.Caption() && f.comment == i.Comment() && f.path == i.Path() &&
-           f.dirPath == i.DirPath() && f.param == i.Parameter() && f.showCmd == i.ShowCmd() &&
-           f.iconPath == i.IconPath() && f.iconIndex == i.IconIndex() && f.keyChar == i.KeyChar() &&
-           f.keyShift == i.KeyShift();
+           f.dirPath == i.DirPath() && f.param == i.Parameter() &&
+           f.showCmd == qint32(i.ShowCmd()) && f.iconPath == i.IconPath() &&
+           f.iconIndex == i.IconIndex() && f.keyChar == i.KeyChar() && f.keyShift == i.KeyShift();
 }
 
 // Reads text back the way LoadItems does, without making objects, and compares it with the
@@ -113,42 +107,47 @@ QString ItemFilePath() {
 
 namespace {
 
+// UTF-16 (with or without its byte-order mark) is no encoding the file is written in; read as
+// bytes it only looks like a file without groups.
+bool LooksLikeUtf16(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    return bytes.size() >= 4 && ((bytes[0] == '<' && bytes[1] == '\0' && bytes[3] == '\0') ||
+                                 (bytes[0] == '\0' && bytes[1] == '<' && bytes[2] == '\0'));
+}
+
 std::optional<QString> ReadItemText(const QString& path, qint64 maxBytes, LoadResult& why) {
-    // Non-blocking open and a regular-file check: a FIFO or device must not hang the program.
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        struct stat st {};
-        // A dangling link is something that exists too: never "missing".
-        why.error = error == ENOENT && ::lstat(native.constData(), &st) != 0
-                        ? LoadError::Missing
-                        : LoadError::CannotOpen;
-        why.systemError = error;
+    const platform::FileReadResult read = platform::ReadRegularFile(path, maxBytes);
+    switch (read.error) {
+    case platform::FileReadError::None:
+        break;
+    case platform::FileReadError::Missing:
+        why.error = LoadError::Missing;
         return std::nullopt;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > maxBytes) {
-        why.error = !S_ISREG(st.st_mode) ? LoadError::NotAFile
-                    : st.st_size <= 0    ? LoadError::Empty
-                                         : LoadError::TooLarge;
-        ::close(fd);
-        qCDebug(lcModel) << "not read:" << path;
-        return std::nullopt;
-    }
-    QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    case platform::FileReadError::CannotOpen:
         why.error = LoadError::CannotOpen;
+        why.systemError = read.systemError;
+        return std::nullopt;
+    case platform::FileReadError::NotAFile:
+        why.error = LoadError::NotAFile;
+        return std::nullopt;
+    case platform::FileReadError::TooLarge:
+        why.error = LoadError::TooLarge;
+        return std::nullopt;
+    case platform::FileReadError::ReadFailed:
+        why.error = LoadError::ReadFailed;
+        why.systemError = read.systemError;
         return std::nullopt;
     }
-    // The size may change under us: never take more than the cap.
-    const QByteArray bytes = f.read(maxBytes + 1);
-    if (bytes.isEmpty() || bytes.size() > maxBytes) {
-        why.error = bytes.isEmpty() ? LoadError::Empty : LoadError::TooLarge;
+    if (read.bytes.isEmpty()) {
+        why.error = LoadError::Empty;
         return std::nullopt;
     }
-    return DecodeItemFile(bytes);
+    if (LooksLikeUtf16(read.bytes)) {
+        why.error = LoadError::Utf16;
+        return std::nullopt;
+    }
+    return DecodeItemFile(read.bytes);
 }
 
 } // namespace
@@ -164,6 +163,11 @@ bool WriteTextFile(const QString& path, const QString& text) {
 
 bool LoadItemsFromText(QStringView text, GroupList& groups, const RingSettings& ring,
                        LoadResult* why) {
+    if (LoadResult broken = CheckItemFileStructure(text); !broken.ok()) {
+        if (why)
+            *why = std::move(broken);
+        return false;
+    }
     const qsizetype room = std::max<qsizetype>(0, kMaxGroups - groups.size());
     int index = 0;
     bool broken = false;

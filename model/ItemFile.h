@@ -16,8 +16,8 @@ inline constexpr qint64 kMaxItemFileBytes = 16 * 1024 * 1024;
 // The program folder's items.xml.
 QString ItemFilePath();
 
-// The whole file as text, read by its declaration; none when it cannot be opened, is not a
-// regular file, is empty or is larger than maxBytes.
+// The whole file as text, read by its declaration; none when it cannot be opened or read, is
+// not a regular file, is empty, is UTF-16 or is larger than maxBytes.
 [[nodiscard]] std::optional<QString> ReadTextFile(const QString& path,
                                                   qint64 maxBytes = kMaxItemFileBytes);
 // Replaces the file at once (never half-written) with text and a final CR LF, encoded as its
@@ -25,9 +25,10 @@ QString ItemFilePath();
 [[nodiscard]] bool WriteTextFile(const QString& path, const QString& text);
 
 // Appends the groups of the file to groups. False when the file cannot be read, holds no
-// complete group, or a group or item in it is broken (empty group caption, item caption or
-// path, an unterminated field, a number that does not fit); the groups read before the broken
-// one stay appended. The groups are laid out on the ring those settings give. why, when
+// complete group, was cut short or lost a group's end tag (CheckItemFileStructure: then
+// nothing is appended), or a group or item in it is broken (empty group caption, item caption
+// or path, an unterminated field, a number that does not fit); the groups read before the
+// broken one stay appended. The groups are laid out on the ring those settings give. why, when
 // given, receives the reason of a failure.
 [[nodiscard]] bool LoadItems(const QString& path, GroupList& groups, const RingSettings& ring,
                              LoadResult* why = nullptr);

@@ -64,6 +64,11 @@ QString What(const LoadResult& r) {
                          .arg(QString::fromLocal8Bit(strerror(r.systemError)));
     case LoadError::NotAFile:
         return QStringLiteral("通常のファイルではありません。");
+    case LoadError::ReadFailed:
+        return QStringLiteral("ファイルを読み込めません（%1）。")
+            .arg(QString::fromLocal8Bit(strerror(r.systemError)));
+    case LoadError::Utf16:
+        return QStringLiteral("UTF-16 で書かれています。Shift_JIS か UTF-8 で保存してください。");
     case LoadError::Empty:
         return QStringLiteral("ファイルが空です。");
     case LoadError::TooLarge:
@@ -85,6 +90,8 @@ QString What(const LoadResult& r) {
         return QStringLiteral("<%1> の閉じタグ </%1> がありません。").arg(r.field);
     case LoadError::OutOfRange:
         return QStringLiteral("<%1> の数値が範囲外です。").arg(r.field);
+    case LoadError::NoRootEnd:
+        return QStringLiteral("ファイルが途中で終わっています（</Kurolo> がありません）。");
     }
     return QString();
 }
@@ -94,6 +101,44 @@ QString What(const LoadResult& r) {
 QString LoadResultText(const LoadResult& result) {
     const QString where = Where(result);
     return where.isEmpty() ? What(result) : where + QStringLiteral("：") + What(result);
+}
+
+LoadResult CheckItemFileStructure(QStringView text) {
+    const QLatin1StringView rootStart("<Kurolo>");
+    const QLatin1StringView rootEnd("</Kurolo>");
+    qsizetype open = -1; // the start tag of the group being read
+    qsizetype lastEnd = -1;
+    int group = 0;
+    const auto unclosed = [&] {
+        LoadResult r(LoadError::Unterminated);
+        r.group = group;
+        r.field = QStringLiteral("GroupItem");
+        r.line = LineAt(text, open);
+        return r;
+    };
+    // The same tags the reader searches for, in file order; a stray end tag outside a group is
+    // text outside the blocks, as the reader has it.
+    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
+        const QStringView rest = text.sliced(at);
+        if (rest.startsWith(kGroupStart)) {
+            if (open >= 0)
+                return unclosed();
+            open = at;
+        } else if (rest.startsWith(kGroupEnd) && open >= 0) {
+            open = -1;
+            lastEnd = at;
+            ++group;
+        }
+    }
+    // With no group closed at all, "no complete group" says it already.
+    if (open >= 0 && group > 0)
+        return unclosed();
+    if (lastEnd >= 0 && text.contains(rootStart) && text.indexOf(rootEnd, lastEnd) < 0) {
+        LoadResult r(LoadError::NoRootEnd);
+        r.line = LineAt(text, text.size());
+        return r;
+    }
+    return LoadResult();
 }
 
 LoadResult DiagnoseGroupBlock(QStringView text, QStringView block, int group) {

@@ -125,7 +125,7 @@ bool ShortcutItem::GetFromXML(QStringView text) {
     m_path = f.path; // as stored: no derived caption or folder
     m_dirPath = f.dirPath;
     m_parameter = f.param;
-    m_showCmd = f.showCmd;
+    m_showCmd = platform::ShowCommand(f.showCmd);
     m_iconPath = f.iconPath;
     m_iconIndex = f.iconIndex;
     m_keyChar = f.keyChar;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shell/ShowCommand.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRegion>
@@ -26,15 +28,13 @@ public:
     QString Path() const { return m_path; }
     QString DirPath() const { return m_dirPath; }
     QString Parameter() const { return m_parameter; }
-    qint32 ShowCmd() const { return m_showCmd; }
+    platform::ShowCommand ShowCmd() const { return m_showCmd; }
     QString IconPath() const { return m_iconPath; }
     qint16 IconIndex() const { return m_iconIndex; }
     // The icon the ring draws (32 x 32, alpha is the mask); null when there is none.
     const QImage& Icon() const { return m_icon; }
     // The icon's opaque pixels where the icon is drawn in the ring window; none without an icon.
     const std::optional<QRegion>& Region() const { return m_region; }
-    // Icon size selector: always 0, the 32 x 32 icon.
-    qint16 IconSize() const { return 0; }
     float R() const { return m_r; }
     float Angle() const { return m_angle; }
     // R cos(Angle) and R sin(Angle), rounded half to even.
@@ -50,7 +50,7 @@ public:
     void SetPath(const QString& value);
     void SetDirPath(const QString& value) { m_dirPath = value; }
     void SetParameter(const QString& value) { m_parameter = value; }
-    void SetShowCmd(qint32 value) { m_showCmd = value; }
+    void SetShowCmd(platform::ShowCommand value) { m_showCmd = value; }
     // Both reload the icon from IconPath at IconIndex.
     void SetIconPath(const QString& value);
     void SetIconIndex(qint16 value);
@@ -89,7 +89,7 @@ private:
     QString m_path;
     QString m_dirPath;
     QString m_parameter;
-    qint32 m_showCmd = 1;
+    platform::ShowCommand m_showCmd = platform::ShowCommand::Normal;
     QString m_iconPath;
     qint16 m_iconIndex = 0;
     QImage m_icon;

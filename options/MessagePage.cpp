@@ -77,8 +77,8 @@ MessagePage::MessagePage(Ui::OptionsDialog& form, const MessageSettings& m, Ring
     ui.ChkMsg->setChecked(m.showMessage);
     QRadioButton* pos[] = {ui.OptPos_0, ui.OptPos_1, ui.OptPos_2};
     QRadioButton* align[] = {ui.OptAlign_0, ui.OptAlign_1, ui.OptAlign_2};
-    pos[qBound<int>(0, m.MsgPos, 2)]->setChecked(true);
-    align[qBound<int>(0, m.MsgAlign, 2)]->setChecked(true);
+    pos[qBound<int>(0, int(m.position), 2)]->setChecked(true);
+    align[qBound<int>(0, int(m.alignment), 2)]->setChecked(true);
     ui.TxtStyle->setPlainText(
         HalfDecodeMsg(m.MsgStyle).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_color = FromColorRef(m.MsgColor);
@@ -124,8 +124,12 @@ QString MessagePage::HalfEncodeMsg(const QString& text) {
 MessageSettings MessagePage::Result() const {
     MessageSettings m;
     m.showMessage = ui.ChkMsg->isChecked();
-    m.MsgPos = ui.OptPos_2->isChecked() ? 2 : ui.OptPos_1->isChecked() ? 1 : 0;
-    m.MsgAlign = ui.OptAlign_2->isChecked() ? 2 : ui.OptAlign_1->isChecked() ? 1 : 0;
+    m.position = ui.OptPos_2->isChecked()   ? MessagePosition::Below
+                 : ui.OptPos_1->isChecked() ? MessagePosition::Middle
+                                            : MessagePosition::Above;
+    m.alignment = ui.OptAlign_2->isChecked()   ? MessageAlignment::Right
+                  : ui.OptAlign_1->isChecked() ? MessageAlignment::Centre
+                                               : MessageAlignment::Left;
     QString box = ui.TxtStyle->toPlainText();
     box.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box.replace(u'\n', QStringLiteral("\r\n"));
@@ -196,19 +200,20 @@ void MessagePage::EditPicture(bool cursor) {
         const platform::FileSaveResult saved = platform::SaveImageFile(
             file, cursor ? m_pictures->PicCur() : m_pictures->PicMsg(), "BMP");
         if (!saved.ok()) {
-            platform::MsgBox(
+            platform::showMessageBox(
                 QStringLiteral("画像ファイルを書き込めませんでした（%1）。\n").arg(saved.message) +
                     QDir::toNativeSeparators(file),
-                platform::MB_OK | platform::MB_ICONEXCLAMATION, platform::kDefaultMsgBoxTitle,
-                Owner());
+                platform::MessageButtons::Ok, platform::MessageIcon::Warning,
+                platform::kDefaultMessageTitle, Owner());
             return;
         }
     }
     const int result =
         platform::OpenWithDefaultApplication(file, platform::ProgramFolder(), nullptr);
     if (result > 32)
-        platform::MsgBox(QStringLiteral("画像の編集が終わったらＯＫを押してください。"),
-                         platform::MB_OK, platform::kDefaultMsgBoxTitle, Owner());
+        platform::showMessageBox(QStringLiteral("画像の編集が終わったらＯＫを押してください。"),
+                                 platform::MessageButtons::Ok, platform::MessageIcon::None,
+                                 platform::kDefaultMessageTitle, Owner());
     else
         launch::ShowShellError(result);
     ReloadPictures();
@@ -233,11 +238,13 @@ void MessagePage::ResetPicture(bool cursor) {
         QStringLiteral("次のファイル\n") + QDir::toNativeSeparators(file) +
         (cursor ? QStringLiteral("\nを削除して初期のカーソルに戻します。よろしいですか？")
                 : QStringLiteral("\nを削除して初期のメッセージに戻します。よろしいですか？"));
-    if (platform::MsgBox(text, platform::MB_OKCANCEL | platform::MB_ICONINFORMATION,
-                         platform::kDefaultMsgBoxTitle, Owner()) == platform::IDOK)
+    if (platform::showMessageBox(text, platform::MessageButtons::OkCancel,
+                                 platform::MessageIcon::Information, platform::kDefaultMessageTitle,
+                                 Owner()) == platform::MessageAnswer::Ok)
         QFile::remove(file);
-    platform::MsgBox(QStringLiteral("再起動後有効になります。"), platform::MB_OK,
-                     platform::kDefaultMsgBoxTitle, Owner());
+    platform::showMessageBox(QStringLiteral("再起動後有効になります。"),
+                             platform::MessageButtons::Ok, platform::MessageIcon::None,
+                             platform::kDefaultMessageTitle, Owner());
 }
 
 bool MessagePage::eventFilter(QObject* watched, QEvent* event) {

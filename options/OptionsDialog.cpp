@@ -95,15 +95,15 @@ OptionsDialog::OptionsDialog(const Settings& initial, RingPictures* pictures, QW
     ui->ChkAccessKey->setChecked(initial.keys.accessKeys);
 
     // 5: the behaviour page.
-    ui->CmbDefaultPos->addItem(QStringLiteral("前回の位置から"), 0);
-    ui->CmbDefaultPos->addItem(QStringLiteral("先頭に戻る"), 1);
-    ui->CmbHotKeyAction->addItem(QStringLiteral("なし"), 0);
-    ui->CmbHotKeyAction->addItem(QStringLiteral("隠す"), 1);
-    ui->CmbHotKeyAction->addItem(QStringLiteral("起動"), 2);
+    // Each entry carries its stored number; the lists are in number order.
+    ui->CmbDefaultPos->addItem(QStringLiteral("前回の位置から"), int(CursorStart::WhereItWas));
+    ui->CmbDefaultPos->addItem(QStringLiteral("先頭に戻る"), int(CursorStart::FirstItem));
+    ui->CmbHotKeyAction->addItem(QStringLiteral("なし"), int(HotKeyAction::Nothing));
+    ui->CmbHotKeyAction->addItem(QStringLiteral("隠す"), int(HotKeyAction::Hide));
+    ui->CmbHotKeyAction->addItem(QStringLiteral("起動"), int(HotKeyAction::Launch));
     const BehaviourSettings& b = initial.behaviour;
-    ui->CmbDefaultPos->setCurrentIndex(b.DefaultPos >= 0 && b.DefaultPos <= 1 ? b.DefaultPos : -1);
-    ui->CmbHotKeyAction->setCurrentIndex(b.HotKeyAction >= 0 && b.HotKeyAction <= 2 ? b.HotKeyAction
-                                                                                    : -1);
+    ui->CmbDefaultPos->setCurrentIndex(ui->CmbDefaultPos->findData(int(b.cursorStart)));
+    ui->CmbHotKeyAction->setCurrentIndex(ui->CmbHotKeyAction->findData(int(b.hotKeyAction)));
     ui->ChkDeskTopClick->setChecked(b.desktopDoubleClick);
     ui->ChkMouseCentering->setChecked(b.centreOnPointer);
     ui->ChkMouseCenteringMouseOnly->setChecked(b.centreOnPointerMouseOnly);
@@ -261,9 +261,9 @@ void OptionsDialog::OnOK() {
     s.keys.ShortKeyPriority = ui->ChkShortKeyPriority->isChecked();
     s.keys.accessKeys = ui->ChkAccessKey->isChecked();
     if (ui->CmbDefaultPos->currentIndex() >= 0)
-        s.behaviour.DefaultPos = qint16(ui->CmbDefaultPos->currentData().toInt());
+        s.behaviour.cursorStart = CursorStart(ui->CmbDefaultPos->currentData().toInt());
     if (ui->CmbHotKeyAction->currentIndex() >= 0)
-        s.behaviour.HotKeyAction = qint16(ui->CmbHotKeyAction->currentData().toInt());
+        s.behaviour.hotKeyAction = HotKeyAction(ui->CmbHotKeyAction->currentData().toInt());
     s.behaviour.desktopDoubleClick = ui->ChkDeskTopClick->isChecked();
     s.behaviour.centreOnPointer = ui->ChkMouseCentering->isChecked();
     s.behaviour.centreOnPointerMouseOnly = ui->ChkMouseCenteringMouseOnly->isChecked();
@@ -282,7 +282,7 @@ void OptionsDialog::OnOK() {
 void OptionsDialog::OnHelp() {
     const QString doc = platform::ProgramFile(QStringLiteral("doc"));
     const int result = platform::ShellOpen(platform::ProgramFile(QStringLiteral("doc/index.html")),
-                                           QString(), doc, platform::SW_SHOWNORMAL);
+                                           QString(), doc, platform::ShowCommand::Normal);
     if (result <= 32)
         launch::ShowShellError(result);
 }

@@ -25,9 +25,9 @@ MessageSettings MessageFromRing(const CaptionMessage& m) {
     const QColor c = m.TextColor();
     MessageSettings s;
     s.showMessage = m.showMessage();
-    s.MsgPos = m.MsgPos();
+    s.position = m.position();
     s.MsgStyle = m.MsgStyle();
-    s.MsgAlign = m.MsgAlign();
+    s.alignment = m.alignment();
     s.MsgColor = c.red() | (c.green() << 8) | (c.blue() << 16);
     s.MsgFont = m.Font().family();
     s.MsgFontSize = qint16(m.Font().pointSize());

@@ -37,14 +37,16 @@ ShortKeyEditor::ShortKeyEditor(const Controls& c, const KeySettings& saved, QObj
     m_c.CmbShortKey->setCurrentIndex(0);
     ListAction();
 
-    connect(m_hotKeyCapture, &KeyCapture::bindingTaken, this, [this](int code, int shift) {
-        m_hotKeyCode = code;
-        m_hotKeyShift = shift;
-    });
-    connect(m_shortKeyCapture, &KeyCapture::bindingTaken, this, [this](int code, int shift) {
-        m_pendingCode = code;
-        m_pendingShift = shift;
-    });
+    connect(m_hotKeyCapture, &KeyCapture::bindingTaken, this,
+            [this](int code, platform::KeyModifiers modifiers) {
+                m_hotKeyCode = code;
+                m_hotKeyShift = modifiers;
+            });
+    connect(m_shortKeyCapture, &KeyCapture::bindingTaken, this,
+            [this](int code, platform::KeyModifiers modifiers) {
+                m_pendingCode = code;
+                m_pendingShift = modifiers;
+            });
     connect(m_shortKeyCapture, &KeyCapture::keyShown, this, [this] { UpdateButtons(); });
     connect(m_c.CmdHotKeyUndo, &QPushButton::clicked, this, [this] { Undo(); });
     connect(m_c.CmbShortKey, &QComboBox::currentIndexChanged, this, [this] { ListAction(); });
@@ -83,7 +85,7 @@ void ShortKeyEditor::ListAction() {
     const int a = SelectedAction();
     m_c.LstShortKey->clear();
     for (int j = 0; j < kShortKeySlots && m_code[a][j] != 0; ++j)
-        m_c.LstShortKey->addItem(KeyName(m_code[a][j], m_shift[a][j], false));
+        m_c.LstShortKey->addItem(KeyName(m_code[a][j], m_shift[a][j].toEventForm(), false));
     UpdateButtons();
 }
 
@@ -106,8 +108,9 @@ bool ShortKeyEditor::CheckDuplicate() const {
                     : QStringLiteral("「") + m_c.CmbShortKey->itemText(a) +
                           QStringLiteral(
                               "」の動作とキー配置が重複しています。他のキーにしてください。");
-            platform::MsgBox(text, platform::MB_OK, platform::kDefaultMsgBoxTitle,
-                             m_c.TxtShortKey->window());
+            platform::showMessageBox(text, platform::MessageButtons::Ok,
+                                     platform::MessageIcon::None, platform::kDefaultMessageTitle,
+                                     m_c.TxtShortKey->window());
             return false;
         }
     return true;
@@ -124,7 +127,8 @@ void ShortKeyEditor::Add() {
         m_code[a][n] = m_pendingCode;
         m_shift[a][n] = m_pendingShift;
         m_c.LstShortKey->addItem(m_c.TxtShortKey->text());
-        m_pendingCode = m_pendingShift = 0;
+        m_pendingCode = 0;
+        m_pendingShift = {};
         m_c.TxtShortKey->clear();
     }
     UpdateButtons();
@@ -140,8 +144,10 @@ void ShortKeyEditor::Modify() {
         const int a = SelectedAction();
         m_code[a][i] = m_pendingCode;
         m_shift[a][i] = m_pendingShift;
-        m_c.LstShortKey->item(i)->setText(KeyName(m_pendingCode, m_pendingShift, false));
-        m_pendingCode = m_pendingShift = 0;
+        m_c.LstShortKey->item(i)->setText(
+            KeyName(m_pendingCode, m_pendingShift.toEventForm(), false));
+        m_pendingCode = 0;
+        m_pendingShift = {};
         m_c.TxtShortKey->clear();
     }
     UpdateButtons();
@@ -157,7 +163,7 @@ void ShortKeyEditor::Delete() {
         m_shift[a][j] = m_shift[a][j + 1];
     }
     m_code[a][kShortKeySlots - 1] = 0;
-    m_shift[a][kShortKeySlots - 1] = 0;
+    m_shift[a][kShortKeySlots - 1] = {};
     delete m_c.LstShortKey->takeItem(i);
     const int count = m_c.LstShortKey->count();
     m_c.LstShortKey->setCurrentRow(i < count ? i : i - 1);

@@ -29,9 +29,9 @@ public:
     // saved: the hot key and short keys as they stand in the settings (the undo goes back there).
     ShortKeyEditor(const Controls& controls, const KeySettings& saved, QObject* parent);
 
-    // The held hot key (hot-key form) and the working table, as OK takes them.
+    // The held hot key and the working table, as OK takes them.
     qint32 HotKeyCode() const { return m_hotKeyCode; }
-    qint32 HotKeyShift() const { return m_hotKeyShift; }
+    platform::KeyModifiers HotKeyShift() const { return m_hotKeyShift; }
     void WriteTo(KeySettings& keys) const;
 
     // Action captions in list order.
@@ -53,9 +53,12 @@ private:
     Controls m_c;
     KeyCapture* m_hotKeyCapture;
     KeyCapture* m_shortKeyCapture;
-    qint32 m_savedCode, m_savedShift;
-    qint32 m_hotKeyCode, m_hotKeyShift;
+    qint32 m_savedCode;
+    platform::KeyModifiers m_savedShift;
+    qint32 m_hotKeyCode;
+    platform::KeyModifiers m_hotKeyShift;
     qint32 m_code[kShortKeyActions][kShortKeySlots];
-    qint32 m_shift[kShortKeyActions][kShortKeySlots];
-    qint32 m_pendingCode = 0, m_pendingShift = 0;
+    platform::KeyModifiers m_shift[kShortKeyActions][kShortKeySlots];
+    qint32 m_pendingCode = 0;
+    platform::KeyModifiers m_pendingShift;
 };

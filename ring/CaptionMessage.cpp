@@ -51,8 +51,8 @@ CaptionMessage::CaptionMessage() : m_textColor(Qt::white) {}
 
 void CaptionMessage::InitMsg(const MessageSettings& message) {
     const QString& style = message.MsgStyle;
-    const qint16 pos = message.MsgPos;
-    const qint16 align = message.MsgAlign;
+    const MessagePosition pos = message.position;
+    const MessageAlignment align = message.alignment;
     const qint32 col = message.MsgColor;
     const QString& strFont = message.MsgFont;
     const qint16 intSize = message.MsgFontSize;
@@ -63,8 +63,12 @@ void CaptionMessage::InitMsg(const MessageSettings& message) {
     m_msgStyle = style;
     if (style.isEmpty())
         return;
-    m_msgPos = (pos < 0 || pos > 2) ? 0 : pos;
-    m_msgAlign = (align < 0 || align > 2) ? 1 : align;
+    m_position = (pos < MessagePosition::Above || pos > MessagePosition::Below)
+                     ? MessagePosition::Above
+                     : pos;
+    m_alignment = (align < MessageAlignment::Left || align > MessageAlignment::Right)
+                      ? MessageAlignment::Centre
+                      : align;
 
     // Each setting the system accepts is taken; any refusal turns the message off.
     bool refused = false;
@@ -105,16 +109,17 @@ QString CaptionMessage::DecodeMsg(const QString& style, const MessageFields& fie
     return text;
 }
 
-QString CaptionMessage::ShowCmdName(qint32 showCmd) {
-    switch (showCmd) {
-    case 1:
+QString CaptionMessage::ShowCmdName(platform::ShowCommand show) {
+    using platform::ShowCommand;
+    switch (show) {
+    case ShowCommand::Normal:
         return QStringLiteral("通常");
-    case 3:
+    case ShowCommand::Maximized:
         return QStringLiteral("最大化");
-    case 6:
+    case ShowCommand::Minimized:
         return QStringLiteral("最小化");
     default:
         // Only a hand-edited item file holds other values; show the stored number.
-        return QString::number(showCmd);
+        return QString::number(qint32(show));
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/shell/ShowCommand.h"
 #include "settings/Settings.h"
 
 #include <QColor>
@@ -17,7 +18,7 @@ struct MessageFields {
     QString itemPath;
     QString itemDirPath;
     QString itemParameter;
-    qint32 itemShowCmd = 1;
+    platform::ShowCommand itemShowCmd = platform::ShowCommand::Normal;
 };
 
 // The caption message's settings as the ring window holds them, and the expansion of the
@@ -36,20 +37,20 @@ public:
 
     bool showMessage() const { return m_showMessage; }
     const QString& MsgStyle() const { return m_msgStyle; }
-    qint16 MsgPos() const { return m_msgPos; }
-    qint16 MsgAlign() const { return m_msgAlign; }
+    MessagePosition position() const { return m_position; }
+    MessageAlignment alignment() const { return m_alignment; }
     // The window's text colour and font, used for both measuring and drawing the text.
     QColor TextColor() const { return m_textColor; }
     const QFont& Font() const { return m_font; }
 
     // The name shown for a show command.
-    static QString ShowCmdName(qint32 showCmd);
+    static QString ShowCmdName(platform::ShowCommand show);
 
 private:
     bool m_showMessage = false;
     QString m_msgStyle;
-    qint16 m_msgPos = 0;
-    qint16 m_msgAlign = 1;
+    MessagePosition m_position = MessagePosition::Above;
+    MessageAlignment m_alignment = MessageAlignment::Centre;
     QColor m_textColor;
     QFont m_font;
 };

@@ -20,6 +20,7 @@ QString BrokenItemFileMessage(const QString& path, const LoadResult& why, const 
 }
 
 bool FirstRunDialogue(GroupList& groups, const LoadResult& why, const RingSettings& ring,
+                      const std::function<GroupList()>& firstGroups,
                       const std::function<void(GroupList& groups)>& openEditor, QWidget* parent) {
     const QString path = ItemFilePath();
     std::optional<BrokenItemFile> broken;
@@ -27,20 +28,26 @@ bool FirstRunDialogue(GroupList& groups, const LoadResult& why, const RingSettin
         broken.emplace(path);
     const QString text =
         broken ? BrokenItemFileMessage(path, why, broken->KeptPath()) : FirstRunMessage();
-    const int icon = broken ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
-    if (MsgBox(text, MB_OKCANCEL | icon, QStringLiteral("ERROR"), parent) != IDOK)
+    const MessageIcon icon = broken ? MessageIcon::Warning : MessageIcon::Information;
+    if (showMessageBox(text, MessageButtons::OkCancel, icon, QStringLiteral("ERROR"), parent) !=
+        MessageAnswer::Ok)
         return false;
     if (broken && !broken->Keep()) {
-        MsgBox(
+        showMessageBox(
             QStringLiteral("ファイルを次の名前で残せませんでした。何も変えずに終了します。\r\n%1")
                 .arg(QDir::toNativeSeparators(broken->KeptPath())),
-            MB_OK | MB_ICONSTOP, QStringLiteral("ERROR"), parent);
+            MessageButtons::Ok, MessageIcon::Critical, QStringLiteral("ERROR"), parent);
         return false;
     }
     groups.clear();
-    auto first = std::make_shared<Group>();
-    first->SetCaption(QStringLiteral("New Group0"));
-    groups.append(first);
+    // A new user starts from the applications; a broken file's owner from a clean sheet.
+    if (!broken && firstGroups)
+        groups = firstGroups();
+    if (groups.isEmpty()) {
+        auto first = std::make_shared<Group>();
+        first->SetCaption(QStringLiteral("New Group0"));
+        groups.append(first);
+    }
     openEditor(groups);
     if (broken)
         broken->PutBackUnlessReplaced();

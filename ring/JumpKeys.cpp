@@ -23,7 +23,9 @@ int FindJumpGroup(const GroupList& groups, int keyCode, int shift) {
 }
 
 int AccessKeyChar(int keyCode, int shift) {
-    if (shift != 0 && shift != platform::EventShiftShift)
+    using platform::KeyModifiers;
+    const KeyModifiers held = KeyModifiers::fromEventForm(shift);
+    if (!held.isEmpty() && held != KeyModifiers::Shift)
         return 0;
     if ((keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9'))
         return keyCode;

@@ -34,7 +34,8 @@ QSize MeasureMessageText(const QString& text, const QFont& font, const QPaintDev
     return {width, int(lines.size()) * metrics.height()};
 }
 
-MessageFrame LayoutMessageFrame(QSize textSize, QPoint centre, int msgPos, float ringR) {
+MessageFrame LayoutMessageFrame(QSize textSize, QPoint centre, MessagePosition position,
+                                float ringR) {
     constexpr int t = MessageFrame::kTile;
     MessageFrame frame;
     frame.W = t * (textSize.width() / t + 1);
@@ -42,9 +43,9 @@ MessageFrame LayoutMessageFrame(QSize textSize, QPoint centre, int msgPos, float
     int left = centre.x() - frame.W / 2 - t;
     int top = centre.y() - frame.H / 2 - t;
     const qint32 shift = RoundOffset(double(frame.H / 2) + double(ringR) + t + 50);
-    if (msgPos == 0)
+    if (position == MessagePosition::Above)
         top -= shift;
-    else if (msgPos == 2)
+    else if (position == MessagePosition::Below)
         top += shift;
     frame.origin = QPoint(left, top);
     return frame;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/Settings.h"
+
 #include <QFont>
 #include <QPoint>
 #include <QRect>
@@ -46,8 +48,9 @@ QStringList MessageLines(const QString& text);
 QSize MeasureMessageText(const QString& text, const QFont& font, const QPaintDevice* device);
 
 // Frame size for a text of that size and its place: centred on the ring centre, then moved up
-// (MsgPos 0) or down (MsgPos 2) by H \ 2 + R + 15 + 50, rounded.
-MessageFrame LayoutMessageFrame(QSize textSize, QPoint centre, int msgPos, float ringR);
+// (above the ring) or down (below it) by H \ 2 + R + 15 + 50, rounded.
+MessageFrame LayoutMessageFrame(QSize textSize, QPoint centre, MessagePosition position,
+                                float ringR);
 
 // The frame's region: every tile's region at each of its places.
 void AddMessageRegion(ShapeComposer& composer, const MessageFrame& frame,

@@ -30,7 +30,23 @@ RingFramePace::RingFramePace(RingAnimationHost& host, int delayMs)
 void RingFramePace::BeginFrame() {
     if (m_start < 0)
         m_start = m_host.ClockNs();
+    if (m_owed > 0) {
+        m_owed = 0;
+        Wait();
+    }
     ++m_frames;
+}
+
+void RingFramePace::SkipFrame() {
+    if (m_start < 0)
+        return;
+    ++m_frames;
+    ++m_owed;
+}
+
+void RingFramePace::DropSkipped() {
+    m_frames -= m_owed;
+    m_owed = 0;
 }
 
 void RingFramePace::Wait() {

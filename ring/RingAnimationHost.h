@@ -38,13 +38,21 @@ public:
 // served inside another (a hide in the middle of a show) does not move the outer one's. A frame
 // far behind its time was held up by more than work (a menu served by the message loop): the
 // frames after it go on at the plain pace from there rather than all at once.
+// A frame that draws nothing on the screen is skipped: before the first frame that draws, and
+// after the last one of a half, it takes no time; between two that draw it keeps its delay, so
+// the pictures around it stay on their plan.
 class RingFramePace {
 public:
     RingFramePace(RingAnimationHost& host, int delayMs);
-    // A frame's work begins; the first one starts the clock.
+    // A frame's work begins; the first one starts the clock. After skipped frames it first waits
+    // until they are due to have ended.
     void BeginFrame();
     // Waits until the frame that began last is due to end (nothing for a delay of 0).
     void Wait();
+    // A frame that draws nothing after one that drew: owed unless the half ends first.
+    void SkipFrame();
+    // The half is over: the skipped frames since the last that drew take no time.
+    void DropSkipped();
 
 private:
     // How late a frame may be and still be made up.
@@ -53,5 +61,6 @@ private:
     RingAnimationHost& m_host;
     qint64 m_delayNs;
     qint64 m_start = -1;
-    qint64 m_frames = 0; // frames begun
+    qint64 m_frames = 0; // frames begun, and skipped frames still owed
+    qint64 m_owed = 0;   // skipped frames since the last that drew
 };

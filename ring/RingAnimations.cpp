@@ -87,7 +87,8 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
     if (!CurrentGroupPtr() && groupIndex == m_state.CurrentGroup)
         groupIndex = 0;
     m_host.ShowFitted();
-    const int reach = Reach(m_host.ClientSize(), m_scene.Centre());
+    const QSize window = m_host.ClientSize();
+    const int reach = Reach(window, m_scene.Centre());
     // One pace over both halves.
     RingFramePace pace(m_host, FrameDelay(m_settings.ring.RoteTime, m_settings.ring.Smooth));
 
@@ -99,9 +100,17 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
                 m_host.PlaySound(m_settings.sounds.SEDown);
             const HalfPlan plan = LeavingPlan(inward, clockwise, old->R(), reach,
                                               m_settings.ring.Smooth, m_settings.ring.RoteRad);
+            bool drew = false;
             for (int f = 0; f < plan.frames; ++f) {
-                pace.BeginFrame();
                 old->MoveIcon(plan.dR, plan.dS);
+                // Past the last frame with an icon on the screen the half takes no time.
+                if (!RingScene::OnScreen(*old, window)) {
+                    if (drew)
+                        pace.SkipFrame();
+                    continue;
+                }
+                drew = true;
+                pace.BeginFrame();
                 if (!m_state.boolHide) {
                     m_host.ApplyShape(m_scene.GroupShape(*old));
                     m_scene.PaintFrame(*old, nullptr, nullptr, true);
@@ -110,6 +119,7 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
                 }
                 pace.Wait();
             }
+            pace.DropSkipped();
             // Back to rest for the group's next appearance.
             old->MoveIcon(-plan.dR * float(plan.frames), -plan.dS * float(plan.frames));
         }
@@ -131,9 +141,18 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
     const HalfPlan plan = ArrivingPlan(inward, clockwise, g->R(), reach, m_settings.ring.Smooth,
                                        m_settings.ring.RoteRad);
     g->MoveIcon(-plan.dR * float(plan.frames), -plan.dS * float(plan.frames));
+    bool drew = false;
     for (int f = 1; f <= plan.frames; ++f) {
-        pace.BeginFrame();
         g->MoveIcon(plan.dR, plan.dS);
+        // Until a frame puts an icon on the screen the half takes no time: the ring is seen at
+        // once. The last frame, at rest, always runs: the finish shows it.
+        if (f < plan.frames && !RingScene::OnScreen(*g, window)) {
+            if (drew)
+                pace.SkipFrame();
+            continue;
+        }
+        drew = true;
+        pace.BeginFrame();
         if (!m_state.boolHide) {
             m_host.ApplyShape(m_scene.GroupShape(*g));
             m_scene.PaintFrame(*g, nullptr, nullptr, true);
@@ -170,7 +189,7 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
 }
 
 void RingAnimations::ReturnToFirst() {
-    if (m_settings.behaviour.DefaultPos != 1)
+    if (m_settings.behaviour.cursorStart != CursorStart::FirstItem)
         return;
     if (m_state.boolHide && m_state.CurrentGroup != 0)
         m_state.CurrentGroup = 0;

@@ -9,8 +9,8 @@
 class RingAnimationHost;
 class RingScene;
 
-// The ring window's state that the animations read and change (module-level variables of
-// the window).
+// The ring window's state that the animations and the input handlers read and change, held by
+// the window.
 struct RingState {
     GroupList Groups;
     qint16 CurrentGroup = 0;
@@ -38,7 +38,8 @@ public:
     void SlideItems(qint16 steps);
     // The same turn while hidden: no delays, no sound, no background erase.
     void SlideItemsHidden(qint16 steps);
-    // When DefaultPos is 1: back to the first group (while hidden) and its first item.
+    // When the cursor starts on the first item: back to the first group (while hidden) and its
+    // first item.
     void ReturnToFirst();
 
 private:

@@ -5,7 +5,7 @@
 #include "platform/x11/FocusArrival.h"
 #include "platform/x11/GlobalHotKey.h"
 #include "platform/x11/OutsidePress.h"
-#include "platform/x11/RingWindowX11.h"
+#include "platform/x11/X11WindowSystem.h"
 #include "ring/RingWindowTarget.h"
 
 #include <QGuiApplication>
@@ -24,16 +24,16 @@ void LoseActivation(RingWindowTarget& target) {
         target.WindowHide();
 }
 
-// The window's event filter and its link to the application's activation.
+// The window's event filter, its hot-key messages and its link to the application's activation.
 //
 // Qt reports the application's loss of activation only after a short wait for the focus to
 // arrive at another window of its own (about 100 ms), so the loss caused by a hide can come in
 // while the next show is already running, and would hide the new ring. A loss counts only when
 // it is real at the moment it is served: the application is still inactive, the window has
 // neither Qt's nor the server's focus, and it has held the focus since it was last shown.
-class WindowSubclass : public QObject {
+class WindowWatch : public QObject {
 public:
-    WindowSubclass(QWidget* window, RingWindowTarget& target)
+    WindowWatch(QWidget* window, RingWindowTarget& target)
         : QObject(window), m_window(window), m_target(&target) {
         window->installEventFilter(this);
         m_winId = quint64(window->winId());
@@ -53,11 +53,13 @@ public:
         // A press outside the shape is a loss of activation whatever the window manager does
         // with the focus.
         m_outside = new OutsidePress(window, [ring] { LoseActivation(*ring); });
-        platform::SetHotKeyMessageHandler(m_winId, [ring](qint32 identifier, qint32 lParam) {
-            WindowProc(*ring, WM_HOTKEY, identifier, lParam);
+        platform::SetHotKeyMessageHandler(m_winId, [ring](qint32 identifier, qint32 pressedKey) {
+            // Messages under another identifier are someone else's.
+            if (identifier != 0 && quint32(identifier) == HotKeyAtom())
+                Summon(*ring, pressedKey == 0 ? Summons::DesktopDoubleClick : Summons::KeyPress);
         });
     }
-    ~WindowSubclass() override {
+    ~WindowWatch() override {
         delete m_outside.data();
         platform::SetHotKeyMessageHandler(m_winId, {});
         if (m_window)
@@ -74,7 +76,7 @@ private:
         return m_focusedSinceShown &&
                QGuiApplication::applicationState() != Qt::ApplicationActive && m_window &&
                QGuiApplication::focusWindow() != m_window->windowHandle() &&
-               !RingWindowX11::HasInputFocus(m_window);
+               !platform::X11WindowSystem::HasInputFocus(m_window);
     }
 
     QPointer<QWidget> m_window;
@@ -84,7 +86,7 @@ private:
     bool m_focusedSinceShown = false;
 };
 
-bool WindowSubclass::eventFilter(QObject* watched, QEvent* event) {
+bool WindowWatch::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_window)
         return false;
     switch (event->type()) {
@@ -113,8 +115,7 @@ bool WindowSubclass::eventFilter(QObject* watched, QEvent* event) {
         if (delta == 0)
             return false; // horizontal wheels and scroll phases without a turn
         // Each wheel event is one notch, toward the user when the turn is negative.
-        bool down = delta < 0;
-        m_target->WheelMove(down);
+        m_target->WheelMove(delta < 0);
         return true;
     }
     default:
@@ -122,49 +123,48 @@ bool WindowSubclass::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-QHash<QWidget*, QPointer<WindowSubclass>>& Subclasses() {
-    static QHash<QWidget*, QPointer<WindowSubclass>> subclasses;
-    return subclasses;
+QHash<QWidget*, QPointer<WindowWatch>>& Watches() {
+    static QHash<QWidget*, QPointer<WindowWatch>> watches;
+    return watches;
 }
 
 } // namespace
 
-qint32 HotKeyIdentifier() {
-    return qint32(platform::GlobalAddAtom(QString::fromLatin1(platform::kHotKeyAtomName)));
+quint32 HotKeyAtom() {
+    static quint32 atom = 0;
+    if (atom == 0)
+        atom = platform::InternAtom(QByteArray(platform::kHotKeyAtomName));
+    return atom;
 }
 
 std::unique_ptr<platform::GlobalHotKey> SetHotKey(QWidget* window, const QString& name,
                                                   qint32 modifiers, qint32 key) {
-    auto hotKey = std::make_unique<platform::GlobalHotKey>(window ? quint64(window->winId()) : 0,
-                                                           name, modifiers, key);
+    auto hotKey = std::make_unique<platform::GlobalHotKey>(
+        window ? quint64(window->winId()) : 0, name,
+        platform::KeyModifiers::fromHotKeyForm(modifiers), key);
     if (!hotKey->granted())
         qCInfo(lcRing) << "hot key" << modifiers << key << "refused:" << int(hotKey->refusal());
     return hotKey;
 }
 
-void SubclassWindow(QWidget* window, RingWindowTarget& target) {
+void Summon(RingWindowTarget& target, Summons how) {
+    const BehaviourSettings& b = target.settings().behaviour;
+    target.Summon(b.centreOnPointer &&
+                  (how == Summons::DesktopDoubleClick || !b.centreOnPointerMouseOnly));
+}
+
+void WatchWindow(QWidget* window, RingWindowTarget& target) {
     if (!window)
         return;
-    UnsubclassWindow(window);
+    UnwatchWindow(window);
     // The desktop double-click library looks the atom up and never creates it.
-    platform::GlobalAddAtom(QString::fromLatin1(platform::kHotKeyAtomName));
-    Subclasses().insert(window, new WindowSubclass(window, target));
+    HotKeyAtom();
+    Watches().insert(window, new WindowWatch(window, target));
 }
 
-void UnsubclassWindow(QWidget* window) {
-    const QPointer<WindowSubclass> subclass = Subclasses().take(window);
-    delete subclass.data();
-}
-
-bool WindowProc(RingWindowTarget& target, quint32 message, qint64 wParam, qint64 lParam) {
-    if (message != WM_HOTKEY)
-        return false;
-    if (qint32(wParam) == HotKeyIdentifier()) {
-        const BehaviourSettings& b = target.settings().behaviour;
-        bool mouseMove = b.centreOnPointer && (lParam == 0 || !b.centreOnPointerMouseOnly);
-        target.HotKeyProc(mouseMove);
-    }
-    return true;
+void UnwatchWindow(QWidget* window) {
+    const QPointer<WindowWatch> watch = Watches().take(window);
+    delete watch.data();
 }
 
 } // namespace RingHotKey

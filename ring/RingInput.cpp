@@ -206,25 +206,28 @@ void RingInput::WheelMove(bool down) {
 
 void RingInput::KeyPress(const QKeyEvent* event) {
     const platform::KeyStroke key = platform::KeyStrokeFromEvent(event);
-    KeyDown(key.code, key.shift);
+    KeyDown(key.code, key.modifiers.toEventForm());
 }
 
 void RingInput::MousePress(const QMouseEvent* event) {
     const QPointF p = event->position();
-    MouseDown(ButtonMask(event->button()), platform::EventShiftFromModifiers(event->modifiers()),
-              float(p.x()), float(p.y()));
+    MouseDown(ButtonMask(event->button()),
+              platform::KeyModifiers::fromQt(event->modifiers()).toEventForm(), float(p.x()),
+              float(p.y()));
 }
 
 void RingInput::MouseMoveEvent(const QMouseEvent* event) {
     const QPointF p = event->position();
-    MouseMove(ButtonMask(event->buttons()), platform::EventShiftFromModifiers(event->modifiers()),
-              float(p.x()), float(p.y()));
+    MouseMove(ButtonMask(event->buttons()),
+              platform::KeyModifiers::fromQt(event->modifiers()).toEventForm(), float(p.x()),
+              float(p.y()));
 }
 
 void RingInput::MouseRelease(const QMouseEvent* event) {
     const QPointF p = event->position();
-    MouseUp(ButtonMask(event->button()), platform::EventShiftFromModifiers(event->modifiers()),
-            float(p.x()), float(p.y()));
+    MouseUp(ButtonMask(event->button()),
+            platform::KeyModifiers::fromQt(event->modifiers()).toEventForm(), float(p.x()),
+            float(p.y()));
 }
 
 void RingInput::MouseDoubleClick(const QMouseEvent* event) {

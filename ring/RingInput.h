@@ -16,7 +16,7 @@ class RingInputTarget;
 // is dropped (not queued) while busy is set; buttons, the double-click and the popup are
 // served at once.
 //
-// On the ring window it runs through RingWindowInput, which says how RingWindow wires it.
+// On the ring window, RingWindow hands it its key and mouse events and serves its requests.
 class RingInput {
 public:
     enum Button { ButtonLeft = 1, ButtonRight = 2, ButtonMiddle = 4 };

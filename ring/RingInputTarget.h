@@ -21,17 +21,17 @@ public:
     virtual void WindowHide() = 0;
     // The hide command (mnuHide): roll-up sound, WindowHide, ReturnToFirst, trim.
     virtual void HideCommand() = 0;
-    // The launch command (mnuExeItem): starts the item whose index the Tag of mnuExeItem holds.
+    // The launch command (mnuExeItem): starts the item SetExeItemTag last named.
     virtual void LaunchCommand() = 0;
     // The open-folder command (mnuFolderOpen): the selected item's working folder.
     virtual void FolderOpenCommand() = 0;
-    // The Tag of mnuExeItem.
+    // The index of the item the launch and edit commands act on.
     virtual void SetExeItemTag(qint16 index) = 0;
 
     // Captions of mnuExeItem, mnuFolderOpen and mnuEditItem.
     virtual void SetPopupCaptions(const QString& exeItem, const QString& folderOpen,
                                   const QString& editItem) = 0;
-    // Shows popupMenu at pos (window coordinates) with mnuExeItem as its default item.
+    // Shows the popup menu (mnuPop) at pos (window coordinates) with mnuExeItem as its default.
     virtual void ShowPopup(QPointF pos) = 0;
 
     virtual void PlaySound(const QString& file) = 0;

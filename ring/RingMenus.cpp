@@ -1,9 +1,7 @@
 #include "ring/RingMenus.h"
 
 #include "launch/Launcher.h"
-#include "launch/ShortcutExport.h"
 #include "launch/StartupRegistration.h"
-#include "ring/RingServices.h"
 #include "ring/RingWindow.h"
 
 #include <QAction>
@@ -56,7 +54,7 @@ QMenu* BuildTrayMenu(RingWindow& w) {
     AddItem(menu, "mnuStartup", QStringLiteral("スタートアップに登録する..."),
             [] { launch::RegisterStartup(); });
     AddItem(menu, "mnuExport", QStringLiteral("ショートカットのエクスポート..."),
-            [&w] { launch::ExportShortcuts(w.Groups(), w.Services().chooseFolder); });
+            [&w] { w.ExportCommand(); });
     AddBar(menu, "mnuBar2");
     QMenu* help = menu->addMenu(QStringLiteral("ヘルプ"));
     help->setObjectName(QStringLiteral("mnuHelp"));

@@ -42,7 +42,8 @@ void DrawGroupIcon(QImage& back, const Group& group, QPoint centre, const QImage
         const ShortcutItemPtr item = group.Item(i);
         if (!item || item->Icon().isNull())
             continue;
-        const int d = item->IconSize() == 0 ? -16 : -8;
+        // The 32 x 32 icon is centred on the item's place.
+        const int d = -16;
         p.drawImage(QPoint(centre.x() + item->X() + d, centre.y() + item->Y() + d), item->Icon());
     }
 }
@@ -79,7 +80,7 @@ void DrawCursor(QImage& back, const QImage& picCur, QPoint centre, int cursorR) 
 }
 
 void DrawMessage(QImage& back, const QImage& picMsg, const MessageFrame& frame, const QString& text,
-                 const QFont& font, QColor color, int align) {
+                 const QFont& font, QColor color, MessageAlignment alignment) {
     constexpr int t = MessageFrame::kTile;
     frame.ForEachTile([&](int tile, QPoint at) {
         const QPoint image(t * (tile % 3), t * (tile / 3));
@@ -96,9 +97,9 @@ void DrawMessage(QImage& back, const QImage& picMsg, const MessageFrame& frame, 
     for (const QString& line : MessageLines(text)) {
         const int width = metrics.horizontalAdvance(line);
         int x = box.left();
-        if (align == 1)
+        if (alignment == MessageAlignment::Centre)
             x = box.left() + (box.width() - width) / 2;
-        else if (align == 2)
+        else if (alignment == MessageAlignment::Right)
             x = box.left() + box.width() - width;
         // The point form draws the characters as they are: no '&' prefixes, no wrapping.
         p.drawText(QPoint(x, y), line);

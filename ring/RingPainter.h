@@ -37,9 +37,8 @@ void BlendCell(QImage& back, QPoint dest, const QImage& picture, QPoint image, Q
 void DrawCursor(QImage& back, const QImage& picCur, QPoint centre, int cursorR);
 
 // DrawMessage: the frame's nine tiles at their places, then the text, one line after another,
-// aligned left, centred or right (align 0, 1, 2) in the text rectangle; no prefix characters,
-// no wrapping, clipped to the rectangle.
+// aligned in the text rectangle; no prefix characters, no wrapping, clipped to the rectangle.
 void DrawMessage(QImage& back, const QImage& picMsg, const MessageFrame& frame, const QString& text,
-                 const QFont& font, QColor color, int align);
+                 const QFont& font, QColor color, MessageAlignment alignment);
 
 } // namespace RingPainter

@@ -1,6 +1,7 @@
 #include "ring/RingPictures.h"
 
 #include "model/RegionConversion.h"
+#include "platform/files/RegularFile.h"
 
 #include <QPainter>
 #include <cmath>
@@ -8,6 +9,8 @@
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
+// Far beyond any cursor or message picture; a larger file is not one of ours.
+constexpr qint64 kMaxPictureBytes = 32 * 1024 * 1024;
 constexpr QRgb kBlack = 0xFF000000;
 
 // A picture at its layout size; the image half starts white and the mask half black, so
@@ -48,6 +51,13 @@ bool InRoundedBox(int x, int y, int inset, int size, int radius) {
     const int cy = y < lo + radius ? lo + radius : (y > hi - radius ? hi - radius : y);
     const double dx = x - cx, dy = y - cy;
     return dx * dx + dy * dy <= (radius + 0.25) * (radius + 0.25);
+}
+
+// Through the program's one way of reading a file: a pipe or device named cur.bmp must not hold
+// start-up in open().
+QImage ReadPicture(const QString& file) {
+    const platform::FileReadResult read = platform::ReadRegularFile(file, kMaxPictureBytes);
+    return read.ok() ? QImage::fromData(read.bytes) : QImage();
 }
 
 } // namespace
@@ -97,7 +107,7 @@ QImage RingPictures::DefaultMessagePicture() {
 }
 
 bool RingPictures::LoadCursorPicture(const QString& file) {
-    QImage loaded(file);
+    const QImage loaded = ReadPicture(file);
     if (loaded.isNull())
         return false;
     m_picCur = Normalised(loaded, kCursorWidth, kCursorHeight);
@@ -105,7 +115,7 @@ bool RingPictures::LoadCursorPicture(const QString& file) {
 }
 
 bool RingPictures::LoadMessagePicture(const QString& file) {
-    QImage loaded(file);
+    const QImage loaded = ReadPicture(file);
     if (loaded.isNull())
         return false;
     m_picMsg = Normalised(loaded, kMessageWidth, kMessageHeight);

@@ -1,8 +1,5 @@
 #include "ring/RingPlacement.h"
 
-#include "platform/x11/XWayland.h"
-
-#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -47,26 +44,17 @@ QPoint FollowedPoint(const QList<Monitor>& monitors, int primary, std::optional<
     return monitors[qBound(0, primary, int(monitors.size()) - 1)].geometry.center();
 }
 
-QPoint CurrentFollowedPoint(const QList<Monitor>& monitors, int primary) {
-    if (!platform::OnXWayland())
-        return QCursor::pos();
-    const std::optional<QPoint> pointer = platform::KnownPointer();
-    return FollowedPoint(monitors, primary, pointer,
-                         pointer ? std::nullopt : platform::FocusedWindowFrame());
-}
-
-QList<Monitor> CurrentMonitors(int* primary) {
-    QList<Monitor> monitors;
-    *primary = 0;
+Monitors CurrentMonitors() {
+    Monitors current;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return monitors;
+        return current;
     const QScreen* first = QGuiApplication::primaryScreen();
     for (const QScreen* s : QGuiApplication::screens()) {
         if (s == first)
-            *primary = int(monitors.size());
-        monitors.append({s->geometry(), s->availableGeometry()});
+            current.primary = int(current.monitors.size());
+        current.monitors.append({s->geometry(), s->availableGeometry()});
     }
-    return monitors;
+    return current;
 }
 
 } // namespace RingPlacement

@@ -29,15 +29,17 @@ struct Place {
 Place PlaceRing(const QList<Monitor>& monitors, int primary, QPoint pointer, QPoint storedCentre,
                 QSize primarySize);
 
-// The point the default centre follows: the pointer where the X server knows it; on XWayland,
-// whose pointer is unknown while it is over a Wayland surface, the middle of the focused
-// window's frame when that lies on a monitor, else the middle of the primary monitor.
+// The point the default centre follows: the pointer where the window system knows it; else
+// (XWayland, the pointer over a Wayland surface) the middle of the focused window's frame when
+// that lies on a monitor, else the middle of the primary monitor.
 QPoint FollowedPoint(const QList<Monitor>& monitors, int primary, std::optional<QPoint> pointer,
                      std::optional<QRect> focusedFrame);
-// The same with the server's pointer and focus now.
-QPoint CurrentFollowedPoint(const QList<Monitor>& monitors, int primary);
 
-// The monitors (RandR monitors, as Qt's screens) and the primary's index.
-QList<Monitor> CurrentMonitors(int* primary);
+// The monitors (RandR monitors, as Qt's screens) and the primary's index in them.
+struct Monitors {
+    QList<Monitor> monitors;
+    int primary = 0;
+};
+Monitors CurrentMonitors();
 
 } // namespace RingPlacement

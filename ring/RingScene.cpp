@@ -42,13 +42,23 @@ QString RingScene::DecodeMsg(const Group& group) const {
 MessageFrame RingScene::FrameFor(const Group& group, const QString& text) const {
     const QSize size =
         MeasureMessageText(text, m_message.Font(), m_back.isNull() ? nullptr : &m_back);
-    return LayoutMessageFrame(size, Centre(), m_message.MsgPos(), group.R());
+    return LayoutMessageFrame(size, Centre(), m_message.position(), group.R());
 }
 
 void RingScene::AddGroup(const Group& group) {
     for (int i = 0; i < group.ItemNum(); ++i)
         if (const ShortcutItemPtr item = group.Item(i); item && item->Region())
             m_composer.Add(*item->Region());
+}
+
+bool RingScene::OnScreen(const Group& group, QSize window) {
+    const QRect screen(QPoint(0, 0), window);
+    for (int i = 0; i < group.ItemNum(); ++i)
+        if (const ShortcutItemPtr item = group.Item(i); item && item->Region())
+            if (const QRegion& r = *item->Region();
+                r.boundingRect().intersects(screen) && r.intersects(screen))
+                return true;
+    return false;
 }
 
 QRegion RingScene::GroupShape(const Group& group) {
@@ -77,7 +87,7 @@ void RingScene::PaintCursor(int cursorR) {
 
 void RingScene::PaintMessage(const Group& group, const QString& text) {
     RingPainter::DrawMessage(m_back, m_pictures.PicMsg(), FrameFor(group, text), text,
-                             m_message.Font(), m_message.TextColor(), m_message.MsgAlign());
+                             m_message.Font(), m_message.TextColor(), m_message.alignment());
 }
 
 void RingScene::CollectFrameRects(const Group& group, const int* cursorR,
@@ -94,7 +104,7 @@ void RingScene::CollectFrameRects(const Group& group, const int* cursorR,
         const ShortcutItemPtr item = group.Item(i);
         if (!item || item->Icon().isNull())
             continue;
-        const int d = item->IconSize() == 0 ? -16 : -8;
+        const int d = -16; // the 32 x 32 icon, centred on the item's place
         add(QRect(QPoint(centre.x() + item->X() + d, centre.y() + item->Y() + d),
                   item->Icon().size()));
     }
@@ -123,7 +133,7 @@ void RingScene::PaintFrame(const Group& group, const int* cursorR, const QString
         PaintCursor(*cursorR);
     if (text)
         RingPainter::DrawMessage(m_back, m_pictures.PicMsg(), frame, *text, m_message.Font(),
-                                 m_message.TextColor(), m_message.MsgAlign());
+                                 m_message.TextColor(), m_message.alignment());
     m_paintedBuffer = m_back.cacheKey() >> 32;
     m_paintedSize = m_back.size();
 }

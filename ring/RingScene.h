@@ -42,6 +42,10 @@ public:
     // The message frame for that text at the group's radius.
     MessageFrame FrameFor(const Group& group, const QString& text) const;
 
+    // Some pixel of the group's icons lies inside a window of that size: the frame draws
+    // something on the screen.
+    static bool OnScreen(const Group& group, QSize window);
+
     // The group's union alone (the frames of a group change).
     QRegion GroupShape(const Group& group);
     // Group union, cursor region and, when text is given, the message frame for it.

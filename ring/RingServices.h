@@ -4,52 +4,60 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <functional>
+
 #include <memory>
 
 class RingWindow;
+class StatusIcon;
 class QWidget;
 namespace platform {
 class GlobalHotKey;
-}
+class WindowSystem;
+} // namespace platform
 
-// What the ring window opens or registers through other parts of the program: the editors, the
-// options dialog, the about box, the folder chooser, the hot key with the window procedure and
-// the tray icon. The window is handed one value at its construction; start-up adds the dialogs
-// that live above the ring, tests hand in recorders.
-struct RingServices {
+// Everything the ring window reaches outside itself: the dialogs it opens, the hot key it
+// registers, the watch that brings the hot key, the wheel, the middle button and a loss of
+// activation to it, the tray icon, the sounds and the window system under it. The program hands in
+// ProgramRingServices, tests FakeRingServices, which records every call. The window only borrows
+// the object, which must outlive it.
+class RingServices {
+public:
+    virtual ~RingServices() = default;
+
     // The group editor, modal, on the ring's groups and current group; true when its OK wrote
     // items.xml.
-    std::function<bool(GroupList& groups, qint16& currentGroup)> openGroupEditor;
+    virtual bool openGroupEditor(GroupList& groups, qint16& currentGroup) = 0;
+    // The groups the first run's editor opens with: the installed applications by category.
+    virtual GroupList firstRunGroups() = 0;
     // The item editor for item index of the current group, modal; true when it wrote the file.
-    std::function<bool(GroupList& groups, qint16 currentGroup, int index)> openItemEditor;
+    virtual bool openItemEditor(GroupList& groups, qint16 currentGroup, int index) = 0;
     // The options dialog, modal; true on OK (it has then stored and written the settings,
     // handed them to the window with applySettings and the message settings with InitMsg).
-    std::function<bool(RingWindow& window)> openOptions;
-    // The same on its keyboard page; empty where the build has no options dialog.
-    std::function<bool(RingWindow& window)> openKeyboardOptions;
+    virtual bool openOptions(RingWindow& window) = 0;
+    // The same on its keyboard page, offered when the hot key is refused at start.
+    virtual bool openKeyboardOptions(RingWindow& window) = 0;
     // The about box, modal.
-    std::function<void(RingWindow& window)> openAbout;
+    virtual void openAbout(RingWindow& window) = 0;
     // The folder chooser with that prompt; "" when cancelled.
-    std::function<QString(const QString& prompt)> chooseFolder;
+    virtual QString chooseFolder(const QString& prompt) = 0;
     // The display text of the hot key (shift in hot-key form), "" when it has none.
-    std::function<QString(qint32 shift, qint32 code)> hotKeyName;
+    virtual QString hotKeyName(qint32 shift, qint32 code) = 0;
 
     // The hot key under the atom of the name, held by the window until it drops the object;
     // never null, its refusal says why the system did not accept it.
-    std::function<std::unique_ptr<platform::GlobalHotKey>(QWidget* window, const QString& name,
-                                                          qint32 shift, qint32 code)>
-        setHotKey;
-    // The window procedure in front of the window's own event handling, and away again.
-    std::function<void(RingWindow& window)> subclassWindow;
-    std::function<void(RingWindow& window)> unsubclassWindow;
-    // TrayIcon: made visible with the tip "Kurolo" at load, removed at unload.
-    std::function<void(RingWindow& window)> createTrayIcon;
-    std::function<void(RingWindow& window)> releaseTrayIcon;
-
-    // The ring's own parts: the hot key and the window procedure are RingHotKey's, the tray icon
-    // StatusIcon's. The dialogs open nothing.
-    static RingServices Defaults();
-    // These services with every function set in replacement taking the place of its own.
-    RingServices with(const RingServices& replacement) const;
+    virtual std::unique_ptr<platform::GlobalHotKey> setHotKey(QWidget* window, const QString& name,
+                                                              qint32 shift, qint32 code) = 0;
+    // Starts and stops delivering the hot key, the desktop double-click, the wheel, the middle
+    // button and the loss of activation to the window.
+    virtual void watchWindow(RingWindow& window) = 0;
+    virtual void unwatchWindow(RingWindow& window) = 0;
+    // The tray icon with the tip "Kurolo", shown from load to unload; it may be null (nothing
+    // in the tray). releaseTrayIcon takes it away again.
+    virtual StatusIcon* createTrayIcon(RingWindow& window) = 0;
+    virtual void releaseTrayIcon(StatusIcon* icon) = 0;
+    // Starts playing a sound file without waiting for it.
+    virtual void playSound(const QString& file) = 0;
+    // What the window needs of the window system beyond Qt (shape, activation, snapshot), for
+    // the window's whole life.
+    virtual platform::WindowSystem& windowSystem() = 0;
 };

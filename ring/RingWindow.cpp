@@ -1,6 +1,7 @@
 #include "ring/RingWindow.h"
 
 #include "launch/Launcher.h"
+#include "launch/ShortcutExport.h"
 #include "model/ItemFile.h"
 #include "model/RingGeometry.h"
 #include "platform/core/Log.h"
@@ -9,29 +10,28 @@
 #include "platform/sound/Sound.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/x11/DeskHook.h"
-#include "platform/x11/RingWindowX11.h"
+#include "platform/x11/WindowSystem.h"
 #include "ring/FirstRunDialogue.h"
 #include "ring/RingMenus.h"
 #include "ring/RingPlacement.h"
 #include "ring/RingServices.h"
-#include "ring/RingWindowInput.h"
 #include "settings/SettingsFolder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
 
-using platform::MsgBox;
+using platform::showMessageBox;
 
 namespace {
-
-const QString kHotKeyName = QStringLiteral("KRLHOTKEY");
 
 // While hidden the back buffer shrinks to one pixel: the hidden slide still paints into it.
 constexpr QSize kHiddenBuffer(1, 1);
@@ -39,6 +39,12 @@ constexpr QSize kHiddenBuffer(1, 1);
 constexpr int kFocusWait = 1000;
 // Longer than the toolkit waits before it counts a window's focus as gone.
 constexpr int kFocusHandOver = 600;
+
+// A menu text shows '&' as a mnemonic mark; the caption of an item is shown as it is.
+QString MenuText(const QString& text) {
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
 
 // The refused hot key at start: keyName is its display text ("" when it has none).
 QString RefusedHotKeyText(const QString& keyName) {
@@ -50,13 +56,21 @@ QString RefusedHotKeyText(const QString& keyName) {
 
 } // namespace
 
-RingWindow::RingWindow(const Settings& settings, const RingServices& services, QWidget* parent)
+RingWindow::RingWindow(const Settings& settings, RingServices& services, QWidget* parent)
     : QWidget(parent), m_settings(settings), m_services(services),
-      m_animations(m_state, m_scene, *this, m_settings) {
+      m_system(services.windowSystem()), m_animations(m_state, m_scene, *this, m_settings),
+      m_input(m_state, *this, m_settings) {
     m_scene.SetCentre(QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY));
     setWindowTitle(QStringLiteral("Kurolo"));
     platform::MapLargeBlocks();
-    RingWindowX11::Prepare(this);
+    // A managed window (no override-redirect), so the window manager can activate it and give
+    // it the keyboard; Tool keeps it out of the task bar where the manager honours that.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::NoDropShadowWindowHint);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    m_system.prepare(*this);
     m_scene.ResizeBackBuffer(kHiddenBuffer);
     m_popupMenu = RingMenus::BuildPopMenu(*this);
     m_trayMenu = RingMenus::BuildTrayMenu(*this);
@@ -70,11 +84,10 @@ RingWindow::RingWindow(const Settings& settings, const RingServices& services, Q
             PopupTrayMenuNow();
         }
     });
-    m_input = new RingWindowInput(*this);
 }
 
 RingWindow::~RingWindow() {
-    QueryUnload();
+    TearDown();
 }
 
 QAction* RingWindow::MenuItem(const QString& name) const {
@@ -105,7 +118,7 @@ void RingWindow::Load() {
     // Empty shape, invisible, fitted to the work area, topmost without activation (the window
     // flags); the snapshot is taken at each show.
     m_state.windowRegion = QRegion();
-    RingWindowX11::SetShape(this, m_state.windowRegion);
+    m_system.setShape(*this, m_state.windowRegion);
     setVisible(false);
     PlaceForShow();
 
@@ -115,7 +128,7 @@ void RingWindow::Load() {
         Unload();
         return;
     }
-    m_services.createTrayIcon(*this);
+    m_tray = m_services.createTrayIcon(*this);
     m_trayIcon = true;
     LoadPictures();
     // No key code means no hot key.
@@ -123,28 +136,28 @@ void RingWindow::Load() {
         // The window manager or another program often holds the default key on X: the
         // program goes on without a hot key (the tray, the desktop double-click and
         // "kurolo --show" still summon the ring) and says which key and what to do.
-        m_hotKey = m_services.setHotKey(this, kHotKeyName, m_settings.keys.HotKeyShift,
+        m_hotKey = m_services.setHotKey(this, QString::fromLatin1(platform::kHotKeyAtomName),
+                                        m_settings.keys.HotKeyShift.toHotKeyForm(),
                                         m_settings.keys.HotKeyCode);
         if (!m_hotKey->granted()) {
-            const QString text = RefusedHotKeyText(
-                m_services.hotKeyName(m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode));
-            // Where the build has the options dialog, the box offers it on the keyboard page,
-            // once start-up has handed the window everything the dialog shows.
-            if (!m_services.openKeyboardOptions)
-                MsgBox(text, platform::MB_OK);
-            else if (MsgBox(text + QStringLiteral(
-                                       "\r\n\r\n今すぐオプションの「キーボード」を開きますか？"),
-                            platform::MB_YESNO) == platform::IDYES)
+            const QString text = RefusedHotKeyText(m_services.hotKeyName(
+                m_settings.keys.HotKeyShift.toHotKeyForm(), m_settings.keys.HotKeyCode));
+            // The box offers the options dialog on its keyboard page, opened once start-up has
+            // handed the window everything the dialog shows.
+            if (showMessageBox(
+                    text + QStringLiteral("\r\n\r\n今すぐオプションの「キーボード」を開きますか？"),
+                    platform::MessageButtons::YesNo,
+                    platform::MessageIcon::None) == platform::MessageAnswer::Yes)
                 QTimer::singleShot(0, this, [this] {
                     if (!m_unloaded)
                         KeyboardOptionCommand();
                 });
         }
     }
-    // Hidden, with the window procedure in front of the window's own event handling.
+    // Hidden, with the watch that brings the hot key, the wheel and the rest to the ring.
     m_state.boolHide = true;
-    m_services.subclassWindow(*this);
-    m_subclassed = true;
+    m_services.watchWindow(*this);
+    m_watched = true;
     if (m_settings.behaviour.desktopDoubleClick)
         InstallDeskHook();
     platform::TrimWorkingSet();
@@ -166,7 +179,7 @@ bool RingWindow::RunFirstRun(const LoadResult& why) {
     ReleaseGroups();
     m_state.CurrentGroup = 0;
     const bool loaded = FirstRunDialogue(
-        m_state.Groups, why, m_settings.ring,
+        m_state.Groups, why, m_settings.ring, [this] { return m_services.firstRunGroups(); },
         [this](GroupList&) { m_services.openGroupEditor(m_state.Groups, m_state.CurrentGroup); },
         nullptr);
     if (!loaded)
@@ -193,14 +206,14 @@ void RingWindow::BuildCursorRegion() {
 void RingWindow::InstallDeskHook() {
     m_deskHook = platform::DeskHookInstalled(platform::HookDeskTop(winId()));
     if (!m_deskHook)
-        MsgBox(QStringLiteral("フックに失敗しました。再起動してください。"), platform::MB_OK);
+        showMessageBox(QStringLiteral("フックに失敗しました。再起動してください。"));
 }
 
 void RingWindow::Unload() {
     if (m_unloaded)
         return;
     m_unloaded = true;
-    QueryUnload();
+    TearDown();
     deleteLater();
 }
 
@@ -210,7 +223,7 @@ void RingWindow::closeEvent(QCloseEvent* event) {
     Unload();
 }
 
-void RingWindow::QueryUnload() {
+void RingWindow::TearDown() {
     if (m_tornDown)
         return;
     m_tornDown = true;
@@ -218,16 +231,16 @@ void RingWindow::QueryUnload() {
     m_state.boolHide = true;
     setVisible(false);
     ReleaseGroups();
-    RingWindowX11::SetShape(this, QRegion());
+    m_system.setShape(*this, QRegion());
     m_state.windowRegion = QRegion();
     m_state.cursorRegion = QRegion();
     if (m_trayIcon)
-        m_services.releaseTrayIcon(*this);
+        m_services.releaseTrayIcon(std::exchange(m_tray, nullptr));
     m_trayIcon = false;
     m_hotKey.reset();
-    if (m_subclassed)
-        m_services.unsubclassWindow(*this);
-    m_subclassed = false;
+    if (m_watched)
+        m_services.unwatchWindow(*this);
+    m_watched = false;
     if (m_settings.behaviour.desktopDoubleClick || m_deskHook)
         platform::UnHookDeskTop();
     m_deskHook = false;
@@ -239,27 +252,27 @@ bool RingWindow::NoDialogOpen() const {
     return !m_unloaded && QApplication::activeModalWidget() == nullptr;
 }
 
-void RingWindow::HotKeyProc(bool& MouseMove) {
+void RingWindow::Summon(bool movePointer) {
     if (!NoDialogOpen())
         return;
     // A summons while the ring leaves (the second click of a desktop double-click whose first
     // click hid it) shows it again once it has left.
     if (m_hiding) {
-        m_summonedWhileHiding = MouseMove;
+        m_summonedWhileHiding = movePointer;
         return;
     }
     if (!m_state.boolHide) {
-        switch (m_settings.behaviour.HotKeyAction) {
-        case 1:
+        switch (m_settings.behaviour.hotKeyAction) {
+        case HotKeyAction::Hide:
             HideCommand();
             break;
-        case 2:
+        case HotKeyAction::Launch:
             if (const GroupPtr g = m_state.Groups.value(m_state.CurrentGroup)) {
                 SetExeItemTag(g->ItemIndex());
                 LaunchCommand();
             }
             break;
-        default:
+        case HotKeyAction::Nothing:
             break;
         }
         return;
@@ -270,26 +283,27 @@ void RingWindow::HotKeyProc(bool& MouseMove) {
     // so the snapshot, the ring centre and the pointer agree when the work area is offset; on
     // the monitor the ring goes to.
     PlaceForShow();
-    const QImage snapshot = RingWindowX11::GrabScreen(m_workArea);
+    const QImage snapshot = m_system.grabScreen(m_workArea);
     m_scene.SetPicDsk(snapshot);
     // Only what the frames paint is ever shown, so the buffer need not start as a copy.
     m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size(), m_scene.PicDsk().format());
     m_state.boolHide = false;
-    if (MouseMove)
-        RingWindowX11::WarpPointer(m_workArea.topLeft() + m_scene.Centre());
+    if (movePointer)
+        m_system.warpPointer(m_workArea.topLeft() + m_scene.Centre());
     if (m_settings.sounds.playRollUpSound)
         PlaySound(m_settings.sounds.SEUp);
     ShowRing(m_state.CurrentGroup);
 }
 
 void RingWindow::PlaceForShow() {
-    int primary = 0;
-    const QList<RingPlacement::Monitor> monitors = RingPlacement::CurrentMonitors(&primary);
+    const auto [monitors, primary] = RingPlacement::CurrentMonitors();
     if (monitors.isEmpty()) {
-        m_workArea = RingWindowX11::WorkArea(this);
+        m_workArea = m_system.workArea(*this);
     } else {
+        const platform::PointerWhereabouts pointer = m_system.pointerWhereabouts();
         const RingPlacement::Place place = RingPlacement::PlaceRing(
-            monitors, primary, RingPlacement::CurrentFollowedPoint(monitors, primary),
+            monitors, primary,
+            RingPlacement::FollowedPoint(monitors, primary, pointer.position, pointer.focusedFrame),
             QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY),
             monitors[primary].geometry.size());
         m_workArea = place.workArea;
@@ -316,10 +330,10 @@ void RingWindow::ShowRing(qint16 group) {
     m_animations.ChangeGroup(group, true, true, true);
     // Every show takes the keyboard: after an editor or the options dialog as after the hot key.
     if (!m_state.boolHide && !m_unloaded) {
-        RingWindowX11::Activate(this);
+        m_system.activate(*this);
         // The ring takes keys from here on: they must reach it, not the window the manager
         // is still handing the focus back from.
-        RingWindowX11::WaitForFocus(this, kFocusWait);
+        m_system.waitForFocus(*this, kFocusWait);
     }
 }
 
@@ -328,7 +342,7 @@ void RingWindow::ShowAgain() {
         return;
     PlaceForShow();
     // The next frame sets the shape; nothing shows before it.
-    RingWindowX11::SetShape(this, QRegion());
+    m_system.setShape(*this, QRegion());
     ShowRing(0);
 }
 
@@ -339,29 +353,28 @@ void RingWindow::WindowHide() {
     m_animations.ChangeGroup(qint16(m_state.CurrentGroup + 1), false, true, false);
     m_hiding = false;
     m_state.windowRegion = QRegion();
-    RingWindowX11::SetShape(this, m_state.windowRegion);
+    m_system.setShape(*this, m_state.windowRegion);
     m_state.boolHide = true;
     setVisible(false);
     ReleaseMemory();
     if (const std::optional<bool> summoned = std::exchange(m_summonedWhileHiding, std::nullopt))
-        QTimer::singleShot(0, this, [this, mouseMove = *summoned]() mutable {
+        QTimer::singleShot(0, this, [this, movePointer = *summoned] {
             if (!m_unloaded)
-                HotKeyProc(mouseMove);
+                Summon(movePointer);
         });
 }
 
 void RingWindow::ReleaseMemory() {
     m_scene.PicDsk() = QImage();
     m_scene.ResizeBackBuffer(kHiddenBuffer);
-    RingWindowX11::ReleaseBackingStore(this);
+    m_system.releaseBackingStore(*this);
     platform::TrimWorkingSet();
 }
 
 // ---- commands ----
 
 void RingWindow::ShowCommand() {
-    bool mouseMove = m_settings.behaviour.centreOnPointer;
-    HotKeyProc(mouseMove);
+    Summon(m_settings.behaviour.centreOnPointer);
 }
 
 void RingWindow::HideCommand() {
@@ -400,7 +413,7 @@ void RingWindow::FolderOpenCommand() {
 
 void RingWindow::ReloadAfterEdit(bool wasHidden) {
     if (!LoadGroups()) {
-        MsgBox(QStringLiteral("ショートカットが不正です"), platform::MB_OK);
+        showMessageBox(QStringLiteral("ショートカットが不正です"));
         Unload();
         return;
     }
@@ -421,6 +434,11 @@ void RingWindow::EditItemCommand() {
     m_services.openItemEditor(m_state.Groups, m_state.CurrentGroup,
                               m_exeItemTag >= 0 ? m_exeItemTag : (g ? g->ItemIndex() : 0));
     ReloadAfterEdit(m_state.boolHide);
+}
+
+void RingWindow::ExportCommand() {
+    launch::ExportShortcuts(
+        m_state.Groups, [this](const QString& prompt) { return m_services.chooseFolder(prompt); });
 }
 
 void RingWindow::ExitCommand() {
@@ -449,13 +467,72 @@ void RingWindow::PopupTrayMenuNow() {
     m_trayMenu->popup(m_trayMenuAt);
 }
 
-// Navigation by wheel and double-click belongs to the ring's input handlers.
-void RingWindow::WheelMove(bool& down) {
-    m_input->Input().WheelMove(down);
+// ---- input ----
+
+void RingWindow::WheelMove(bool down) {
+    m_input.WheelMove(down);
 }
 
 void RingWindow::DblClick() {
-    m_input->Input().DblClick();
+    m_input.DblClick();
+}
+
+bool RingWindow::event(QEvent* event) {
+    const QEvent::Type type = event->type();
+    // The middle button belongs to the window's watch, which sees it first when it is there.
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+        return QWidget::event(event);
+    switch (type) {
+    case QEvent::KeyPress:
+        m_input.KeyPress(static_cast<QKeyEvent*>(event));
+        return true;
+    case QEvent::MouseButtonPress:
+        m_input.MousePress(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseMove:
+        m_input.MouseMoveEvent(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        m_input.MouseRelease(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseButtonDblClick:
+        m_input.MouseDoubleClick(static_cast<QMouseEvent*>(event));
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void RingWindow::SlideItems(qint16 steps) {
+    m_animations.SlideItems(steps);
+}
+
+void RingWindow::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise, bool showNew) {
+    m_animations.ChangeGroup(groupIndex, inward, clockwise, showNew);
+}
+
+void RingWindow::ReturnToFirst() {
+    m_animations.ReturnToFirst();
+}
+
+void RingWindow::SetPopupCaptions(const QString& exeItem, const QString& folderOpen,
+                                  const QString& editItem) {
+    const std::pair<const char*, const QString*> captions[] = {
+        {"mnuExeItem", &exeItem}, {"mnuFolderOpen", &folderOpen}, {"mnuEditItem", &editItem}};
+    for (const auto& [name, text] : captions) {
+        if (QAction* action = MenuItem(QLatin1String(name)))
+            action->setText(MenuText(*text));
+    }
+}
+
+void RingWindow::ShowPopup(QPointF pos) {
+    m_popupMenu->setDefaultAction(MenuItem(QStringLiteral("mnuExeItem")));
+    m_popupMenu->exec(mapToGlobal(pos.toPoint()));
+}
+
+void RingWindow::PlaySound(const QString& file) {
+    m_services.playSound(file);
 }
 
 // ---- the window side of the animations ----
@@ -467,7 +544,7 @@ void RingWindow::ShowFitted() {
         setGeometry(m_workArea);
     if (!isVisible()) {
         // The window manager drops the window's state when it is withdrawn.
-        RingWindowX11::PrepareShow(this);
+        m_system.prepareShow(*this);
         setVisible(true);
     }
 }
@@ -481,7 +558,7 @@ void RingWindow::ApplyShape(const QRegion& shape) {
     // next map.
     if (m_state.boolHide || m_unloaded)
         return;
-    RingWindowX11::SetShape(this, shape);
+    m_system.setShape(*this, shape);
 }
 
 void RingWindow::Refresh() {

@@ -7,21 +7,23 @@
 #include "ring/RingServices.h"
 #include "ring/RingWindow.h"
 
-using platform::MsgBox;
+using platform::showMessageBox;
 
 void RingWindow::OptionCommand() {
-    RunOptions(m_services.openOptions);
+    RunOptions(false);
 }
 
 void RingWindow::KeyboardOptionCommand() {
-    RunOptions(m_services.openKeyboardOptions);
+    RunOptions(true);
 }
 
-void RingWindow::RunOptions(const std::function<bool(RingWindow&)>& open) {
+void RingWindow::RunOptions(bool keyboardPage) {
     const bool deskTopClick = m_settings.behaviour.desktopDoubleClick;
     setVisible(false);
-    if (open)
-        open(*this);
+    if (keyboardPage)
+        m_services.openKeyboardOptions(*this);
+    else
+        m_services.openOptions(*this);
     if (m_unloaded)
         return;
     // The hot key again: a zero key code is no hot key, nothing to register and nothing to
@@ -29,11 +31,11 @@ void RingWindow::RunOptions(const std::function<bool(RingWindow&)>& open) {
     // The old key is let go before the new one is grabbed: the same key would be refused.
     m_hotKey.reset();
     if (m_settings.keys.HotKeyCode != 0)
-        m_hotKey = m_services.setHotKey(this, QStringLiteral("KRLHOTKEY"),
-                                        m_settings.keys.HotKeyShift, m_settings.keys.HotKeyCode);
+        m_hotKey = m_services.setHotKey(this, QString::fromLatin1(platform::kHotKeyAtomName),
+                                        m_settings.keys.HotKeyShift.toHotKeyForm(),
+                                        m_settings.keys.HotKeyCode);
     if (m_hotKey && !m_hotKey->granted())
-        MsgBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"),
-               platform::MB_OK);
+        showMessageBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"));
     // The desktop hook follows its switch.
     if (!deskTopClick && m_settings.behaviour.desktopDoubleClick) {
         InstallDeskHook();

@@ -5,7 +5,8 @@ int MatchShortKey(const KeySettings& keys, int keyCode, int shift) {
         return -1;
     for (int s = 0; s < kShortKeySlots; ++s) {
         for (int a = 0; a < kShortKeyActions; ++a) {
-            if (keys.ShortKeyCode[a][s] == keyCode && keys.ShortKeyShift[a][s] == shift)
+            if (keys.ShortKeyCode[a][s] == keyCode &&
+                keys.ShortKeyShift[a][s].toEventForm() == shift)
                 return a;
         }
     }

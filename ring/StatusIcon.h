@@ -22,7 +22,7 @@ public:
     // so the icon is a StatusNotifierItem.
     static bool StatusNotifierHosted();
 
-    // The tray picture carried by the program (PicTray's picture): the application icon, with
+    // The tray picture carried by the program: the application icon, with
     // images for 16 px and for the 22-24 px slots of today's trays.
     static QIcon TrayPicture();
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what Kurolo needs, checks the format of every tracked C/C++ source, then builds and
-# runs every test twice: a warnings-as-errors build, and a clang build with AddressSanitizer and
-# UndefinedBehaviorSanitizer that also runs the fuzzers.
+# Installs what building and every test need, checks the format of every tracked C/C++ source,
+# then builds and runs every test twice: a warnings-as-errors build, and a clang build with
+# AddressSanitizer and UndefinedBehaviorSanitizer that also runs the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh test
 
 jobs=$(nproc)
 # X tests start real programs under a private X server; a loaded machine can miss a window

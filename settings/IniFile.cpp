@@ -37,11 +37,12 @@ bool ReportUnreadableSettings(const QString& file) {
                                  ? QStringLiteral("設定ファイルが大きすぎるため（上限 1 MiB）、"
                                                   "先頭の部分だけを読み込みました。")
                                  : QStringLiteral("設定ファイルを読み込めませんでした。");
-        platform::MsgBox(what + QStringLiteral("\r\n") + QDir::toNativeSeparators(file) +
-                             QStringLiteral("\r\n読み込めなかった設定は既定の動作になります。"
-                                            "このファイルは書き換えないため、"
-                                            "設定の変更は保存されません。"),
-                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::showMessageBox(
+            what + QStringLiteral("\r\n") + QDir::toNativeSeparators(file) +
+                QStringLiteral("\r\n読み込めなかった設定は既定の動作になります。"
+                               "このファイルは書き換えないため、"
+                               "設定の変更は保存されません。"),
+            platform::MessageButtons::Ok, platform::MessageIcon::Warning);
     }
     return false;
 }
@@ -81,9 +82,10 @@ bool IniWriteBatch::commit(QString* failure) {
     if (failure)
         *failure = saved.message;
     else
-        platform::MsgBox(QStringLiteral("設定ファイルに書き込めませんでした（%1）。\r\n%2\r\n"
-                                        "設定の変更は保存されていません。")
-                             .arg(saved.message, QDir::toNativeSeparators(m_file)),
-                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::showMessageBox(
+            QStringLiteral("設定ファイルに書き込めませんでした（%1）。\r\n%2\r\n"
+                           "設定の変更は保存されていません。")
+                .arg(saved.message, QDir::toNativeSeparators(m_file)),
+            platform::MessageButtons::Ok, platform::MessageIcon::Warning);
     return false;
 }

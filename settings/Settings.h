@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/KeyModifiers.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -20,6 +22,18 @@ enum ShortKeyAction : int {
     ActionRollDown = 6,
 };
 
+// The stored codes of krl.ini, their numbers as written. A number outside an enum's range (a
+// hand-edited file) is kept as it is, so that saving writes it back unchanged.
+
+// Where the caption message sits (MsgPos) and how its lines align (MsgAlign).
+enum class MessagePosition : qint16 { Above = 0, Middle = 1, Below = 2 };
+enum class MessageAlignment : qint16 { Left = 0, Centre = 1, Right = 2 };
+// Where the cursor stands when the ring hides (DefaultPos): where it was, or back on the first
+// item of the first group.
+enum class CursorStart : qint16 { WhereItWas = 0, FirstItem = 1 };
+// What the hot key does while the ring is shown (HotKeyAction).
+enum class HotKeyAction : qint16 { Nothing = 0, Hide = 1, Launch = 2 };
+
 struct RingSettings {
     qint32 CenterX = 0, CenterY = 0;
     bool AutoR = false;
@@ -31,9 +45,9 @@ struct RingSettings {
 
 struct MessageSettings {
     bool showMessage = false;
-    qint16 MsgPos = 0;
+    MessagePosition position = MessagePosition::Above;
     QString MsgStyle;
-    qint16 MsgAlign = 0;
+    MessageAlignment alignment = MessageAlignment::Left;
     qint32 MsgColor = 0;
     QString MsgFont;
     qint16 MsgFontSize = 0;
@@ -42,11 +56,11 @@ struct MessageSettings {
 
 struct KeySettings {
     qint32 HotKeyCode = 0;
-    qint32 HotKeyShift = 0; // hot-key form: 1 Alt, 2 Ctrl, 4 Shift
-    // Key-event form: 1 Shift, 2 Ctrl, 4 Alt. A row's count is its number of leading non-zero
-    // codes.
+    platform::KeyModifiers HotKeyShift; // stored in hot-key form
+    // A row's count is its number of leading non-zero codes. The shifts are stored in key-event
+    // form.
     qint32 ShortKeyCode[kShortKeyActions][kShortKeySlots] = {};
-    qint32 ShortKeyShift[kShortKeyActions][kShortKeySlots] = {};
+    platform::KeyModifiers ShortKeyShift[kShortKeyActions][kShortKeySlots] = {};
     bool ShortKeyPriority = false, accessKeys = false;
     friend bool operator==(const KeySettings&, const KeySettings&) = default;
 };
@@ -60,11 +74,16 @@ struct SoundSettings {
     QString SEDown;
     bool playLaunchSound = false;
     QString SEExe;
+    // SEHor … hold where each file was found. Where that is not the name the user gave (a name
+    // relative to the program folder), the name given, which krl.ini keeps: so a copied or moved
+    // program folder keeps its sounds. Empty when the two are the same.
+    QString givenSEHor{}, givenSEUp{}, givenSEDown{}, givenSEExe{};
     friend bool operator==(const SoundSettings&, const SoundSettings&) = default;
 };
 
 struct BehaviourSettings {
-    qint16 DefaultPos = 0, HotKeyAction = 0;
+    CursorStart cursorStart = CursorStart::WhereItWas;
+    HotKeyAction hotKeyAction = HotKeyAction::Nothing;
     bool desktopDoubleClick = false, centreOnPointer = false, centreOnPointerMouseOnly = false;
     friend bool operator==(const BehaviourSettings&, const BehaviourSettings&) = default;
 };

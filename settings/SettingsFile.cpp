@@ -105,7 +105,8 @@ public:
                 count = 0;
             for (int j = 0; j < count; ++j) {
                 keys.ShortKeyCode[i][j] = whole(ShortKeyCodeName(i, j));
-                keys.ShortKeyShift[i][j] = whole(ShortKeyShiftName(i, j));
+                keys.ShortKeyShift[i][j] =
+                    platform::KeyModifiers::fromEventForm(whole(ShortKeyShiftName(i, j)));
             }
         }
     }
@@ -138,6 +139,19 @@ private:
         }
     }
     void apply(ReadRule, const QString& name, QString& v) const { v = text(name); }
+    // A stored code: read as its number.
+    template <class E>
+    requires std::is_enum_v<E>
+    void apply(ReadRule rule, const QString& name, E& v) const {
+        auto stored = std::underlying_type_t<E>(v);
+        apply(rule, name, stored);
+        v = E(stored);
+    }
+    void apply(ReadRule rule, const QString& name, platform::KeyModifiers& v) const {
+        qint32 stored = v.toHotKeyForm();
+        apply(rule, name, stored);
+        v = platform::KeyModifiers::fromHotKeyForm(stored);
+    }
 
     QString m_file;
 };
@@ -192,7 +206,8 @@ bool SaveSettings(const Settings& settings) {
             const int count = ShortKeyCount(keys, i);
             for (int j = 0; j < count; ++j) {
                 ini.write(ShortKeyCodeName(i, j), QString::number(keys.ShortKeyCode[i][j]));
-                ini.write(ShortKeyShiftName(i, j), QString::number(keys.ShortKeyShift[i][j]));
+                ini.write(ShortKeyShiftName(i, j),
+                          QString::number(keys.ShortKeyShift[i][j].toEventForm()));
             }
             ini.write(ShortKeyNumName(i), QString::number(count));
         }

@@ -29,15 +29,26 @@ void CheckMinR(Settings& s, QSize) {
 // A sound name as read stays when it names a file; else the program folder and then the
 // settings folder are tried, and the full path kept when one names a file; else the sound is
 // switched off (in memory only).
-void ResolveSoundFile(bool& flag, QString& name) {
+// given keeps the name as read when it is replaced.
+void ResolveSoundFile(bool& flag, QString& name, QString& given) {
+    given.clear();
     if (!name.isEmpty() && QFileInfo(name).isFile())
         return;
     const QString found = FindSoundFile(name);
     if (!found.isEmpty()) {
+        given = name;
         name = found;
         return;
     }
     flag = false;
+}
+
+// A sound is written under the name the user gave while that name still finds the same file;
+// a path set without a name (or since changed) is written as it is.
+QString StoredSoundName(const QString& found, const QString& given) {
+    if (!found.isEmpty() && !given.isEmpty() && found == FindSoundFile(given))
+        return given;
+    return found;
 }
 
 bool UnderAutoR(const Settings& s) {
@@ -71,37 +82,55 @@ const SettingKey kKeys[] = {
     // The message keys are read without checks, also while the message is off: the options
     // dialog shows them, and its OK must not write empty ones over what the file holds.
     {"boolMsg", "-1", R::TextTruth, KUROLO_MEMBER(bool, message.showMessage)},
-    {"MsgPos", "0", R::Whole16, KUROLO_MEMBER(qint16, message.MsgPos)},
+    {"MsgPos", "0", R::Whole16, KUROLO_MEMBER(MessagePosition, message.position)},
     {"MsgStyle", "[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%", R::Text,
      KUROLO_MEMBER(QString, message.MsgStyle)},
-    {"MsgAlign", "1", R::Whole16, KUROLO_MEMBER(qint16, message.MsgAlign)},
+    {"MsgAlign", "1", R::Whole16, KUROLO_MEMBER(MessageAlignment, message.alignment)},
     {"MsgColor", "16777215", R::Whole, KUROLO_MEMBER(qint32, message.MsgColor)},
     {"MsgFont", "ＭＳ Ｐゴシック", R::Text, KUROLO_MEMBER(QString, message.MsgFont)},
     {"MsgFontSize", "9", R::Whole16, KUROLO_MEMBER(qint16, message.MsgFontSize)},
 
     {"HotKeyCode", "32", R::Whole, KUROLO_MEMBER(qint32, keys.HotKeyCode)},
-    {"HotKeyShift", "1", R::Whole, KUROLO_MEMBER(qint32, keys.HotKeyShift)},
+    {"HotKeyShift", "1", R::Whole, KUROLO_MEMBER(platform::KeyModifiers, keys.HotKeyShift)},
     {"ShortKey", nullptr, R::ShortKeyBlock, std::monostate()},
     {"ShortKeyPriority", "-1", R::Truth, KUROLO_MEMBER(bool, keys.ShortKeyPriority)},
     {"boolAccessKey", "-1", R::Truth, KUROLO_MEMBER(bool, keys.accessKeys)},
 
     {"boolSEHor", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.playSlideSound)},
     {"SEHor", "hor.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEHor), nullptr,
-     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.playSlideSound, s.sounds.SEHor); }},
+     [](Settings& s, QSize) {
+         ResolveSoundFile(s.sounds.playSlideSound, s.sounds.SEHor, s.sounds.givenSEHor);
+     },
+     [](const Settings& s) { return StoredSoundName(s.sounds.SEHor, s.sounds.givenSEHor); }},
     {"boolSEUp", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.playRollUpSound)},
     {"SEUp", "up.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEUp), nullptr,
-     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.playRollUpSound, s.sounds.SEUp); }},
+     [](Settings& s, QSize) {
+         ResolveSoundFile(s.sounds.playRollUpSound, s.sounds.SEUp, s.sounds.givenSEUp);
+     },
+     [](const Settings& s) { return StoredSoundName(s.sounds.SEUp, s.sounds.givenSEUp); }},
     {"boolSEDown", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.playRollDownSound)},
     {"SEDown", "down.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEDown), nullptr,
-     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.playRollDownSound, s.sounds.SEDown); }},
+     [](Settings& s, QSize) {
+         ResolveSoundFile(s.sounds.playRollDownSound, s.sounds.SEDown, s.sounds.givenSEDown);
+     },
+     [](const Settings& s) { return StoredSoundName(s.sounds.SEDown, s.sounds.givenSEDown); }},
     {"boolSEExe", "-1", R::Truth, KUROLO_MEMBER(bool, sounds.playLaunchSound)},
     {"SEExe", "hor.wav", R::Text, KUROLO_MEMBER(QString, sounds.SEExe), nullptr,
-     [](Settings& s, QSize) { ResolveSoundFile(s.sounds.playLaunchSound, s.sounds.SEExe); }},
+     [](Settings& s, QSize) {
+         ResolveSoundFile(s.sounds.playLaunchSound, s.sounds.SEExe, s.sounds.givenSEExe);
+     },
+     [](const Settings& s) { return StoredSoundName(s.sounds.SEExe, s.sounds.givenSEExe); }},
 
-    {"DefaultPos", "0", R::Whole16, KUROLO_MEMBER(qint16, behaviour.DefaultPos), nullptr,
-     [](Settings& s, QSize) { Bound<qint16>(s.behaviour.DefaultPos, 0, 1, 0); }},
-    {"HotKeyAction", "0", R::Whole16, KUROLO_MEMBER(qint16, behaviour.HotKeyAction), nullptr,
-     [](Settings& s, QSize) { Bound<qint16>(s.behaviour.HotKeyAction, 0, 2, 0); }},
+    {"DefaultPos", "0", R::Whole16, KUROLO_MEMBER(CursorStart, behaviour.cursorStart), nullptr,
+     [](Settings& s, QSize) {
+         Bound(s.behaviour.cursorStart, CursorStart::WhereItWas, CursorStart::FirstItem,
+               CursorStart::WhereItWas);
+     }},
+    {"HotKeyAction", "0", R::Whole16, KUROLO_MEMBER(HotKeyAction, behaviour.hotKeyAction), nullptr,
+     [](Settings& s, QSize) {
+         Bound(s.behaviour.hotKeyAction, HotKeyAction::Nothing, HotKeyAction::Launch,
+               HotKeyAction::Nothing);
+     }},
     {"boolDeskTopClick", "0", R::Truth, KUROLO_MEMBER(bool, behaviour.desktopDoubleClick)},
     {"boolMouseCentering", "0", R::Truth, KUROLO_MEMBER(bool, behaviour.centreOnPointer)},
     {"boolMouseCenteringMouseOnly", "0", R::Truth,
@@ -138,6 +167,8 @@ int ShortKeyCount(const KeySettings& keys, int action) {
 }
 
 QString SettingText(const Settings& settings, const SettingKey& key) {
+    if (key.text)
+        return key.text(settings);
     // The accessors hand out a writable member; here it is only read.
     Settings& s = const_cast<Settings&>(settings);
     return std::visit(
@@ -154,6 +185,10 @@ QString SettingText(const Settings& settings, const SettingKey& key) {
                     return SettingsText::SingleText(v);
                 else if constexpr (std::is_same_v<T, QString>)
                     return v;
+                else if constexpr (std::is_same_v<T, platform::KeyModifiers>)
+                    return WholeText(v.toHotKeyForm());
+                else if constexpr (std::is_enum_v<T>)
+                    return WholeText(qint32(v));
                 else
                     return WholeText(v);
             }
@@ -172,7 +207,7 @@ std::optional<QString> SettingText(const Settings& settings, const QString& name
             if (name == ShortKeyCodeName(a, j))
                 return WholeText(settings.keys.ShortKeyCode[a][j]);
             if (name == ShortKeyShiftName(a, j))
-                return WholeText(settings.keys.ShortKeyShift[a][j]);
+                return WholeText(settings.keys.ShortKeyShift[a][j].toEventForm());
         }
     }
     return std::nullopt;

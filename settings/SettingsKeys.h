@@ -29,7 +29,11 @@ enum class ReadRule {
 template <class T> using SettingMemberOf = T& (*)(Settings&);
 using SettingMember =
     std::variant<std::monostate, SettingMemberOf<qint32>, SettingMemberOf<qint16>,
-                 SettingMemberOf<bool>, SettingMemberOf<float>, SettingMemberOf<QString>>;
+                 SettingMemberOf<bool>, SettingMemberOf<float>, SettingMemberOf<QString>,
+                 // The hot key's modifiers, stored in hot-key form.
+                 SettingMemberOf<platform::KeyModifiers>, SettingMemberOf<MessagePosition>,
+                 SettingMemberOf<MessageAlignment>, SettingMemberOf<CursorStart>,
+                 SettingMemberOf<HotKeyAction>>;
 
 struct SettingKey {
     const char* name;
@@ -40,6 +44,8 @@ struct SettingKey {
     bool (*readWhen)(const Settings&) = nullptr;
     // Brings a read value into its range; screen is the primary screen's size.
     void (*check)(Settings&, QSize screen) = nullptr;
+    // The text the saver writes, when it is not the member's own.
+    QString (*text)(const Settings&) = nullptr;
 };
 
 // Every key in the order the saver writes them.

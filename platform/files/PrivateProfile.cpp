@@ -2,75 +2,46 @@
 
 #include "formats/CodePage.h"
 #include "platform/core/Log.h"
+#include "platform/files/RegularFile.h"
 
 #include <QFile>
 #include <QMutex>
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
 QByteArray ReadProfileBytes(const QString& file, ProfileRead* state) {
     ProfileRead unused;
     ProfileRead& read = state ? *state : unused;
-    read = ProfileRead::Unreadable;
-    const QByteArray native = QFile::encodeName(file);
-    struct stat st {};
-    if (::stat(native.constData(), &st) != 0) {
-        if (errno == ENOENT)
-            read = ProfileRead::Missing;
-        return {};
-    }
-    if (!S_ISREG(st.st_mode))
-        return {};
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    // Checked again on what was opened: the name may have been swapped for a pipe meanwhile.
-    QByteArray bytes;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        // Sized by the file, grown if it grows while read; one byte over the cap tells a larger
-        // file.
-        bytes.resize(qsizetype(std::min<qint64>(st.st_size, kProfileMaxBytes)) + 1);
-        qsizetype got = 0;
-        for (;;) {
-            if (got == bytes.size()) {
-                if (got > kProfileMaxBytes)
-                    break;
-                bytes.resize(std::min<qsizetype>(got * 2, kProfileMaxBytes + 1));
-            }
-            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n < 0)
-                    got = -1;
-                break;
-            }
-            got += n;
-        }
-        if (got >= 0) {
-            bytes.truncate(got);
-            read = ProfileRead::Whole;
-        } else {
-            bytes.clear();
-        }
-    }
-    ::close(fd);
-    if (read == ProfileRead::Whole && bytes.size() > kProfileMaxBytes) {
+    FileReadResult r = ReadRegularFile(file, kProfileMaxBytes);
+    switch (r.error) {
+    case FileReadError::None:
+        read = ProfileRead::Whole;
+        return std::move(r.bytes);
+    case FileReadError::TooLarge: {
         read = ProfileRead::Partial;
-        bytes.truncate(kProfileMaxBytes);
-        const qsizetype nl = bytes.lastIndexOf('\n');
-        bytes.truncate(nl < 0 ? 0 : nl + 1);
+        const qsizetype nl = r.bytes.lastIndexOf('\n');
+        r.bytes.truncate(nl < 0 ? 0 : nl + 1);
         qCDebug(lcPlatform) << "profile file larger than the cap, read in part:" << file;
+        return std::move(r.bytes);
+    }
+    case FileReadError::CannotOpen:
+        // A dangling link is as good as no file: a write creates its target.
+        read = r.systemError == ENOENT ? ProfileRead::Missing : ProfileRead::Unreadable;
+        break;
+    case FileReadError::Missing:
+        read = ProfileRead::Missing;
+        break;
+    case FileReadError::NotAFile:
+    case FileReadError::ReadFailed:
+        read = ProfileRead::Unreadable;
+        break;
     }
     if (read == ProfileRead::Unreadable)
         qCDebug(lcPlatform) << "profile file cannot be read:" << file;
-    return bytes;
+    return {};
 }
 
 namespace {

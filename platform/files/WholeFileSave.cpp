@@ -3,11 +3,14 @@
 #include "platform/core/Log.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -46,10 +49,14 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-// A new name beside target that nobody else uses: created with O_EXCL.
+const char kTemporaryInfix[] = ".tmp";
+
+// A new name beside target that nobody else uses: created with O_EXCL. The suffix is a 32-bit
+// number in base 36, so at most seven letters or digits.
 int createTemporary(const QByteArray& target, mode_t mode, QByteArray* name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = target + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        *name = target + kTemporaryInfix +
+                QByteArray::number(QRandomGenerator::global()->generate(), 36);
         const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -115,6 +122,34 @@ FileSaveResult SaveWholeFile(const QString& path, const QByteArray& bytes) {
         ::close(dirFd);
     }
     return {};
+}
+
+int RemoveStaleTemporaries(const QString& path, const QDateTime& before) {
+    const QFileInfo target(path);
+    const QDir folder = target.absoluteDir();
+    static const QString suffix = QStringLiteral("[0-9a-z]{1,7}");
+    const QRegularExpression own(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(target.fileName() + QLatin1String(kTemporaryInfix)) + suffix));
+    const QStringList candidates =
+        folder.entryList({target.fileName() + QLatin1String(kTemporaryInfix) + u'*'},
+                         QDir::Files | QDir::Hidden | QDir::System);
+    const qint64 limit = before.toSecsSinceEpoch();
+    int removed = 0;
+    for (const QString& name : candidates) {
+        if (!own.match(name).hasMatch())
+            continue;
+        const QByteArray native = QFile::encodeName(folder.filePath(name));
+        struct stat st {};
+        // lstat: a link of that name is not ours, whatever it points to.
+        if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::getuid() || st.st_mtime >= limit)
+            continue;
+        if (::unlink(native.constData()) == 0) {
+            ++removed;
+            qCInfo(lcPlatform) << "removed a save's stale temporary file" << folder.filePath(name);
+        }
+    }
+    return removed;
 }
 
 FileSaveResult SaveImageFile(const QString& path, const QImage& image, const char* format) {

@@ -2,6 +2,7 @@
 
 #include "formats/IcoReader.h"
 #include "formats/PeIconReader.h"
+#include "platform/files/RegularFile.h"
 #include "platform/icons/IconCache.h"
 #include "platform/icons/ImageFileIcon.h"
 #include "platform/icons/ThemeIcon.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -22,9 +25,14 @@ constexpr qint64 kMaxDesktopEntry = 1024 * 1024;
 // A regular file's bytes, mapped where possible so that large programs are not copied.
 class FileBytes {
 public:
-    explicit FileBytes(const QString& path) : m_file(path) {
-        if (!QFileInfo(path).isFile() || !m_file.open(QIODevice::ReadOnly))
+    explicit FileBytes(const QString& path) {
+        const int fd = OpenRegularFile(path);
+        if (fd < 0)
             return;
+        if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return;
+        }
         const qint64 size = m_file.size();
         if (size <= 0)
             return;
@@ -75,11 +83,11 @@ struct DesktopEntry {
 
 DesktopEntry ReadDesktopEntry(const QString& path) {
     DesktopEntry entry;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxDesktopEntry)
+    const FileReadResult read = ReadRegularFile(path, kMaxDesktopEntry);
+    if (!read.ok())
         return entry;
     bool inGroup = false;
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(read.bytes);
     for (QStringView line : QStringView(text).split('\n')) {
         line = line.trimmed();
         if (line.startsWith('[')) {

@@ -200,12 +200,13 @@ void SetShellFailureText(const QString& text) {
 }
 
 int ShellOpen(const QString& file, const QString& parameters, const QString& directory,
-              int showCmd) {
+              ShowCommand show) {
     // The watcher must see the window list before the program can add to it.
-    WindowShowWatcher* watcher = WindowShowWatcher::create(showCmd);
+    WindowShowWatcher* watcher = WindowShowWatcher::create(show);
     SetShellFailureText(QString());
     const int code = openFile(file, parameters, directory, watcher);
-    qCDebug(lcPlatform) << "open" << file << parameters << directory << showCmd << "->" << code;
+    qCDebug(lcPlatform) << "open" << file << parameters << directory << qint32(show) << "->"
+                        << code;
     if (watcher) {
         if (code > 32)
             watcher->startTimeout();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shell/ShowCommand.h"
+
 #include <QString>
 
 namespace platform {
@@ -18,22 +20,13 @@ enum ShellResult : int {
     kShellOk = 42,
 };
 
-// Window show commands as stored with an item.
-enum ShowCommand : int {
-    SW_SHOWNORMAL = 1,
-    SW_SHOWMINIMIZED = 2,
-    SW_SHOWMAXIMIZED = 3,
-    SW_MINIMIZE = 6,
-    SW_SHOWMINNOACTIVE = 7,
-};
-
 // "open" for file: a program (an executable file, or a name without "/" found on PATH) starts
 // directly with parameters split into arguments, never through a shell, in directory; a folder,
 // document or address goes to the desktop's default application for its type; a .desktop
-// file starts what it describes. Show command 3 maximises and 2, 6, 7 minimise the first
-// window the started program maps; others leave it alone.
+// file starts what it describes. The show command maximises or minimises the first window the
+// started program maps; Normal and unknown commands leave it alone.
 int ShellOpen(const QString& file, const QString& parameters, const QString& directory,
-              int showCmd);
+              ShowCommand show);
 
 // The system's own words for why the last ShellOpen of this thread failed ("" after a success
 // or when the system gave none); a caller shows them where the code has no text of its own.

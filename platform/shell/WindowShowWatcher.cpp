@@ -55,10 +55,10 @@ qint64 parentPid(qint64 pid) {
 
 } // namespace
 
-WindowShowWatcher* WindowShowWatcher::create(int showCmd) {
+WindowShowWatcher* WindowShowWatcher::create(ShowCommand show) {
     using namespace platform;
-    if (showCmd != SW_SHOWMAXIMIZED && showCmd != SW_SHOWMINIMIZED && showCmd != SW_MINIMIZE &&
-        showCmd != SW_SHOWMINNOACTIVE)
+    if (show != ShowCommand::Maximized && show != ShowCommand::ShowMinimized &&
+        show != ShowCommand::Minimized && show != ShowCommand::MinimizedInactive)
         return nullptr;
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
@@ -79,11 +79,11 @@ WindowShowWatcher* WindowShowWatcher::create(int showCmd) {
         xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
     }
     free(attrs);
-    return new WindowShowWatcher(showCmd, c, screen->root);
+    return new WindowShowWatcher(show, c, screen->root);
 }
 
-WindowShowWatcher::WindowShowWatcher(int showCmd, void* connection, uint32_t root)
-    : m_showCmd(showCmd), m_connection(connection), m_root(root) {
+WindowShowWatcher::WindowShowWatcher(ShowCommand show, void* connection, uint32_t root)
+    : m_show(show), m_connection(connection), m_root(root) {
     m_timeout.setSingleShot(true);
     QObject::connect(&m_timeout, &QTimer::timeout, this, [this] {
         qCDebug(lcPlatform) << "no window of" << m_pids << "within" << kTimeoutMs << "ms";
@@ -185,7 +185,7 @@ void WindowShowWatcher::apply(uint32_t window) {
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
     ev.window = window;
-    if (m_showCmd == platform::SW_SHOWMAXIMIZED) {
+    if (m_show == ShowCommand::Maximized) {
         ev.type = g_atoms[WmState];
         ev.data.data32[0] = 1; // add
         ev.data.data32[1] = g_atoms[MaxVert];
@@ -199,7 +199,8 @@ void WindowShowWatcher::apply(uint32_t window) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
     xcb_flush(c);
-    qCDebug(lcPlatform) << "show command" << m_showCmd << "sent for window" << Qt::hex << window;
+    qCDebug(lcPlatform) << "show command" << qint32(m_show) << "sent for window" << Qt::hex
+                        << window;
 }
 
 bool WindowShowWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

@@ -10,8 +10,8 @@
 // While installed, a left double-click on the bare desktop reaches the ring window as the
 // hot-key message: an X ClientMessage sent to that window (XSendEvent, propagate False,
 // NoEventMask), format 32, message_type = the atom "KRLHOTKEY", data.l[0] = the hot-key
-// identifier (that atom's value), data.l[1] = lParam, 0 from the hook (a real hot-key press
-// uses non-zero), data.l[2] = the X server time of the click. The library looks the atom up
+// identifier (that atom's value), data.l[1] = the pressed key, 0 from the hook (a real hot-key
+// press uses non-zero), data.l[2] = the X server time of the click. The library looks the atom up
 // when it is installed and never creates it: the ring window must have created it by then.
 
 namespace platform {

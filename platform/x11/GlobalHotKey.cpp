@@ -2,18 +2,15 @@
 
 namespace platform {
 
-GlobalHotKey::GlobalHotKey(quint64 window, const QString& name, qint32 modifiers, qint32 vk)
-    : m_window(window), m_atom(GlobalAddAtom(name)) {
+GlobalHotKey::GlobalHotKey(quint64 window, const QString& name, KeyModifiers modifiers, qint32 vk)
+    : m_window(window), m_atom(InternAtom(name.toUtf8())) {
     if (m_window != 0 && m_atom != 0)
         m_refusal = RegisterHotKey(m_window, qint32(m_atom), modifiers, vk);
 }
 
 GlobalHotKey::~GlobalHotKey() {
-    if (m_atom == 0)
-        return;
-    if (granted())
+    if (m_atom != 0 && granted())
         UnregisterHotKey(m_window, qint32(m_atom));
-    GlobalDeleteAtom(m_atom);
 }
 
 } // namespace platform

@@ -7,19 +7,19 @@
 
 namespace platform {
 
-// A system-wide hot key held for one window: the atom of its name and the key's grab, both
-// held from construction until the object ends. The atom stays held when the grab is refused,
-// so messages under it still count; refusal() says why the key itself is not held.
+// A system-wide hot key held for one window under the atom of its name: the key's grab is held
+// from construction until the object ends. The atom exists also when the grab is refused, so
+// messages under it still count; refusal() says why the key itself is not held.
 class GlobalHotKey {
 public:
-    GlobalHotKey(quint64 window, const QString& name, qint32 modifiers, qint32 vk);
+    GlobalHotKey(quint64 window, const QString& name, KeyModifiers modifiers, qint32 vk);
     virtual ~GlobalHotKey();
     GlobalHotKey(const GlobalHotKey&) = delete;
     GlobalHotKey& operator=(const GlobalHotKey&) = delete;
 
     bool granted() const { return m_refusal == HotKeyRefusal::None; }
     HotKeyRefusal refusal() const { return m_refusal; }
-    // The atom held under the name; 0 without an X connection.
+    // The atom of the name; 0 without an X connection.
     quint32 atom() const { return m_atom; }
 
 protected:

@@ -70,7 +70,7 @@ constexpr quint16 kAllModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XC
 struct Registration {
     quint64 window = 0;
     qint32 identifier = 0;
-    qint32 modifiers = 0;
+    KeyModifiers modifiers;
     qint32 vk = 0;
     xcb_window_t root = XCB_NONE;
     quint16 mask = 0;    // the modifiers that must be down
@@ -110,14 +110,14 @@ bool EnsureFilter(xcb_connection_t* c) {
     return f.messageType != XCB_ATOM_NONE;
 }
 
-void Deliver(quint64 window, qint32 identifier, qint32 lParam) {
+void Deliver(quint64 window, qint32 identifier, qint32 pressedKey) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [window, identifier, lParam] {
+        [window, identifier, pressedKey] {
             for (const Receiver& r : Filter().receivers) {
                 if (r.window == window) {
                     const HotKeyMessageHandler handler = r.handler; // it may remove itself
-                    handler(identifier, lParam);
+                    handler(identifier, pressedKey);
                     return;
                 }
             }
@@ -147,7 +147,8 @@ bool HotKeyFilter::nativeEventFilter(const QByteArray& eventType, void* message,
             Match(registrations, reinterpret_cast<xcb_key_press_event_t*>(event));
         if (!r)
             return false;
-        Deliver(r->window, r->identifier, qint32(quint32(r->vk) << 16 | quint32(r->modifiers)));
+        Deliver(r->window, r->identifier,
+                qint32(quint32(r->vk) << 16 | quint32(r->modifiers.toHotKeyForm())));
         return true;
     }
     case XCB_KEY_RELEASE:
@@ -173,17 +174,14 @@ void Ungrab(xcb_connection_t* c, const Registration& r) {
 
 } // namespace
 
-quint32 GlobalAddAtom(const QString& name) {
+quint32 InternAtom(const QByteArray& name) {
     xcb_connection_t* c = Connection();
-    const QByteArray bytes = name.toUtf8();
-    if (!c || bytes.isEmpty() || bytes.size() > 0xffff)
+    if (!c || name.isEmpty() || name.size() > 0xffff)
         return 0;
-    return InternAtom(c, bytes, false);
+    return InternAtom(c, name, false);
 }
 
-void GlobalDeleteAtom(quint32) {}
-
-HotKeyRefusal RegisterHotKey(quint64 window, qint32 identifier, qint32 modifiers, qint32 vk) {
+HotKeyRefusal RegisterHotKey(quint64 window, qint32 identifier, KeyModifiers modifiers, qint32 vk) {
     xcb_connection_t* c = Connection();
     if (!c || !EnsureFilter(c))
         return HotKeyRefusal::NoDisplay;
@@ -191,7 +189,8 @@ HotKeyRefusal RegisterHotKey(quint64 window, qint32 identifier, qint32 modifiers
     for (const Registration& r : f.registrations) {
         if ((r.window == window && r.identifier == identifier) ||
             (vk != 0 && r.vk == vk && r.modifiers == modifiers)) {
-            qCDebug(lcPlatform) << "hot key already registered" << identifier << modifiers << vk;
+            qCDebug(lcPlatform) << "hot key already registered" << identifier
+                                << modifiers.toHotKeyForm() << vk;
             return HotKeyRefusal::AlreadyRegistered;
         }
     }
@@ -217,7 +216,7 @@ HotKeyRefusal RegisterHotKey(quint64 window, qint32 identifier, qint32 modifiers
             return HotKeyRefusal::NoKeycode;
 
         const LockBits bits = ReadLockBits(c);
-        r.mask = HotKeyShiftToXMask(modifiers);
+        r.mask = XMaskFromModifiers(modifiers);
         for (quint16 lock : {quint16(XCB_MOD_MASK_LOCK), bits.numLock, bits.scrollLock})
             if (!(lock & r.mask))
                 r.ignored |= lock;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/KeyModifiers.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -8,25 +10,19 @@
 // The system-wide hot key on X11, in the shape the ring window relies on: an atom table, a
 // key registration that another client can refuse, and one hot-key message per press.
 //
-// The hot-key message reaches the window that registered it as (identifier, lParam). A press of
-// a registered key gives lParam = vk << 16 | modifiers (never 0). The desktop double-click
-// library sends the same message as an X ClientMessage to the window (format 32, type = the
-// atom "KRLHOTKEY", data.l[0] = identifier, data.l[1] = lParam 0, data.l[2] = server time);
-// it is recognised here and delivered the same way. Delivery is queued: the handler runs from
-// the event loop, never from inside the X event dispatch.
+// The hot-key message reaches the window that registered it as (identifier, pressed key). A
+// press of a registered key gives the pressed key as vk << 16 | modifiers in hot-key form
+// (never 0). The desktop double-click library sends the same message as an X ClientMessage to
+// the window (format 32, type = the atom "KRLHOTKEY", data.l[0] = identifier, data.l[1] = 0 for
+// no key, data.l[2] = server time); it is recognised here and delivered the same way. Delivery
+// is queued: the handler runs from the event loop, never from inside the X event dispatch.
 //
 // Everything needs the xcb platform; elsewhere atoms are 0 and registrations are refused.
 namespace platform {
 
-// Hot-key form of the modifiers (platform/KeyMap.h's HotKeyShift).
-inline constexpr qint32 kModAlt = 1;
-inline constexpr qint32 kModControl = 2;
-inline constexpr qint32 kModShift = 4;
-
 // The atom of the name, created when it does not exist yet; 0 when there is no X connection.
-quint32 GlobalAddAtom(const QString& name);
-// X atoms live as long as the server; dropping our use of one changes nothing there.
-void GlobalDeleteAtom(quint32 atom);
+// An X atom lives as long as the server: there is nothing to delete.
+quint32 InternAtom(const QByteArray& name);
 
 // Why a registration was refused.
 enum class HotKeyRefusal {
@@ -40,13 +36,13 @@ enum class HotKeyRefusal {
 // Grabs the key (a Windows virtual-key code) with the modifiers on the window's root, under
 // every combination of the lock modifiers; says why when it is refused. Nothing of a refused
 // attempt stays grabbed. Key 0 is accepted and never fires.
-HotKeyRefusal RegisterHotKey(quint64 window, qint32 identifier, qint32 modifiers, qint32 vk);
+HotKeyRefusal RegisterHotKey(quint64 window, qint32 identifier, KeyModifiers modifiers, qint32 vk);
 // Drops the window's registration of that identifier; harmless when there is none.
 bool UnregisterHotKey(quint64 window, qint32 identifier);
 
 // The receiver of the window's hot-key messages; an empty function removes it. Messages for a
 // window without a receiver are dropped.
-using HotKeyMessageHandler = std::function<void(qint32 identifier, qint32 lParam)>;
+using HotKeyMessageHandler = std::function<void(qint32 identifier, qint32 pressedKey)>;
 void SetHotKeyMessageHandler(quint64 window, HotKeyMessageHandler handler);
 
 } // namespace platform

@@ -177,17 +177,6 @@ using KeySymbols = std::unique_ptr<xcb_key_symbols_t, KeySymbolsDeleter>;
 
 } // namespace
 
-int EventShiftFromModifiers(Qt::KeyboardModifiers modifiers) {
-    int shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= EventShiftShift;
-    if (modifiers & Qt::ControlModifier)
-        shift |= EventShiftCtrl;
-    if (modifiers & Qt::AltModifier)
-        shift |= EventShiftAlt;
-    return shift;
-}
-
 int VirtualKeyFromQtKey(int qtKey, bool keypad) {
     if (qtKey == 0)
         return 0;
@@ -266,17 +255,17 @@ KeyStroke KeyStrokeFromEvent(const QKeyEvent* event) {
     if (!event)
         return stroke;
     stroke.code = VirtualKeyFromEvent(event);
-    stroke.shift = EventShiftFromModifiers(event->modifiers());
+    stroke.modifiers = KeyModifiers::fromQt(event->modifiers());
     // The X state of a press does not yet hold the modifier being pressed; Windows' does.
     switch (stroke.code) {
     case VkShift:
-        stroke.shift |= EventShiftShift;
+        stroke.modifiers |= KeyModifiers::Shift;
         break;
     case VkControl:
-        stroke.shift |= EventShiftCtrl;
+        stroke.modifiers |= KeyModifiers::Ctrl;
         break;
     case VkMenu:
-        stroke.shift |= EventShiftAlt;
+        stroke.modifiers |= KeyModifiers::Alt;
         break;
     default:
         break;
@@ -284,52 +273,26 @@ KeyStroke KeyStrokeFromEvent(const QKeyEvent* event) {
     return stroke;
 }
 
-int EventShiftToHotKeyShift(int eventShift) {
-    int shift = 0;
-    if (eventShift & EventShiftShift)
-        shift |= HotKeyShiftShift;
-    if (eventShift & EventShiftCtrl)
-        shift |= HotKeyShiftCtrl;
-    if (eventShift & EventShiftAlt)
-        shift |= HotKeyShiftAlt;
-    return shift;
-}
-
-int HotKeyShiftToEventShift(int hotKeyShift) {
-    int shift = 0;
-    if (hotKeyShift & HotKeyShiftShift)
-        shift |= EventShiftShift;
-    if (hotKeyShift & HotKeyShiftCtrl)
-        shift |= EventShiftCtrl;
-    if (hotKeyShift & HotKeyShiftAlt)
-        shift |= EventShiftAlt;
-    return shift;
-}
-
-uint16_t HotKeyShiftToXMask(int hotKeyShift) {
+uint16_t XMaskFromModifiers(KeyModifiers modifiers) {
     uint16_t mask = 0;
-    if (hotKeyShift & HotKeyShiftShift)
+    if (modifiers.has(KeyModifiers::Shift))
         mask |= XCB_MOD_MASK_SHIFT;
-    if (hotKeyShift & HotKeyShiftCtrl)
+    if (modifiers.has(KeyModifiers::Ctrl))
         mask |= XCB_MOD_MASK_CONTROL;
-    if (hotKeyShift & HotKeyShiftAlt)
+    if (modifiers.has(KeyModifiers::Alt))
         mask |= XCB_MOD_MASK_1;
     return mask;
 }
 
-int XMaskToHotKeyShift(uint16_t state) {
-    int shift = 0;
+KeyModifiers ModifiersFromXMask(uint16_t state) {
+    KeyModifiers modifiers;
     if (state & XCB_MOD_MASK_SHIFT)
-        shift |= HotKeyShiftShift;
+        modifiers |= KeyModifiers::Shift;
     if (state & XCB_MOD_MASK_CONTROL)
-        shift |= HotKeyShiftCtrl;
+        modifiers |= KeyModifiers::Ctrl;
     if (state & XCB_MOD_MASK_1)
-        shift |= HotKeyShiftAlt;
-    return shift;
-}
-
-int XMaskToEventShift(uint16_t state) {
-    return HotKeyShiftToEventShift(XMaskToHotKeyShift(state));
+        modifiers |= KeyModifiers::Alt;
+    return modifiers;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/KeyModifiers.h"
+
 #include <Qt>
 #include <cstdint>
 #include <vector>
@@ -9,11 +11,8 @@ struct xcb_connection_t;
 
 namespace platform {
 
-// Key bindings keep their Windows meaning: a virtual-key code and a shift mask. Two mask forms
-// exist: the key-event form (1 Shift, 2 Ctrl, 4 Alt) of jump keys and short keys, and the
-// hot-key form (1 Alt, 2 Ctrl, 4 Shift) of the global hot key.
-enum EventShift { EventShiftShift = 1, EventShiftCtrl = 2, EventShiftAlt = 4 };
-enum HotKeyShift { HotKeyShiftAlt = 1, HotKeyShiftCtrl = 2, HotKeyShiftShift = 4 };
+// Key bindings keep their Windows meaning: a virtual-key code and the modifiers held with it
+// (KeyModifiers, which knows both stored mask forms).
 
 // Some virtual-key codes the port refers to by name.
 enum VirtualKey {
@@ -56,10 +55,10 @@ enum VirtualKey {
     VkOemCapsLock = 240, // 英数 / CapsLock
 };
 
-// A key press as stored: virtual-key code (0 when the key has no code) and key-event shift.
+// A key press as stored: virtual-key code (0 when the key has no code) and its modifiers.
 struct KeyStroke {
     int code = 0;
-    int shift = 0;
+    KeyModifiers modifiers;
 };
 
 // The binding of a Qt key press. Events from the X server are mapped by the physical key they
@@ -68,9 +67,6 @@ struct KeyStroke {
 // A modifier key pressed alone carries its own bit, as the Windows key-down does.
 KeyStroke KeyStrokeFromEvent(const QKeyEvent* event);
 int VirtualKeyFromEvent(const QKeyEvent* event);
-
-// Key-event shift of Qt modifiers (Shift, Control, Alt; other modifiers are not part of it).
-int EventShiftFromModifiers(Qt::KeyboardModifiers modifiers);
 
 // Virtual key of a Qt key code alone, read as on the Japanese layout; keypad selects the
 // numeric keypad's codes. 0 when the key has no code.
@@ -86,15 +82,10 @@ int VirtualKeyFromKeysyms(uint32_t base, uint32_t shifted, uint32_t reported);
 int VirtualKeyFromXKey(xcb_connection_t* connection, uint8_t keycode, uint32_t reported,
                        uint16_t state);
 
-// Conversions between the two shift forms, bit by bit; other bits are dropped.
-int EventShiftToHotKeyShift(int eventShift);
-int HotKeyShiftToEventShift(int hotKeyShift);
-
-// X modifier masks of a hot-key shift (Alt → Mod1, Ctrl → Control, Shift → Shift) and back;
-// lock and other modifier bits of an X state are dropped.
-uint16_t HotKeyShiftToXMask(int hotKeyShift);
-int XMaskToHotKeyShift(uint16_t state);
-int XMaskToEventShift(uint16_t state);
+// X modifier masks of a binding's modifiers (Alt → Mod1, Ctrl → Control, Shift → Shift) and
+// back; lock and other modifier bits of an X state are dropped.
+uint16_t XMaskFromModifiers(KeyModifiers modifiers);
+KeyModifiers ModifiersFromXMask(uint16_t state);
 
 // The X key that a virtual-key code stands for: its keysym and the keycode that carries it on
 // the current keyboard map (0 when the keyboard has no such key or the code has no keysym).

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QWidget>
 
-// A ring window that records what the window procedure and the tray icon ask of it.
+// A ring window that records what the window watch and the tray icon ask of it.
 class FakeRing : public QWidget, public RingWindowTarget {
 public:
     FakeRing() { setWindowTitle(QStringLiteral("fake ring")); }
@@ -14,8 +14,8 @@ public:
     bool boolHide() const override { return m_hidden; }
     bool Visible() const override { return isVisible(); }
     void WindowHide() override { ++windowHides; }
-    void HotKeyProc(bool& MouseMove) override { hotKeys.append(MouseMove); }
-    void WheelMove(bool& down) override { wheels.append(down); }
+    void Summon(bool movePointer) override { hotKeys.append(movePointer); }
+    void WheelMove(bool down) override { wheels.append(down); }
     void DblClick() override { ++dblClicks; }
     void ShowCommand() override { ++showCommands; }
     void PopupTrayMenu() override { ++trayMenus; }
@@ -32,7 +32,7 @@ public:
     int dblClicks = 0;
     int showCommands = 0;
     int trayMenus = 0;
-    QList<bool> hotKeys; // the MouseMove of each call
+    QList<bool> hotKeys; // the movePointer of each summons
     QList<bool> wheels;  // the down of each call
 
 private:

@@ -1,5 +1,7 @@
 #include "FakeRingServices.h"
 
+#include "app/ProgramRingServices.h"
+#include "platform/x11/GlobalHotKey.h"
 #include "ring/RingWindow.h"
 
 namespace {
@@ -19,44 +21,97 @@ private:
 
 } // namespace
 
-RingServices FakeRingServices::services() {
-    RingServices f;
-    f.openGroupEditor = [this](GroupList& groups, qint16& current) {
-        calls << QStringLiteral("editor %1 %2 %3")
-                     .arg(groups.size())
-                     .arg(groups.value(0) ? groups.value(0)->Caption() : QString())
-                     .arg(current);
-        return groupEditor ? groupEditor(groups, current) : false;
-    };
-    f.openItemEditor = [this](GroupList&, qint16 current, int index) {
-        calls << QStringLiteral("item editor %1 %2").arg(current).arg(index);
-        return false;
-    };
-    f.openOptions = [this](RingWindow& ring) {
-        calls << "options";
-        if (optionsOk) {
-            Settings changed = ring.settings();
-            optionsOk(changed);
-            ring.applySettings(changed);
-        }
+bool FakeRingServices::openGroupEditor(GroupList& groups, qint16& currentGroup) {
+    calls << QStringLiteral("editor %1 %2 %3")
+                 .arg(groups.size())
+                 .arg(groups.value(0) ? groups.value(0)->Caption() : QString())
+                 .arg(currentGroup);
+    if (groupEditor)
+        return groupEditor(groups, currentGroup);
+    return m_program && m_program->openGroupEditor(groups, currentGroup);
+}
+
+GroupList FakeRingServices::firstRunGroups() {
+    if (firstRun)
+        return firstRun();
+    return m_program ? m_program->firstRunGroups() : GroupList();
+}
+
+bool FakeRingServices::openItemEditor(GroupList& groups, qint16 currentGroup, int index) {
+    calls << QStringLiteral("item editor %1 %2").arg(currentGroup).arg(index);
+    return m_program && m_program->openItemEditor(groups, currentGroup, index);
+}
+
+bool FakeRingServices::openOptions(RingWindow& window) {
+    calls << "options";
+    if (options)
+        return options(window);
+    if (optionsOk) {
+        Settings changed = window.settings();
+        optionsOk(changed);
+        window.applySettings(changed);
         return true;
-    };
-    f.openKeyboardOptions = [this](RingWindow&) {
-        calls << "keyboard options";
-        return false;
-    };
-    f.openAbout = [this](RingWindow&) { calls << "about"; };
-    f.chooseFolder = [this](const QString& prompt) {
-        calls << "choose " + prompt;
-        return QString();
-    };
-    f.setHotKey = [this](QWidget*, const QString& name, qint32 shift, qint32 code) {
-        calls << QStringLiteral("set %1 %2 %3").arg(name).arg(shift).arg(code);
-        return std::make_unique<RecordedHotKey>(calls, hotKeyAnswer != 0);
-    };
-    f.subclassWindow = [this](RingWindow&) { calls << "subclass"; };
-    f.unsubclassWindow = [this](RingWindow&) { calls << "unsubclass"; };
-    f.createTrayIcon = [this](RingWindow&) { calls << "tray"; };
-    f.releaseTrayIcon = [this](RingWindow&) { calls << "tray off"; };
-    return f;
+    }
+    return !m_program || m_program->openOptions(window);
+}
+
+bool FakeRingServices::openKeyboardOptions(RingWindow& window) {
+    calls << "keyboard options";
+    return m_program && m_program->openKeyboardOptions(window);
+}
+
+void FakeRingServices::openAbout(RingWindow& window) {
+    calls << "about";
+    if (m_program)
+        m_program->openAbout(window);
+}
+
+QString FakeRingServices::chooseFolder(const QString& prompt) {
+    calls << "choose " + prompt;
+    return m_program ? m_program->chooseFolder(prompt) : QString();
+}
+
+QString FakeRingServices::hotKeyName(qint32 shift, qint32 code) {
+    return ProgramRingServices().hotKeyName(shift, code);
+}
+
+std::unique_ptr<platform::GlobalHotKey>
+FakeRingServices::setHotKey(QWidget* window, const QString& name, qint32 shift, qint32 code) {
+    calls << QStringLiteral("set %1 %2 %3").arg(name).arg(shift).arg(code);
+    if (m_program && !hotKeyGranted)
+        return m_program->setHotKey(window, name, shift, code);
+    return std::make_unique<RecordedHotKey>(calls, hotKeyGranted.value_or(true));
+}
+
+void FakeRingServices::watchWindow(RingWindow& window) {
+    calls << "watch";
+    if (m_program)
+        m_program->watchWindow(window);
+}
+
+void FakeRingServices::unwatchWindow(RingWindow& window) {
+    calls << "unwatch";
+    if (m_program)
+        m_program->unwatchWindow(window);
+}
+
+StatusIcon* FakeRingServices::createTrayIcon(RingWindow& window) {
+    calls << "tray";
+    return m_program ? m_program->createTrayIcon(window) : nullptr;
+}
+
+void FakeRingServices::releaseTrayIcon(StatusIcon* icon) {
+    calls << "tray off";
+    if (m_program)
+        m_program->releaseTrayIcon(icon);
+}
+
+void FakeRingServices::playSound(const QString& file) {
+    sounds << file;
+    if (m_program)
+        m_program->playSound(file);
+}
+
+platform::WindowSystem& FakeRingServices::windowSystem() {
+    return m_program ? m_program->windowSystem() : windows;
 }

@@ -15,9 +15,9 @@ void SetDefaultShortKeys(KeySettings& keys) {
     const qint32 codes[kShortKeyActions] = {13, 13, 27, 37, 39, 38, 40};
     for (int a = 0; a < kShortKeyActions; ++a) {
         keys.ShortKeyCode[a][0] = codes[a];
-        keys.ShortKeyShift[a][0] = 0;
+        keys.ShortKeyShift[a][0] = {};
     }
-    keys.ShortKeyShift[ActionOpenFolder][0] = 2; // Ctrl
+    keys.ShortKeyShift[ActionOpenFolder][0] = platform::KeyModifiers::Ctrl;
 }
 
 MessageSettings MessageOn(const QString& style, qint16 pos, qint16 align, qint32 colour,
@@ -25,8 +25,8 @@ MessageSettings MessageOn(const QString& style, qint16 pos, qint16 align, qint32
     MessageSettings m;
     m.showMessage = true;
     m.MsgStyle = style;
-    m.MsgPos = pos;
-    m.MsgAlign = align;
+    m.position = MessagePosition(pos);
+    m.alignment = MessageAlignment(align);
     m.MsgColor = colour;
     m.MsgFont = font;
     m.MsgFontSize = size;

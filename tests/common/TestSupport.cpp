@@ -30,15 +30,15 @@ ScopedProgramFolder::~ScopedProgramFolder() {
     platform::SetProgramFolderForTesting(QString());
 }
 
-MsgBoxRecorder::MsgBoxRecorder() {
-    platform::SetMsgBoxHandler([this](const QString& text, int style, const QString& title) {
-        m_boxes.append({text, style, title});
+MessageBoxRecorder::MessageBoxRecorder() {
+    platform::setMessageBoxHandler([this](const platform::MessageBoxRequest& box) {
+        m_boxes.append(box);
         return m_answers.isEmpty() ? m_fallback : m_answers.takeFirst();
     });
 }
 
-MsgBoxRecorder::~MsgBoxRecorder() {
-    platform::SetMsgBoxHandler({});
+MessageBoxRecorder::~MessageBoxRecorder() {
+    platform::setMessageBoxHandler({});
 }
 
 QByteArray ReadAll(const QString& path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/MessageBox.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -20,25 +22,21 @@ private:
 };
 
 // Answers every message box in place of a person and records what was shown.
-class MsgBoxRecorder {
+class MessageBoxRecorder {
 public:
-    struct Box {
-        QString text;
-        int style;
-        QString title;
-    };
-    MsgBoxRecorder();
-    ~MsgBoxRecorder();
+    using Box = platform::MessageBoxRequest;
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
     // Answers are used in order; when they run out, each box gets the fallback.
-    void queueAnswers(const QList<int>& answers) { m_answers += answers; }
-    void setFallback(int answer) { m_fallback = answer; }
+    void queueAnswers(const QList<platform::MessageAnswer>& answers) { m_answers += answers; }
+    void setFallback(platform::MessageAnswer answer) { m_fallback = answer; }
     const QList<Box>& boxes() const { return m_boxes; }
     void clear() { m_boxes.clear(); }
 
 private:
     QList<Box> m_boxes;
-    QList<int> m_answers;
-    int m_fallback = 1; // IDOK
+    QList<platform::MessageAnswer> m_answers;
+    platform::MessageAnswer m_fallback = platform::MessageAnswer::Ok;
 };
 
 // Reads a whole file as bytes ("" when missing).

@@ -84,7 +84,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<ScopedProgramFolder> m_folder;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
     QTemporaryDir m_files;
     QString file(const QString& name) {
         const QString path = m_files.filePath(name);
@@ -95,7 +95,7 @@ private:
 
 void TestGroupEditor::init() {
     m_folder = std::make_unique<ScopedProgramFolder>(false);
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
 }
 
 void TestGroupEditor::cleanup() {
@@ -258,13 +258,14 @@ void TestGroupEditor::dropsThatAreNotFiles() {
                      : UriDrag({QUrl("https://example.org/"), QUrl::fromLocalFile(file("a"))});
     QVERIFY(DropOn(&e.dialog, e.comment, data.get()));
     QCOMPARE(m_boxes->boxes().size(), 1);
-    const MsgBoxRecorder::Box box = m_boxes->boxes()[0];
+    const MessageBoxRecorder::Box box = m_boxes->boxes()[0];
     QCOMPARE(box.text,
              "ファイルでないものがドラッグ＆ドロップされました。\r\nデスクトップ上のマイコ"
              "ンピュータ、ゴミ箱、\r\nマイドキュメント、IE等はできないのでご注意ください"
              "。");
     QCOMPARE(box.title, "ERROR");
-    QCOMPARE(box.style, MB_ICONSTOP);
+    QCOMPARE(box.buttons, MessageButtons::Ok);
+    QCOMPARE(box.icon, MessageIcon::Critical);
     QVERIFY(IsEmptyGroup(*ring[0]));
     QCOMPARE(e.items->count(), 0);
 }
@@ -379,12 +380,13 @@ void TestGroupEditor::conflictAnswersOnOk() {
     Editor e;
     e.dialog.Init(ring, 0);
     e.dialog.show();
-    m_boxes->queueAnswers({IDABORT, IDIGNORE});
+    m_boxes->queueAnswers({MessageAnswer::Abort, MessageAnswer::Ignore});
     e.click("CmdOK");
     QVERIFY(e.dialog.isVisible());
     QCOMPARE(e.dialog.SelectedGroup(), 1);
     QCOMPARE(m_boxes->boxes()[0].text, JumpKeyM4("B", "A", "A", "B"));
-    QCOMPARE(m_boxes->boxes()[0].style, MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION);
+    QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::AbortRetryIgnore);
+    QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::Warning);
     e.click("CmdOK");
     QVERIFY(e.dialog.Saved());
     QCOMPARE(ReadNotAskKeyCompete(), -1);

@@ -38,7 +38,7 @@ ShortcutItemPtr FullItem(const QString& path) {
     item->SetDirPath("/srv");
     item->SetParameter("-n file.txt");
     item->SetComment("一行目\r\n二行目");
-    item->SetShowCmd(3);
+    item->SetShowCmd(platform::ShowCommand::Maximized);
     item->SetIconPath(Fixture("icons.dll"));
     item->SetIconIndex(2);
     item->SetKeyChar(69);
@@ -52,8 +52,8 @@ struct Values {
     bool operator==(const Values&) const = default;
 };
 Values Of(const ShortcutItem& i) {
-    return {i.Caption(),  i.Comment(), i.Path(),      i.DirPath(), i.Parameter(),
-            i.IconPath(), i.ShowCmd(), i.IconIndex(), i.KeyChar(), i.KeyShift()};
+    return {i.Caption(),  i.Comment(),      i.Path(),      i.DirPath(), i.Parameter(),
+            i.IconPath(), int(i.ShowCmd()), i.IconIndex(), i.KeyChar(), i.KeyShift()};
 }
 
 struct Editor {
@@ -108,7 +108,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<ScopedProgramFolder> m_folder;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
     QTemporaryDir m_files;
     QString file(const QString& name) {
         const QString path = m_files.filePath(name);
@@ -119,7 +119,7 @@ private:
 
 void TestItemEditor::init() {
     m_folder = std::make_unique<ScopedProgramFolder>(false);
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
 }
 
 void TestItemEditor::cleanup() {
@@ -140,7 +140,7 @@ void TestItemEditor::okWritesBackOldValues() {
     QFETCH(int, showCmd);
     QFETCH(int, entry);
     const ShortcutItemPtr item = FullItem(file("ed"));
-    item->SetShowCmd(showCmd);
+    item->SetShowCmd(platform::ShowCommand(showCmd));
     const Values before = Of(*item);
     const GroupList groups;
     Editor e;
@@ -225,7 +225,8 @@ void TestItemEditor::dropsRefused() {
     QVERIFY(!DropOn(&e.dialog, e.button("CmdCancel"), FileDrag({file("a")}).get()));
     QCOMPARE(m_boxes->boxes().size(), 2);
     QCOMPARE(m_boxes->boxes()[0].text, "１ファイルのみドラッグしてください。");
-    QCOMPARE(m_boxes->boxes()[0].style, MB_OK);
+    QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::Ok);
+    QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::None);
     QCOMPARE(m_boxes->boxes()[1].text, NotAFileDropMessage());
     QCOMPARE(e.box("TxtPath")->text(), before.path);
     e.click("CmdOK");
@@ -406,7 +407,8 @@ void TestItemEditor::pickerAnswers() {
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text, "パスが不正です。");
     QCOMPARE(m_boxes->boxes()[0].title, "ERROR");
-    QCOMPARE(m_boxes->boxes()[0].style, MB_OK);
+    QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::Ok);
+    QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::None);
     QCOMPARE(answers.size(), 0);
 
     // Browsing always starts at the new file's first icon.

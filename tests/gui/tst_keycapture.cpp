@@ -8,6 +8,16 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace {
+
+// The modifiers a bindingTaken signal carried, in the form the box's binding is stored in.
+int StoredShift(const QVariant& taken, KeyCapture::Rule rule) {
+    const auto modifiers = taken.value<platform::KeyModifiers>();
+    return rule == KeyCapture::Rule::HotKey ? modifiers.toHotKeyForm() : modifiers.toEventForm();
+}
+
+} // namespace
+
 // A dialog as the editors and the options page build it: a capture box, a default button, a
 // button with a mnemonic, a window shortcut and another field to tab to.
 class CaptureDialog : public QDialog {
@@ -116,7 +126,7 @@ void TestKeyCapture::keyDownShowsNameAndTakesBinding() {
     } else {
         QCOMPARE(taken.count(), 1);
         QCOMPARE(taken.at(0).at(0).toInt(), code);
-        QCOMPARE(taken.at(0).at(1).toInt(), shift);
+        QCOMPARE(StoredShift(taken.at(0).at(1), KeyCapture::Rule(rule)), shift);
     }
 }
 
@@ -130,23 +140,24 @@ void TestKeyCapture::lastKeyOfChordDecides() {
     QVERIFY(taken.count() >= 2);
     QCOMPARE(taken.first().at(0).toInt(), 17);
     QCOMPARE(taken.last().at(0).toInt(), 65);
-    QCOMPARE(taken.last().at(1).toInt(), 2);
+    QCOMPARE(StoredShift(taken.last().at(1), KeyCapture::Rule::JumpKey), 2);
 
     QTest::keyClick(dialog.box, Qt::Key_Control);
     QCOMPARE(dialog.box->text(), QString());
     QCOMPARE(taken.last().at(0).toInt(), 17);
-    QCOMPARE(taken.last().at(1).toInt(), 2);
+    QCOMPARE(StoredShift(taken.last().at(1), KeyCapture::Rule::JumpKey), 2);
 }
 
 void TestKeyCapture::hotKeyKeepsPreviousForUnnamedKey() {
     CaptureDialog dialog{KeyCapture::Rule::HotKey};
     showAndFocus(dialog);
     int heldCode = 32, heldShift = 1;
-    connect(dialog.capture, &KeyCapture::bindingTaken, this, [&](int code, int shift) {
-        heldCode = code;
-        heldShift = shift;
-    });
-    dialog.capture->showBinding(heldCode, heldShift);
+    connect(dialog.capture, &KeyCapture::bindingTaken, this,
+            [&](int code, platform::KeyModifiers modifiers) {
+                heldCode = code;
+                heldShift = modifiers.toHotKeyForm();
+            });
+    dialog.capture->showBinding(heldCode, platform::KeyModifiers::fromHotKeyForm(heldShift));
     QCOMPARE(dialog.box->text(), QStringLiteral("Alt + Space"));
 
     QTest::keyClick(dialog.box, Qt::Key_Space, Qt::ControlModifier | Qt::AltModifier);
@@ -212,25 +223,25 @@ void TestKeyCapture::tabStillMovesFocus() {
 
 void TestKeyCapture::showBindingAndClear() {
     CaptureDialog jump{KeyCapture::Rule::JumpKey};
-    jump.capture->showBinding(65, 3);
+    jump.capture->showBinding(65, platform::KeyModifiers::fromEventForm(3));
     QCOMPARE(jump.box->text(), QStringLiteral("Shift + Ctrl + A"));
     QCOMPARE(jump.box->cursorPosition(), 0);
-    jump.capture->showBinding(0, 2);
+    jump.capture->showBinding(0, platform::KeyModifiers::fromEventForm(2));
     QCOMPARE(jump.box->text(), QString());
 
-    jump.capture->showBinding(13, 0);
+    jump.capture->showBinding(13, platform::KeyModifiers());
     QSignalSpy taken(jump.capture, &KeyCapture::bindingTaken);
     jump.capture->clear();
     QCOMPARE(jump.box->text(), QString());
     QCOMPARE(taken.count(), 1);
     QCOMPARE(taken.at(0).at(0).toInt(), 0);
-    QCOMPARE(taken.at(0).at(1).toInt(), 0);
+    QCOMPARE(StoredShift(taken.at(0).at(1), KeyCapture::Rule::JumpKey), 0);
 
     // The hot-key box shows its stored hot-key form, and refuses what the hot key cannot be.
     CaptureDialog hot{KeyCapture::Rule::HotKey};
-    hot.capture->showBinding(32, 6);
+    hot.capture->showBinding(32, platform::KeyModifiers::fromHotKeyForm(6));
     QCOMPARE(hot.box->text(), QStringLiteral("Shift + Ctrl + Space"));
-    hot.capture->showBinding(46, 1);
+    hot.capture->showBinding(46, platform::KeyModifiers::fromHotKeyForm(1));
     QCOMPARE(hot.box->text(), QString());
 }
 

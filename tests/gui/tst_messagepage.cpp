@@ -52,8 +52,12 @@ QImage EditedPicture(int width, int height) {
 }
 
 MessageSettings Message(bool on) {
-    return {on, 0,        "[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%",
-            1,  0xFFFFFF, "ＭＳ Ｐゴシック",
+    return {on,
+            MessagePosition::Above,
+            "[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%",
+            MessageAlignment::Centre,
+            0xFFFFFF,
+            "ＭＳ Ｐゴシック",
             9};
 }
 
@@ -83,8 +87,8 @@ private:
 
     QTemporaryDir m_xdg;
     std::unique_ptr<ScopedProgramFolder> m_folder;
-    QList<MsgBoxRecorder::Box> m_boxes;
-    QList<int> m_answers;
+    QList<MessageBoxRecorder::Box> m_boxes;
+    QList<MessageAnswer> m_answers;
     RingPictures m_pictures;
 };
 
@@ -129,20 +133,20 @@ void TestMessagePage::init() {
 }
 
 void TestMessagePage::cleanup() {
-    SetMsgBoxHandler({});
+    setMessageBoxHandler({});
     m_folder.reset();
 }
 
 void TestMessagePage::AnswerBoxes() {
-    SetMsgBoxHandler([this](const QString& text, int style, const QString& title) {
-        m_boxes.append({text, style, title});
-        if (text == kWait) {
+    setMessageBoxHandler([this](const MessageBoxRequest& box) {
+        m_boxes.append(box);
+        if (box.text == kWait) {
             QElapsedTimer t;
             t.start();
             while (!QFile::exists(Record()) && t.elapsed() < 10000)
                 QTest::qWait(10);
         }
-        return m_answers.isEmpty() ? int(IDOK) : m_answers.takeFirst();
+        return m_answers.isEmpty() ? MessageAnswer::Ok : m_answers.takeFirst();
     });
 }
 
@@ -274,7 +278,8 @@ void TestMessagePage::editPicture() {
     // the dialog waited for it.
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].text, kWait);
-    QCOMPARE(m_boxes[0].style, int(MB_OK));
+    QCOMPARE(m_boxes[0].buttons, MessageButtons::Ok);
+    QCOMPARE(m_boxes[0].icon, MessageIcon::None);
     const QStringList record = QString::fromUtf8(ReadAll(Record())).split('\n');
     QCOMPARE(record.value(0), file);
     QCOMPARE(record.value(1), m_folder->path());
@@ -299,7 +304,8 @@ void TestMessagePage::failingOpenIsReported() {
     QTest::mouseClick(C<QLabel>(d, "PicCursor"), Qt::LeftButton);
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].title, "ERROR");
-    QCOMPARE(m_boxes[0].style, int(MB_OK | MB_ICONSTOP));
+    QCOMPARE(m_boxes[0].buttons, MessageButtons::Ok);
+    QCOMPARE(m_boxes[0].icon, MessageIcon::Critical);
     QVERIFY(!m_boxes[0].text.isEmpty());
     QCOMPARE(m_pictures.PicCur(), before);
 }
@@ -321,7 +327,8 @@ void TestMessagePage::pictureOnAFullDiskIsNotOpened() {
     QCOMPARE(m_boxes[0].text, "画像ファイルを書き込めませんでした（" +
                                   QString::fromLocal8Bit(strerror(ENOSPC)) + "）。\n" +
                                   fs.file("cur.bmp"));
-    QCOMPARE(m_boxes[0].style, int(MB_OK | MB_ICONEXCLAMATION));
+    QCOMPARE(m_boxes[0].buttons, MessageButtons::Ok);
+    QCOMPARE(m_boxes[0].icon, MessageIcon::Warning);
     QVERIFY(!QFileInfo::exists(fs.file("cur.bmp")));
     QVERIFY(!QFile::exists(Record()));
     QCOMPARE(m_pictures.PicCur(), before);
@@ -356,12 +363,13 @@ void TestMessagePage::resetDeletesAfterConfirmation() {
     OptionsDialog d(Settings{}, &m_pictures);
     const QString confirm = "次のファイル\n" + QDir::toNativeSeparators(file) +
                             "\nを削除して初期のカーソルに戻します。よろしいですか？";
-    m_answers = {IDCANCEL};
+    m_answers = {MessageAnswer::Cancel};
     d.MenuItem("mnuCurDefault")->trigger();
     QVERIFY(QFile::exists(file));
     QCOMPARE(m_boxes.size(), 2);
     QCOMPARE(m_boxes[0].text, confirm);
-    QCOMPARE(m_boxes[0].style, int(MB_OKCANCEL | MB_ICONINFORMATION));
+    QCOMPARE(m_boxes[0].buttons, MessageButtons::OkCancel);
+    QCOMPARE(m_boxes[0].icon, MessageIcon::Information);
     QCOMPARE(m_boxes[1].text, "再起動後有効になります。");
     m_boxes.clear();
     d.MenuItem("mnuCurDefault")->trigger();

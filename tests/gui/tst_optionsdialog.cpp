@@ -3,11 +3,12 @@
 // as they were.
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
-#include "app/RingDialogs.h"
+#include "app/ProgramRingServices.h"
 #include "options/AboutBox.h"
 #include "options/OptionsDialog.h"
 #include "options/OptionsEntry.h"
 #include "options/SoundPage.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/ui/FontAliases.h"
 #include "platform/ui/MessageBox.h"
 #include "ring/RingWindow.h"
@@ -83,13 +84,13 @@ const KeyRow kKeys[] = {
     {"ShortKeyPriority", "0", "0"},
     {"boolAccessKey", "-1", "-1"},
     {"boolSEHor", "-1", "-1"},
-    {"SEHor", "hor.wav", "@/hor.wav"},
+    {"SEHor", "hor.wav", "hor.wav"}, // found in the program folder, written as given
     {"boolSEUp", "0", "0"},
     {"SEUp", "up.wav", ""}, // an effect that is off opens with an empty box
     {"boolSEDown", "-1", "0"},
     {"SEDown", "nothere.wav", ""}, // found nowhere: off at start
     {"boolSEExe", "-1", "-1"},
-    {"SEExe", "down.wav", "@/down.wav"},
+    {"SEExe", "down.wav", "down.wav"},
     {"DefaultPos", "1", "1"},
     {"HotKeyAction", "2", "2"},
     {"boolDeskTopClick", "-1", "-1"},
@@ -136,8 +137,9 @@ private:
     void Commit(const OptionsDialog& dialog);
 
     std::unique_ptr<ScopedProgramFolder> m_folder;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
-    Settings m_loaded;  // as start-up read krl.ini
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
+    Settings m_loaded; // as start-up read krl.ini
+    ProgramRingServices m_services;
     Settings m_applied; // what OK handed to the window
     QString m_oldCwd;
 };
@@ -152,7 +154,7 @@ void TestOptionsDialog::initTestCase() {
 void TestOptionsDialog::init() {
     m_applied = Settings();
     m_folder = std::make_unique<ScopedProgramFolder>();
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
 }
 
 void TestOptionsDialog::cleanup() {
@@ -328,16 +330,21 @@ void TestOptionsDialog::editsReachTheirKeys_data() {
              {"MsgPos", "1"},
              {"MsgAlign", "2"},
              {"boolMsg", "0"}};
-    // Sounds: a name found in the program folder is stored in full; one found nowhere switches
-    // its effect off and keeps the typed name; an effect on without a path stays on.
+    // Sounds: a name found in the program folder is stored as typed, so a moved folder keeps
+    // it; one found nowhere switches its effect off and keeps the typed name; an effect on
+    // without a path stays on; a full path stays full.
     QTest::newRow("sounds") << Edit([](OptionsDialog& d) {
         C<QCheckBox>(d, "ChkSEUp")->setChecked(true);
         C<QLineEdit>(d, "TxtSEUp")->setText("up.wav");
         C<QLineEdit>(d, "TxtSEHor")->setText("gone.wav");
         C<QCheckBox>(d, "ChkSEDown")->setChecked(true);
         C<QCheckBox>(d, "ChkSEExe")->setChecked(false);
-    }) << M{{"boolSEUp", "-1"},    {"SEUp", "@/up.wav"}, {"boolSEHor", "0"},
+    }) << M{{"boolSEUp", "-1"},    {"SEUp", "up.wav"},   {"boolSEHor", "0"},
             {"SEHor", "gone.wav"}, {"boolSEDown", "-1"}, {"boolSEExe", "0"}};
+    QTest::newRow("sound by full path") << Edit([](OptionsDialog& d) {
+        C<QCheckBox>(d, "ChkSEUp")->setChecked(true);
+        C<QLineEdit>(d, "TxtSEUp")->setText(platform::ProgramFile("up.wav"));
+    }) << M{{"boolSEUp", "-1"}, {"SEUp", "@/up.wav"}};
 }
 
 void TestOptionsDialog::editsReachTheirKeys() {
@@ -413,7 +420,7 @@ void TestOptionsDialog::cancelAndCloseBoxKeepEverything() {
     QFETCH(bool, closeBox);
     QVERIFY(OpenOnFile());
     const QByteArray before = ReadAll(SettingsPath());
-    RingWindow ring(m_loaded);
+    RingWindow ring(m_loaded, m_services);
     ring.InitMsg(m_loaded.message);
     WhenShown<OptionsDialog>([closeBox](OptionsDialog* d) {
         C<QSlider>(*d, "SldMinR")->setValue(100);
@@ -434,7 +441,7 @@ void TestOptionsDialog::cancelAndCloseBoxKeepEverything() {
 
 void TestOptionsDialog::okFromTheRingHandsTheMessageOver() {
     QVERIFY(OpenOnFile());
-    RingWindow ring(m_loaded);
+    RingWindow ring(m_loaded, m_services);
     ring.InitMsg(m_loaded.message);
     WhenShown<OptionsDialog>([](OptionsDialog* d) {
         // The page shows the ring's own message state.
@@ -448,7 +455,7 @@ void TestOptionsDialog::okFromTheRingHandsTheMessageOver() {
     });
     QVERIFY(options::OpenOptionsFromRing(ring));
     QCOMPARE(ring.Scene().Message().MsgStyle(), "%ITEM_CAPTION%%SPACE%!");
-    QCOMPARE(ring.Scene().Message().MsgPos(), 0);
+    QCOMPARE(ring.Scene().Message().position(), MessagePosition::Above);
     QVERIFY(ring.Scene().Message().showMessage());
     QCOMPARE(ring.settings().ring.MinR, 100);
     QCOMPARE(ring.settings().ring.CenterX, 123); // until the next start
@@ -462,7 +469,7 @@ void TestOptionsDialog::okFromTheRingHandsTheMessageOver() {
 void TestOptionsDialog::messageOffKeepsItsStoredSettings() {
     // The ring never took the message, yet the page shows and OK keeps the file's template.
     QVERIFY(OpenOnFile({{"boolMsg", "0"}}));
-    RingWindow ring(m_loaded);
+    RingWindow ring(m_loaded, m_services);
     WhenShown<OptionsDialog>([](OptionsDialog* d) {
         QCOMPARE(C<QPlainTextEdit>(*d, "TxtStyle")->toPlainText(),
                  "<%GROUP_CAPTION%>\n%ITEM_CAPTION%");
@@ -503,12 +510,14 @@ void TestOptionsDialog::helpWithoutManualReportsTheFailure() {
     C<QPushButton>(d, "CmdHelp")->click();
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].title, "ERROR");
-    QCOMPARE(m_boxes->boxes()[0].style, platform::MB_OK | platform::MB_ICONSTOP);
+    QCOMPARE(m_boxes->boxes()[0].buttons, platform::MessageButtons::Ok);
+    QCOMPARE(m_boxes->boxes()[0].icon, platform::MessageIcon::Critical);
     QVERIFY(d.isVisible());
 }
 
 void TestOptionsDialog::ringCommandsOpenTheDialogs() {
-    RingWindow ring(Settings(), ProgramRingServices()); // the dialogs as start-up hands them over
+    ProgramRingServices services; // the dialogs as start-up hands them over
+    RingWindow ring(Settings(), services);
     bool options = false, about = false;
     WhenShown<OptionsDialog>([&](OptionsDialog* d) {
         options = true;

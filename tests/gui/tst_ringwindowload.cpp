@@ -1,10 +1,10 @@
-// The ring window's load handler, first-run dialogue, options re-apply and teardown, with the
-// services it calls (editors, options, hot key, window procedure, tray) recorded.
+// The ring window's start (Load), first-run dialogue, options re-apply and teardown, with the
+// services it calls (editors, options, hot key, window watch, tray) recorded.
 #include "FakeRingServices.h"
 #include "TestSupport.h"
-#include "app/RingDialogs.h"
 #include "model/ItemFile.h"
 #include "platform/ui/MessageBox.h"
+#include "ring/RingPictures.h"
 #include "ring/RingWindow.h"
 
 #include <QAction>
@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -41,8 +43,12 @@ private Q_SLOTS:
     void firstRunCancelEndsWithoutTrayHotKeyOrHook();
     void firstRunOkOpensGroupEditorThenLoads_data();
     void firstRunOkOpensGroupEditorThenLoads();
+    void firstRunEditorOpensOnTheApplications();
     void brokenItemFileKeptAside_data();
     void brokenItemFileKeptAside();
+    void itemFileCutShortIsABrokenFile_data();
+    void itemFileCutShortIsABrokenFile();
+    void picturesThatAreNotFilesKeepTheDefaults();
     void refusedHotKeyAtStartKeepsRunning_data();
     void refusedHotKeyAtStartKeepsRunning();
     void optionsReapplyWhileHidden();
@@ -51,12 +57,11 @@ private Q_SLOTS:
 
 private:
     // Every service call the window made, in order, and the answers.
-    FakeRingServices m_fake;
-    // The recorder in place of every service but the key names of the refused-key message.
-    RingServices services() { return ProgramRingServices().with(m_fake.services()); }
+    std::unique_ptr<FakeRingServices> m_fake;
+    RingServices& services() { return *m_fake; }
     Settings m_settings;
     std::unique_ptr<ScopedProgramFolder> m_folder;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
 };
 
 void TestRingWindowLoad::init() {
@@ -67,10 +72,10 @@ void TestRingWindowLoad::init() {
     m_settings.ring.MaxR = 200;
     m_settings.ring.Smooth = 2;
     m_settings.keys.HotKeyCode = 32;
-    m_settings.keys.HotKeyShift = 1;
-    m_fake = FakeRingServices();
+    m_settings.keys.HotKeyShift = platform::KeyModifiers::Alt;
+    m_fake = std::make_unique<FakeRingServices>();
     m_folder = std::make_unique<ScopedProgramFolder>();
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
 }
 
 void TestRingWindowLoad::cleanup() {
@@ -89,24 +94,25 @@ void TestRingWindowLoad::loadWithItemsStaysHiddenAndRegistersEverything() {
         QCOMPARE(ring.Groups().size(), 1);
         QVERIFY(!ring.State().cursorRegion.isEmpty());
         QCOMPARE(ring.State().CursorR, qint16(0));
-        QCOMPARE(m_fake.calls, QStringList({"tray", "set KRLHOTKEY 1 32", "subclass"}));
+        QCOMPARE(m_fake->calls, QStringList({"tray", "set KRLHOTKEY 1 32", "watch"}));
         QVERIFY(m_boxes->boxes().isEmpty());
-        m_fake.calls.clear();
+        m_fake->calls.clear();
     }
-    QCOMPARE(m_fake.calls, QStringList({"tray off", "release", "unsubclass"}));
+    QCOMPARE(m_fake->calls, QStringList({"tray off", "release", "unwatch"}));
 }
 
 void TestRingWindowLoad::firstRunCancelEndsWithoutTrayHotKeyOrHook() {
     m_settings.behaviour.desktopDoubleClick = true;
-    m_boxes->queueAnswers({IDCANCEL});
+    m_boxes->queueAnswers({MessageAnswer::Cancel});
     QPointer<RingWindow> ring = new RingWindow(m_settings, services());
     ring->Load();
     QVERIFY(ring->Unloaded());
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text, kFirstRunText);
-    QCOMPARE(m_boxes->boxes()[0].style, 0x41);
+    QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::OkCancel);
+    QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::Information);
     QCOMPARE(m_boxes->boxes()[0].title, QStringLiteral("ERROR"));
-    QVERIFY(m_fake.calls.isEmpty());
+    QVERIFY(m_fake->calls.isEmpty());
     QTRY_VERIFY(!ring); // the window goes once the event loop runs
 }
 
@@ -118,7 +124,7 @@ void TestRingWindowLoad::firstRunOkOpensGroupEditorThenLoads_data() {
 
 void TestRingWindowLoad::firstRunOkOpensGroupEditorThenLoads() {
     QFETCH(bool, editorWrites);
-    m_fake.groupEditor = [&](GroupList& groups, qint16&) {
+    m_fake->groupEditor = [&](GroupList& groups, qint16&) {
         if (!editorWrites)
             return false;
         groups[0]->Item(0)->SetCaption(QStringLiteral("x"));
@@ -127,31 +133,59 @@ void TestRingWindowLoad::firstRunOkOpensGroupEditorThenLoads() {
     };
     RingWindow* ring = new RingWindow(m_settings, services());
     ring->Load();
-    QCOMPARE(m_fake.calls.value(0), QStringLiteral("editor 1 New Group0 0"));
+    QCOMPARE(m_fake->calls.value(0), QStringLiteral("editor 1 New Group0 0"));
     QCOMPARE(ring->Unloaded(), !editorWrites);
     if (editorWrites) {
         QCOMPARE(ring->Groups().size(), 1);
         QCOMPARE(ring->Groups()[0]->Caption(), QStringLiteral("New Group0"));
-        QVERIFY(m_fake.calls.contains("tray"));
+        QVERIFY(m_fake->calls.contains("tray"));
         delete ring;
     } else {
-        QCOMPARE(m_fake.calls, QStringList({"editor 1 New Group0 0"}));
+        QCOMPARE(m_fake->calls, QStringList({"editor 1 New Group0 0"}));
         QPointer<RingWindow> gone = ring;
         QTRY_VERIFY(!gone);
     }
 }
 
+namespace {
+
+// What the installed applications would give: two groups of one item each.
+GroupList ApplicationRing() {
+    GroupList groups;
+    for (const char* caption : {"Internet", "Office"}) {
+        auto g = std::make_shared<Group>();
+        g->SetCaption(QString::fromLatin1(caption));
+        g->Item(0)->SetCaption(QStringLiteral("app"));
+        g->Item(0)->SetPath(QStringLiteral("/bin/true"));
+        groups << g;
+    }
+    return groups;
+}
+
+} // namespace
+
+void TestRingWindowLoad::firstRunEditorOpensOnTheApplications() {
+    m_fake->firstRun = ApplicationRing;
+    m_fake->groupEditor = [](GroupList& groups, qint16&) { return SaveItems(groups).ok(); };
+    std::unique_ptr<RingWindow> ring = std::make_unique<RingWindow>(m_settings, services());
+    ring->Load();
+    QCOMPARE(m_fake->calls.value(0), QStringLiteral("editor 2 Internet 0"));
+    QVERIFY(!ring->Unloaded());
+    QCOMPARE(ring->Groups().size(), 2);
+    QCOMPARE(ring->Groups()[1]->Caption(), QStringLiteral("Office"));
+}
+
 void TestRingWindowLoad::brokenItemFileKeptAside_data() {
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<MessageAnswer>("answer");
     QTest::addColumn<bool>("editorWrites");
-    QTest::newRow("cancel") << int(IDCANCEL) << false;
-    QTest::newRow("ok, editor wrote items.xml") << int(IDOK) << true;
-    QTest::newRow("ok, editor wrote nothing") << int(IDOK) << false;
+    QTest::newRow("cancel") << MessageAnswer::Cancel << false;
+    QTest::newRow("ok, editor wrote items.xml") << MessageAnswer::Ok << true;
+    QTest::newRow("ok, editor wrote nothing") << MessageAnswer::Ok << false;
 }
 
 // Two groups, the second item of the second with an empty path: the file is never lost.
 void TestRingWindowLoad::brokenItemFileKeptAside() {
-    QFETCH(int, answer);
+    QFETCH(MessageAnswer, answer);
     QFETCH(bool, editorWrites);
     QByteArray broken = kItems;
     broken.replace("</GroupItem>", "</GroupItem>\r\n<GroupItem><Caption>Two</Caption>"
@@ -161,11 +195,13 @@ void TestRingWindowLoad::brokenItemFileKeptAside() {
     const QString items = m_folder->file("items.xml");
     QVERIFY(WriteAll(items, broken));
     m_boxes->queueAnswers({answer});
-    m_fake.groupEditor = [&](GroupList& groups, qint16&) {
+    m_fake->firstRun = ApplicationRing;
+    m_fake->groupEditor = [&](GroupList& groups, qint16&) {
         if (!editorWrites)
             return false;
-        // What the editor sees is a fresh start, not the broken file's groups.
-        if (groups.size() != 1 || QFile::exists(items))
+        // What the editor sees is a fresh start, not the broken file's groups nor the
+        // applications of a new user's.
+        if (groups.size() != 1 || groups[0]->Caption() != u"New Group0" || QFile::exists(items))
             return false;
         groups[0]->Item(0)->SetCaption(QStringLiteral("x"));
         groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
@@ -175,9 +211,10 @@ void TestRingWindowLoad::brokenItemFileKeptAside() {
     ring->Load();
 
     QCOMPARE(m_boxes->boxes().size(), 1);
-    const MsgBoxRecorder::Box box = m_boxes->boxes()[0];
+    const MessageBoxRecorder::Box box = m_boxes->boxes()[0];
     QCOMPARE(box.title, QStringLiteral("ERROR"));
-    QCOMPARE(box.style, int(MB_OKCANCEL | MB_ICONEXCLAMATION));
+    QCOMPARE(box.buttons, MessageButtons::OkCancel);
+    QCOMPARE(box.icon, MessageIcon::Warning);
     QVERIFY2(box.text.contains(items), qPrintable(box.text));
     QVERIFY2(box.text.contains(
                  QStringLiteral("グループ 2「Two」のアイテム 2、5 行目：パス（<Path>）が空です。")),
@@ -192,8 +229,8 @@ void TestRingWindowLoad::brokenItemFileKeptAside() {
              qPrintable(kept));
 
     const QStringList files = QDir(m_folder->path()).entryList({"items.xml*"}, QDir::Files);
-    if (answer == IDCANCEL) {
-        QCOMPARE(m_fake.calls, QStringList());
+    if (answer == MessageAnswer::Cancel) {
+        QCOMPARE(m_fake->calls, QStringList());
         QCOMPARE(files, QStringList{"items.xml"});
         QCOMPARE(ReadAll(items), broken);
     } else if (editorWrites) {
@@ -211,15 +248,96 @@ void TestRingWindowLoad::brokenItemFileKeptAside() {
         QTRY_VERIFY(!ring);
 }
 
+// Two groups written by the program; each broken form is cut or damaged so that the part before
+// still loads as groups.
+const QByteArray kTwoGroups =
+    "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n<Kurolo>\r\n  <GroupItem>\r\n"
+    "    <Caption>G</Caption>\r\n    <Comment />\r\n    <KeyChar>0</KeyChar>\r\n"
+    "    <KeyShift>0</KeyShift>\r\n    <ShortcutItem>\r\n      <Caption>a</Caption>\r\n"
+    "      <Comment />\r\n      <Path>/bin/true</Path>\r\n      <DirPath />\r\n"
+    "      <Param />\r\n      <ShowCmd>1</ShowCmd>\r\n      <IconPath />\r\n"
+    "      <IconIndex>0</IconIndex>\r\n      <KeyChar>0</KeyChar>\r\n"
+    "      <KeyShift>0</KeyShift>\r\n    </ShortcutItem>\r\n  </GroupItem>\r\n  <GroupItem>\r\n"
+    "    <Caption>H</Caption>\r\n    <Comment />\r\n    <KeyChar>0</KeyChar>\r\n"
+    "    <KeyShift>0</KeyShift>\r\n    <ShortcutItem>\r\n      <Caption>b</Caption>\r\n"
+    "      <Comment />\r\n      <Path>/bin/false</Path>\r\n      <DirPath />\r\n"
+    "      <Param />\r\n      <ShowCmd>1</ShowCmd>\r\n      <IconPath />\r\n"
+    "      <IconIndex>0</IconIndex>\r\n      <KeyChar>0</KeyChar>\r\n"
+    "      <KeyShift>0</KeyShift>\r\n    </ShortcutItem>\r\n  </GroupItem>\r\n</Kurolo>\r\n";
+
+void TestRingWindowLoad::itemFileCutShortIsABrokenFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    // Cut just before every closing tag after the first group's end: the first group is whole.
+    const qsizetype firstEnd = kTwoGroups.indexOf("</GroupItem>");
+    for (qsizetype at = kTwoGroups.indexOf("</", firstEnd + 1); at >= 0;
+         at = kTwoGroups.indexOf("</", at + 1)) {
+        const QByteArray tag = kTwoGroups.mid(at, kTwoGroups.indexOf('>', at) - at + 1);
+        QTest::addRow("cut before %s at %lld", tag.constData(), qint64(at)) << kTwoGroups.left(at);
+    }
+    QByteArray merged = kTwoGroups;
+    merged.remove(merged.indexOf("  </GroupItem>"), 16);
+    QTest::newRow("first group's end tag lost") << merged;
+    QByteArray noRoot = kTwoGroups;
+    noRoot.chop(QByteArray("</Kurolo>\r\n").size());
+    QTest::newRow("no </Kurolo>") << noRoot;
+}
+
+// A file that lost its end is broken like any other: the box, and the file kept whole before
+// the editor can write over it.
+void TestRingWindowLoad::itemFileCutShortIsABrokenFile() {
+    QFETCH(QByteArray, bytes);
+    const QString items = m_folder->file("items.xml");
+    QVERIFY(WriteAll(items, bytes));
+    m_boxes->queueAnswers({MessageAnswer::Ok});
+    bool editorSawTheFile = true;
+    m_fake->groupEditor = [&](GroupList& groups, qint16&) {
+        editorSawTheFile = QFile::exists(items) || groups.size() != 1;
+        groups[0]->Item(0)->SetCaption(QStringLiteral("x"));
+        groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
+        return SaveItems(groups).ok();
+    };
+    QPointer<RingWindow> ring = new RingWindow(m_settings, services());
+    ring->Load();
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    const MessageBoxRecorder::Box box = m_boxes->boxes()[0];
+    QCOMPARE(box.buttons, MessageButtons::OkCancel);
+    QCOMPARE(box.icon, MessageIcon::Warning);
+    QVERIFY2(box.text.startsWith(QStringLiteral("次のファイルを読み込めませんでした。")),
+             qPrintable(box.text));
+    QVERIFY(!editorSawTheFile);
+    const QStringList kept = QDir(m_folder->path()).entryList({"items.xml.broken-*"}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(box.text.contains(kept[0]), qPrintable(box.text));
+    QCOMPARE(ReadAll(m_folder->file(kept[0])), bytes);
+    QVERIFY(!ring->Unloaded());
+    QCOMPARE(ring->Groups().size(), 1);
+    QCOMPARE(ring->Groups()[0]->Item(0)->Caption(), QStringLiteral("x"));
+    delete ring;
+}
+
+// A pipe or device named like a picture must not hold the start in open(): the defaults stay.
+void TestRingWindowLoad::picturesThatAreNotFilesKeepTheDefaults() {
+    QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
+    for (const char* name : {"cur.bmp", "msg.bmp"})
+        QCOMPARE(::mkfifo(QFile::encodeName(m_folder->file(name)).constData(), 0600), 0);
+    RingWindow ring(m_settings, services());
+    ring.Load();
+    QVERIFY(!ring.Unloaded());
+    QCOMPARE(ring.Scene().Pictures().PicCur(), RingPictures::DefaultCursorPicture());
+    QCOMPARE(ring.Scene().Pictures().PicMsg(), RingPictures::DefaultMessagePicture());
+    QVERIFY(m_boxes->boxes().isEmpty());
+}
+
 void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning_data() {
     QTest::addColumn<int>("shift");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("answer");
-    QTest::newRow("Alt+Space, no") << 1 << 32 << QStringLiteral("（Alt + Space）") << int(IDNO);
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::newRow("Alt+Space, no")
+        << 1 << 32 << QStringLiteral("（Alt + Space）") << MessageAnswer::No;
     // Hot-key form 2 Ctrl | 4 Shift, named in key-event order.
     QTest::newRow("Ctrl+Shift+F5, yes")
-        << 6 << 116 << QStringLiteral("（Shift + Ctrl + F5）") << int(IDYES);
+        << 6 << 116 << QStringLiteral("（Shift + Ctrl + F5）") << MessageAnswer::Yes;
 }
 
 // The window manager often holds the key: the program goes on without it, says so and offers
@@ -228,11 +346,11 @@ void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning() {
     QFETCH(int, shift);
     QFETCH(int, code);
     QFETCH(QString, key);
-    QFETCH(int, answer);
-    m_settings.keys.HotKeyShift = shift;
+    QFETCH(MessageAnswer, answer);
+    m_settings.keys.HotKeyShift = platform::KeyModifiers::fromHotKeyForm(shift);
     m_settings.keys.HotKeyCode = code;
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
-    m_fake.hotKeyAnswer = 0;
+    m_fake->hotKeyGranted = false;
     m_boxes->queueAnswers({answer});
     const QString set = QStringLiteral("set KRLHOTKEY %1 %2").arg(shift).arg(code);
     {
@@ -246,33 +364,34 @@ void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning() {
                                 "があります。オプションの「キーボード」で別のキーを設定してくだ"
                                 "さい。\r\n\r\n今すぐオプションの「キーボード」を開きますか？")
                      .arg(key));
-        QCOMPARE(m_boxes->boxes()[0].style, int(MB_YESNO));
-        QCOMPARE(m_fake.calls, QStringList({"tray", set, "subclass"}));
+        QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::YesNo);
+        QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::None);
+        QCOMPARE(m_fake->calls, QStringList({"tray", set, "watch"}));
         // The dialog opens from the event loop, once start-up is done with the window.
         QTest::qWait(50);
-        if (answer == IDYES) {
-            QCOMPARE(m_fake.calls,
-                     QStringList({"tray", set, "subclass", "keyboard options", "release", set}));
+        if (answer == MessageAnswer::Yes) {
+            QCOMPARE(m_fake->calls,
+                     QStringList({"tray", set, "watch", "keyboard options", "release", set}));
             QCOMPARE(m_boxes->boxes().size(), 2); // still refused: the options command says so
         } else {
-            QCOMPARE(m_fake.calls.size(), 3);
+            QCOMPARE(m_fake->calls.size(), 3);
         }
-        m_fake.calls.clear();
+        m_fake->calls.clear();
     }
     // The atom stays held after a refusal, so it is released at the end like a granted key.
-    QCOMPARE(m_fake.calls, QStringList({"tray off", "release", "unsubclass"}));
+    QCOMPARE(m_fake->calls, QStringList({"tray off", "release", "unwatch"}));
 }
 
 void TestRingWindowLoad::optionsReapplyWhileHidden() {
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
     RingWindow ring(m_settings, services());
     ring.Load();
-    m_fake.calls.clear();
+    m_fake->calls.clear();
     const float before = ring.Groups()[0]->R();
-    m_fake.optionsOk = [](Settings& s) { s.ring.MinR = 120; };
-    m_fake.hotKeyAnswer = 0;
+    m_fake->optionsOk = [](Settings& s) { s.ring.MinR = 120; };
+    m_fake->hotKeyGranted = false;
     ring.OptionCommand();
-    QCOMPARE(m_fake.calls, QStringList({"options", "release", "set KRLHOTKEY 1 32"}));
+    QCOMPARE(m_fake->calls, QStringList({"options", "release", "set KRLHOTKEY 1 32"}));
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text,
              QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"));
@@ -283,15 +402,15 @@ void TestRingWindowLoad::optionsReapplyWhileHidden() {
     QVERIFY(!ring.isVisible());
 
     // No key stored: released, nothing registered, nothing said.
-    m_fake.calls.clear();
+    m_fake->calls.clear();
     m_boxes->clear();
-    m_fake.optionsOk = [](Settings& s) { s.keys.HotKeyCode = 0; };
+    m_fake->optionsOk = [](Settings& s) { s.keys.HotKeyCode = 0; };
     ring.OptionCommand();
-    QCOMPARE(m_fake.calls, QStringList({"options", "release"}));
+    QCOMPARE(m_fake->calls, QStringList({"options", "release"}));
     QVERIFY(m_boxes->boxes().isEmpty());
 
     // The desktop hook switched on: without an X display it fails and says so.
-    m_fake.optionsOk = [](Settings& s) { s.behaviour.desktopDoubleClick = true; };
+    m_fake->optionsOk = [](Settings& s) { s.behaviour.desktopDoubleClick = true; };
     ring.OptionCommand();
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text,
@@ -306,7 +425,7 @@ void TestRingWindowLoad::optionsMoveTheCentre() {
     QVERIFY(item->Region());
     const QRegion icon = *item->Region();
     const QRegion cursor = ring.State().cursorRegion;
-    m_fake.optionsOk = [](Settings& s) {
+    m_fake->optionsOk = [](Settings& s) {
         s.ring.CenterX = 250;
         s.ring.CenterY = 200;
     };
@@ -343,15 +462,16 @@ void TestRingWindowLoad::menusCarryTheirCaptions() {
         QVERIFY2(action, name);
         QCOMPARE(action->text(), caption);
     }
-    QCOMPARE(ring.trayMenu()->defaultAction(), ring.MenuItem("mnuShow"));
+    QCOMPARE(ring.findChild<QMenu*>(QStringLiteral("mnuTray"))->defaultAction(),
+             ring.MenuItem("mnuShow"));
     QStringList pop;
-    for (QAction* a : ring.popupMenu()->actions())
+    for (QAction* a : ring.findChild<QMenu*>(QStringLiteral("mnuPop"))->actions())
         pop << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     QCOMPARE(pop,
              QStringList({"mnuExeItem", "mnuFolderOpen", "mnuEditItem", "-", "mnuPop_EditGroup",
                           "mnuPop_Option", "-", "mnuHide", "mnuPop_Exit"}));
     QStringList tray;
-    for (QAction* a : ring.trayMenu()->actions())
+    for (QAction* a : ring.findChild<QMenu*>(QStringLiteral("mnuTray"))->actions())
         tray << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     QCOMPARE(tray, QStringList({"mnuShow", "-", "mnuEditGroup", "mnuOption", "-", "mnuStartup",
                                 "mnuExport", "-", "mnuHelp", "-", "mnuEnd"}));

@@ -26,10 +26,10 @@ template <typename T> T* C(QWidget& w, const char* name) {
 Settings Saved() {
     Settings s;
     s.keys.HotKeyCode = kSpace;
-    s.keys.HotKeyShift = 3; // hot-key form: Alt 1 + Ctrl 2
+    s.keys.HotKeyShift = platform::KeyModifiers::fromHotKeyForm(3); // Alt 1 + Ctrl 2
     s.keys.ShortKeyCode[0][0] = kEnter;
     s.keys.ShortKeyCode[1][0] = kEnter;
-    s.keys.ShortKeyShift[1][0] = 2;
+    s.keys.ShortKeyShift[1][0] = platform::KeyModifiers::Ctrl;
     s.keys.ShortKeyCode[2][0] = kEsc;
     return s;
 }
@@ -64,12 +64,12 @@ private:
     KeySettings Ok();
 
     std::unique_ptr<OptionsDialog> m_d;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
     Settings m_saved;
 };
 
 void TestShortKeyEditor::init() {
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
     m_saved = Saved();
 }
 
@@ -116,7 +116,7 @@ void TestShortKeyEditor::hotKeyCaptureAndUndo() {
     QCOMPARE(box->text(), "");
     const KeySettings keys = Ok();
     QCOMPARE(keys.HotKeyCode, 75);
-    QCOMPARE(keys.HotKeyShift, 3);
+    QCOMPARE(keys.HotKeyShift.toHotKeyForm(), 3);
 }
 
 void TestShortKeyEditor::duplicatesAreRefused_data() {
@@ -154,7 +154,8 @@ void TestShortKeyEditor::duplicatesAreRefused() {
     Click(modify ? "CmdShortKeyMod" : "CmdShortKeyAdd");
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text, message);
-    QCOMPARE(m_boxes->boxes()[0].style, 0); // OK only, no icon
+    QCOMPARE(m_boxes->boxes()[0].buttons, platform::MessageButtons::Ok);
+    QCOMPARE(m_boxes->boxes()[0].icon, platform::MessageIcon::None);
     QCOMPARE(Entries(*m_d), before);
     QCOMPARE(C<QLineEdit>(*m_d, "TxtShortKey")->text(), shown);
     const KeySettings keys = Ok();
@@ -215,7 +216,7 @@ void TestShortKeyEditor::addModifyAndTheButtons() {
     const int codes[] = {37, 65, 66, 67, 68};
     for (int j = 0; j < 5; ++j)
         QCOMPARE(keys.ShortKeyCode[3][j], codes[j]);
-    QCOMPARE(keys.ShortKeyShift[3][0], 2);
+    QCOMPARE(keys.ShortKeyShift[3][0].toEventForm(), 2);
     QCOMPARE(keys.ShortKeyCode[0][0], kEnter); // the others as they were
     QCOMPARE(keys.ShortKeyCode[2][0], kEsc);
 }

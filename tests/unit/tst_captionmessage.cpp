@@ -27,7 +27,7 @@ static MessageFields Sample() {
     f.itemPath = "/usr/bin/editor";
     f.itemDirPath = "/usr/bin";
     f.itemParameter = "-n %1";
-    f.itemShowCmd = 3;
+    f.itemShowCmd = platform::ShowCommand::Maximized;
     return f;
 }
 
@@ -73,22 +73,22 @@ void TestCaptionMessage::initMsgRanges() {
     f.itemCaption = "%ITEM_CAPTION%";
     f.groupKeyChar = 0;
     QCOMPARE(CaptionMessage::DecodeMsg("%ITEM_CAPTION% %GROUP_KEYCHAR%", f), "%ITEM_CAPTION% 0");
-    QCOMPARE(CaptionMessage::ShowCmdName(1), "通常");
-    QCOMPARE(CaptionMessage::ShowCmdName(6), "最小化");
-    QCOMPARE(CaptionMessage::ShowCmdName(7), "7");
+    QCOMPARE(CaptionMessage::ShowCmdName(platform::ShowCommand::Normal), "通常");
+    QCOMPARE(CaptionMessage::ShowCmdName(platform::ShowCommand::Minimized), "最小化");
+    QCOMPARE(CaptionMessage::ShowCmdName(platform::ShowCommand::MinimizedInactive), "7");
 
     CaptionMessage m;
     QVERIFY(!m.showMessage());
     m.InitMsg(MessageOn("%ITEM_CAPTION%", 5, -1, 0x0000FF, "DejaVu Sans", 9));
     QVERIFY(m.showMessage());
-    QCOMPARE(m.MsgPos(), qint16(0));
-    QCOMPARE(m.MsgAlign(), qint16(1));
+    QCOMPARE(m.position(), MessagePosition::Above);
+    QCOMPARE(m.alignment(), MessageAlignment::Centre);
     QCOMPARE(m.TextColor(), QColor(255, 0, 0)); // 0x00BBGGRR
     QCOMPARE(m.Font().pointSize(), 9);
     QCOMPARE(m.DecodeMsg(Sample()), "Editor");
     m.InitMsg(MessageOn("x", 2, 2, 0, "DejaVu Sans", 12));
-    QCOMPARE(m.MsgPos(), qint16(2));
-    QCOMPARE(m.MsgAlign(), qint16(2));
+    QCOMPARE(m.position(), MessagePosition::Below);
+    QCOMPARE(m.alignment(), MessageAlignment::Right);
 }
 
 void TestCaptionMessage::initMsgRefusals() {
@@ -99,7 +99,7 @@ void TestCaptionMessage::initMsgRefusals() {
     m.InitMsg(MessageOn("", 0, 2, 0, "NoSuchFamilyKurolo", 0));
     QVERIFY(m.showMessage());
     QCOMPARE(m.MsgStyle(), QString());
-    QCOMPARE(m.MsgPos(), qint16(1));
+    QCOMPARE(m.position(), MessagePosition::Middle);
     QCOMPARE(m.DecodeMsg(Sample()), QString());
     // Disabled: off, nothing else read.
     MessageSettings off = MessageOn("b", 2, 2, 0, "DejaVu Sans", 10);

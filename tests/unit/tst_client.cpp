@@ -1,6 +1,7 @@
 // The command "kurolo": --show reaches the launcher that runs from its folder, and everything
 // else becomes the program beside it with the arguments as they were and its exit code.
 #include "TestSupport.h"
+#include "platform/core/InstanceEndpoint.h"
 #include "platform/core/SingleInstance.h"
 
 #include <QDir>
@@ -9,6 +10,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,25 +76,79 @@ private:
     bool m_ok = false;
 };
 
+// A listener on the fallback name of folder, made as user; -1 when it cannot be.
+int ListenOnFallbackName(const QString& folder, uid_t user, int backlog) {
+    const platform::instance::Address a = platform::instance::AbstractSocket(folder);
+    if (user != geteuid() && seteuid(user) != 0)
+        return -1;
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && (::bind(fd, reinterpret_cast<const sockaddr*>(&a.addr), a.length) != 0 ||
+                    ::listen(fd, backlog) != 0)) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (geteuid() != getuid() && seteuid(getuid()) != 0)
+        return -1;
+    return fd;
+}
+
+// Every connection waiting on a listener, read: what was sent to it.
+QByteArray TakeQueued(int listener) {
+    QByteArray all;
+    (void)fcntl(listener, F_SETFL, O_NONBLOCK);
+    for (int c; (c = ::accept(listener, nullptr, nullptr)) >= 0;) {
+        char buffer[256];
+        for (ssize_t n; (n = ::recv(c, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+            all.append(buffer, n);
+        ::close(c);
+    }
+    return all;
+}
+
 } // namespace
 
 class TestClient : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void showReachesTheRunningLauncher_data();
     void showReachesTheRunningLauncher();
+    void squatterOfAnotherUserIsToldNothing();
+    void launcherNotServingTimesOut();
     void everythingElseBecomesTheProgram_data();
     void everythingElseBecomesTheProgram();
     void programThatCannotStartIsReported_data();
     void programThatCannotStartIsReported();
 };
 
+void TestClient::showReachesTheRunningLauncher_data() {
+    QTest::addColumn<bool>("runtimeFolder");
+    QTest::newRow("socket in the runtime folder") << true;
+    QTest::newRow("fallback name") << false;
+}
+
 // The launcher's side is the program's own: its claim and request channel, here in the test.
 void TestClient::showReachesTheRunningLauncher() {
+    QFETCH(bool, runtimeFolder);
+    QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtimeFolder)
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] {
+        if (oldRuntime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    });
     // The folder's name goes into the channel's name as UTF-8, as the program gives it.
     ClientFolder folder(QStringLiteral("プログラム フォルダ"));
     QVERIFY(folder.ok());
     QVERIFY(folder.addProgram());
-    QVERIFY(platform::ClaimSingleInstance(folder.path()));
+    QCOMPARE(platform::ClaimInstance(folder.path()), platform::InstanceClaim::Claimed);
+    QCOMPARE(QFile::exists(runtime.path() + "/kurolo"), runtimeFolder);
     QList<QByteArray> requests;
     platform::ServeInstanceRequests([&](const QByteArray& request) { requests << request; });
 
@@ -112,6 +171,45 @@ void TestClient::showReachesTheRunningLauncher() {
     QCOMPARE(folder.programArguments(), QStringList{QStringLiteral("[--help]")});
     QTest::qWait(100);
     QCOMPARE(requests.size(), 2);
+}
+
+// Another user took the fallback name first: it is told nothing, and the program starts as if
+// no launcher ran.
+void TestClient::squatterOfAnotherUserIsToldNothing() {
+    if (getuid() != 0)
+        QSKIP("needs root to listen as another user");
+    ClientFolder folder(QStringLiteral("kurolo"));
+    QVERIFY(folder.ok());
+    QVERIFY(folder.addProgram());
+    const int squatter = ListenOnFallbackName(folder.path(), 65534, 16);
+    QVERIFY(squatter >= 0);
+    const ClientFolder::Run r = folder.run({QStringLiteral("--show")});
+    QCOMPARE(r.exitCode, kProgramExit);
+    QCOMPARE(folder.programArguments(), QStringList{QStringLiteral("[--show]")});
+    QVERIFY2(r.err.contains("held by another user; nothing was handed over"), r.err.constData());
+    QCOMPARE(TakeQueued(squatter), QByteArray());
+    ::close(squatter);
+}
+
+// A launcher that does not serve its channel (a start-up box is open) fills its queue; the
+// client gives up after its time and says so.
+void TestClient::launcherNotServingTimesOut() {
+    ClientFolder folder(QStringLiteral("kurolo"));
+    QVERIFY(folder.ok());
+    QVERIFY(folder.addProgram());
+    const int listener = ListenOnFallbackName(folder.path(), getuid(), 0);
+    QVERIFY(listener >= 0);
+    // One connection waiting fills a queue of none.
+    const platform::instance::Address a = platform::instance::AbstractSocket(folder.path());
+    const int waiting = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    QCOMPARE(::connect(waiting, reinterpret_cast<const sockaddr*>(&a.addr), a.length), 0);
+    const ClientFolder::Run r = folder.run({QStringLiteral("--show")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith("kurolo: ") && r.err.contains("did not take the request"),
+             r.err.constData());
+    QVERIFY(!folder.programStarted());
+    ::close(waiting);
+    ::close(listener);
 }
 
 void TestClient::everythingElseBecomesTheProgram_data() {

@@ -55,11 +55,12 @@ void TestDesktopSession::xcbUnlessChosen() {
 void TestDesktopSession::noticeOnlyTheFirstTime() {
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", state.path().toUtf8());
-    MsgBoxRecorder boxes;
+    MessageBoxRecorder boxes;
     WaylandSession::ShowNoticeOnce();
     QCOMPARE(boxes.boxes().size(), 1);
     QVERIFY(boxes.boxes()[0].text.contains(QStringLiteral("kurolo --show")));
-    QCOMPARE(boxes.boxes()[0].style, int(platform::MB_OK | platform::MB_ICONINFORMATION));
+    QCOMPARE(boxes.boxes()[0].buttons, platform::MessageButtons::Ok);
+    QCOMPARE(boxes.boxes()[0].icon, platform::MessageIcon::Information);
     QVERIFY(QFile::exists(WaylandSession::NoticeMarkerPath()));
     QVERIFY(WaylandSession::NoticeMarkerPath().startsWith(state.path()));
     WaylandSession::ShowNoticeOnce();

@@ -45,7 +45,7 @@ QString Dump(const GroupList& groups) {
                                  it->Path(),
                                  it->DirPath(),
                                  it->Parameter(),
-                                 QString::number(it->ShowCmd()),
+                                 QString::number(qint32(it->ShowCmd())),
                                  it->IconPath(),
                                  QString::number(it->IconIndex()),
                                  QString::number(it->KeyChar()),
@@ -69,7 +69,7 @@ ShortcutItemPtr MakeItem(const QString& caption, const QString& comment, const Q
     it->SetComment(comment);
     it->SetDirPath(dirPath);
     it->SetParameter(param);
-    it->SetShowCmd(showCmd);
+    it->SetShowCmd(platform::ShowCommand(showCmd));
     it->SetIconPath(iconPath);
     it->SetIconIndex(qint16(iconIndex));
     it->SetKeyChar(qint16(keyChar));
@@ -229,14 +229,21 @@ void TestItemFile::load_data() {
         << G("T", "<ShortcutItem><Path>p</Path></ShortcutItem>") << false << "";
     QTest::newRow("group without items keeps its blank item")
         << G("T", "") << true << "T//0/0://///1//0/0/0";
-    QTest::newRow("unterminated group not loaded")
-        << G("T", I("a", "p")) + "<GroupItem><Caption>U</Caption>" + I("b", "q") << true << a;
+    // A group without its end tag is a file cut short: nothing of it loads.
+    QTest::newRow("unterminated group fails the file")
+        << G("T", I("a", "p")) + "<GroupItem><Caption>U</Caption>" + I("b", "q") << false << "";
+    QTest::newRow("a lost group end tag would merge two groups")
+        << "<GroupItem><Caption>T</Caption>" + I("a", "p") + G("U", I("b", "q")) << false << "";
+    QTest::newRow("no root end after the root start")
+        << "<Kurolo>" + G("T", I("a", "p")) << false << "";
+    QTest::newRow("root end after the last group")
+        << "<Kurolo>" + G("T", I("a", "p")) + "</Kurolo>" << true << a;
     QTest::newRow("only an unterminated group") << "<GroupItem><Caption>U</Caption>" << false << "";
     QTest::newRow("no group") << "<Kurolo></Kurolo>" << false << "";
     QTest::newRow("unterminated item ends the items")
         << G("T", I("a", "p") + "<ShortcutItem><Caption>b</Caption><Path>q</Path>") << true << a;
     QTest::newRow("text outside the blocks")
-        << "junk <Kurolo> " + G("T", I("a", "p")) + " </GroupItem> tail" << true << a;
+        << "junk <Kurolo> " + G("T", I("a", "p")) + " </GroupItem> </Kurolo> tail" << true << a;
     QTest::newRow("group key from its first item")
         << G("T", I("a", "p", F("KeyChar", "65"))) << true << "T//65/0:a//p///0//0/65/0";
     QTest::newRow("names match as prefixes")
@@ -315,6 +322,11 @@ void TestItemFile::loadReasons_data() {
         << E::OutOfRange << 0 << -1 << 3 << "KeyShift";
     QTest::newRow("no complete group")
         << "<Kurolo>\n<GroupItem><Caption>T</Caption>" << E::NoGroup << -1 << -1 << 0 << "";
+    QTest::newRow("group end tag lost")
+        << good + "<GroupItem>\n<Caption>U</Caption>" + I("b", "q") + "\n" + G("V", I("c", "r"))
+        << E::Unterminated << 1 << -1 << 2 << "GroupItem";
+    QTest::newRow("cut after a group")
+        << "<Kurolo>\n" + good << E::NoRootEnd << -1 << -1 << 3 << "";
 }
 
 void TestItemFile::loadReasons() {
@@ -447,7 +459,16 @@ void TestItemFile::readFailures() {
     }
     const QString dangling = dir.filePath("dangling");
     QVERIFY(QFile::link(dir.filePath("nowhere"), dangling));
+    // What the file is, not what reading it as bytes seems to say.
+    const QString utf16 = dir.filePath("utf16");
+    QVERIFY(WriteAll(utf16, QByteArray("\xFF\xFE") +
+                                QByteArray(reinterpret_cast<const char*>(u"<Kurolo>"), 16)));
+    const QString utf16NoMark = dir.filePath("utf16be");
+    QVERIFY(WriteAll(utf16NoMark, QByteArray("\0<\0K\0u", 6)));
     const QList<std::pair<QString, LoadError>> cases{{dir.filePath("missing"), LoadError::Missing},
+                                                     {"/proc/self/mem", LoadError::NotAFile},
+                                                     {utf16, LoadError::Utf16},
+                                                     {utf16NoMark, LoadError::Utf16},
                                                      {empty, LoadError::Empty},
                                                      {dir.path(), LoadError::NotAFile},
                                                      {fifo, LoadError::NotAFile},
@@ -480,7 +501,7 @@ void TestItemFile::cp932File() {
     QCOMPARE(it->Comment(), QString("髙橋さんの表"));
     QCOMPARE(it->Path(), QString("C:\\Program Files\\ソフト\\表計算.exe"));
     QCOMPARE(it->DirPath(), QString("C:\\Program Files\\ソフト"));
-    QCOMPARE(it->ShowCmd(), 3);
+    QCOMPARE(it->ShowCmd(), platform::ShowCommand::Maximized);
 }
 
 // Each file is read by its declaration and, saved again, gives the same bytes: CP932 while
@@ -627,7 +648,7 @@ void TestItemFile::saveWriteFailure() {
     QCOMPARE(ReadAll(dir.filePath("t.txt")), QByteArray("a\r\n"));
 }
 
-// Every cut of a good file loads a prefix of its groups, or fails cleanly.
+// Every cut of a good file fails cleanly, loading nothing.
 void TestItemFile::truncatedFiles() {
     GroupList sample = Sample();
     sample.append(Sample());
@@ -638,6 +659,8 @@ void TestItemFile::truncatedFiles() {
         const bool ok = LoadItemsFromText(platform::DecodeText(bytes.left(n)), groups, m_ring);
         QVERIFY(groups.size() <= whole.size());
         QCOMPARE(ok, !groups.isEmpty());
+        // Only the whole file loads: every shorter one ends before its </Kurolo>.
+        QCOMPARE(ok, n == bytes.size());
         // Cutting inside a multi-byte character turns the text into CP932: compare ASCII groups.
         if (ok && platform::IsValidUtf8(bytes.left(n)))
             QCOMPARE(Dump(groups), QStringList(whole.mid(0, groups.size())).join(" || "));

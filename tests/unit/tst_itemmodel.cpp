@@ -50,8 +50,7 @@ void TestItemModel::newGroupAndItem() {
     QVERIFY(blank);
     QCOMPARE(g.SelectedItem(), blank);
     QVERIFY(blank->Caption().isEmpty() && blank->Path().isEmpty());
-    QCOMPARE(blank->ShowCmd(), 1);
-    QCOMPARE(blank->IconSize(), qint16(0));
+    QCOMPARE(blank->ShowCmd(), platform::ShowCommand::Normal);
     QVERIFY(blank->Icon().isNull());
     QVERIFY(!blank->Region());
 }

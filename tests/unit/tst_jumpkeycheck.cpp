@@ -88,36 +88,39 @@ void TestJumpKeyCheck::itemCheck_data() {
     QTest::addColumn<int>("itemIndex");
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("shift");
-    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QList<MessageAnswer>>("answers");
     QTest::addColumn<bool>("passes");
     QTest::addColumn<QStringList>("boxes"); // the first words of each box shown
     QTest::newRow("no key, whatever the shift")
-        << -1 << 0 << 7 << QList<int>{} << true << QStringList{};
+        << -1 << 0 << 7 << QList<MessageAnswer>{} << true << QStringList{};
     QTest::newRow("new item takes an item's key")
-        << -1 << 65 << 0 << QList<int>{} << false << QStringList{JumpKeyM1("メモ帳")};
+        << -1 << 65 << 0 << QList<MessageAnswer>{} << false << QStringList{JumpKeyM1("メモ帳")};
     QTest::newRow("the item itself is skipped")
-        << 0 << 65 << 0 << QList<int>{} << true << QStringList{};
+        << 0 << 65 << 0 << QList<MessageAnswer>{} << true << QStringList{};
     QTest::newRow("same code, other shift")
-        << 1 << 65 << 2 << QList<int>{} << true << QStringList{};
-    QTest::newRow("group key: abort")
-        << 0 << 65 << 1 << QList<int>{IDABORT} << false << QStringList{"ゲーム"};
+        << 1 << 65 << 2 << QList<MessageAnswer>{} << true << QStringList{};
+    QTest::newRow("group key: abort") << 0 << 65 << 1 << QList<MessageAnswer>{MessageAnswer::Abort}
+                                      << false << QStringList{"ゲーム"};
     QTest::newRow("group key: retry shows the next group")
-        << 0 << 65 << 1 << QList<int>{IDRETRY, IDRETRY} << true << QStringList{"ゲーム", "音楽"};
+        << 0 << 65 << 1 << QList<MessageAnswer>{MessageAnswer::Retry, MessageAnswer::Retry} << true
+        << QStringList{"ゲーム", "音楽"};
     QTest::newRow("group key: retry then abort")
-        << 0 << 65 << 1 << QList<int>{IDRETRY, IDABORT} << false << QStringList{"ゲーム", "音楽"};
+        << 0 << 65 << 1 << QList<MessageAnswer>{MessageAnswer::Retry, MessageAnswer::Abort} << false
+        << QStringList{"ゲーム", "音楽"};
     QTest::newRow("group key: ignore")
-        << 0 << 65 << 1 << QList<int>{IDIGNORE} << true << QStringList{"ゲーム"};
+        << 0 << 65 << 1 << QList<MessageAnswer>{MessageAnswer::Ignore} << true
+        << QStringList{"ゲーム"};
 }
 
 void TestJumpKeyCheck::itemCheck() {
     QFETCH(int, itemIndex);
     QFETCH(int, code);
     QFETCH(int, shift);
-    QFETCH(QList<int>, answers);
+    QFETCH(QList<MessageAnswer>, answers);
     QFETCH(bool, passes);
     QFETCH(QStringList, boxes);
     ScopedProgramFolder folder(false);
-    MsgBoxRecorder rec;
+    MessageBoxRecorder rec;
     rec.queueAnswers(answers);
     const GroupList groups{makeGroup("ツール", {}, {Item("メモ帳", A), Item("電卓", B)}),
                            makeGroup("ゲーム", ShiftA, {Item("x", {})}),
@@ -125,21 +128,22 @@ void TestJumpKeyCheck::itemCheck() {
     QCOMPARE(CheckItemJumpKey(groups, itemIndex, 0, code, shift), passes);
     QCOMPARE(rec.boxes().size(), boxes.size());
     for (int i = 0; i < boxes.size(); ++i) {
-        const MsgBoxRecorder::Box& box = rec.boxes()[i];
-        if (box.style == MB_OK) {
+        const MessageBoxRecorder::Box& box = rec.boxes()[i];
+        if (box.buttons == MessageButtons::Ok && box.icon == MessageIcon::None) {
             QCOMPARE(box.text, boxes[i]);
         } else {
-            QCOMPARE(box.style, MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION);
+            QCOMPARE(box.buttons, MessageButtons::AbortRetryIgnore);
+            QCOMPARE(box.icon, MessageIcon::Warning);
             QCOMPARE(box.text, JumpKeyM2(boxes[i], "ツール", "Shift + A"));
         }
         QCOMPARE(box.title, "Kurolo");
     }
-    QCOMPARE(NotAsk(), answers.contains(IDIGNORE) ? "-1" : "");
+    QCOMPARE(NotAsk(), answers.contains(MessageAnswer::Ignore) ? "-1" : "");
 }
 
 void TestJumpKeyCheck::itemCheckIgnoreSwitchesWarningsOff() {
     ScopedProgramFolder folder(false);
-    MsgBoxRecorder rec;
+    MessageBoxRecorder rec;
     WriteIniString(SettingsPath(), "GENERAL", "NotAskKeyCompete", "7"); // any nonzero value
     const GroupList groups{makeGroup("ツール", {}, {Item("メモ帳", A)}),
                            makeGroup("ゲーム", B, {Item("x", {})})};
@@ -151,40 +155,43 @@ void TestJumpKeyCheck::itemCheckIgnoreSwitchesWarningsOff() {
 // Each row: the groups as "caption:key:item keys" (key "-" none, "e" marks an empty group).
 void TestJumpKeyCheck::commitCheck_data() {
     QTest::addColumn<QStringList>("groups");
-    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QList<MessageAnswer>>("answers");
     QTest::addColumn<bool>("passes");
     QTest::addColumn<int>("select");
     QTest::addColumn<QStringList>("boxes");
-    QTest::newRow("no groups") << QStringList{} << QList<int>{} << false << -1
+    QTest::newRow("no groups") << QStringList{} << QList<MessageAnswer>{} << false << -1
                                << QStringList{kNoGroupsMessage};
     QTest::newRow("overlaps both ways, Retry")
-        << QStringList{"G0:A:B", "G1:B:A"} << QList<int>{IDRETRY, IDRETRY} << true << -1
+        << QStringList{"G0:A:B", "G1:B:A"}
+        << QList<MessageAnswer>{MessageAnswer::Retry, MessageAnswer::Retry} << true << -1
         << QStringList{"M4", "M4"};
     QTest::newRow("empty group before its key problem")
-        << QStringList{"G0:-:-", "G1:A:e", "G2:A:-"} << QList<int>{} << false << 1
+        << QStringList{"G0:-:-", "G1:A:e", "G2:A:-"} << QList<MessageAnswer>{} << false << 1
         << QStringList{EmptyGroupMessage()};
     QTest::newRow("key problem of an earlier group before an empty later one")
-        << QStringList{"G0:A:-", "G1:A:-", "G2:-:e"} << QList<int>{} << false << 0
+        << QStringList{"G0:A:-", "G1:A:-", "G2:-:e"} << QList<MessageAnswer>{} << false << 0
         << QStringList{JumpKeyM3("G0", "G1")};
     QTest::newRow("duplicate with the last group")
-        << QStringList{"G0:-:-", "G1:B:-", "G2:-:-", "G3:B:-"} << QList<int>{} << false << 1
-        << QStringList{JumpKeyM3("G1", "G3")};
-    QTest::newRow("overlap: abort") << QStringList{"G0:-:A", "G1:A:-"} << QList<int>{IDABORT}
-                                    << false << 1 << QStringList{"M4"};
-    QTest::newRow("overlap: ignore") << QStringList{"G0:-:A", "G1:A:-"} << QList<int>{IDIGNORE}
-                                     << true << -1 << QStringList{"M4"};
-    QTest::newRow("no keys") << QStringList{"G0:-:-", "G1:-:-"} << QList<int>{} << true << -1
-                             << QStringList{};
+        << QStringList{"G0:-:-", "G1:B:-", "G2:-:-", "G3:B:-"} << QList<MessageAnswer>{} << false
+        << 1 << QStringList{JumpKeyM3("G1", "G3")};
+    QTest::newRow("overlap: abort")
+        << QStringList{"G0:-:A", "G1:A:-"} << QList<MessageAnswer>{MessageAnswer::Abort} << false
+        << 1 << QStringList{"M4"};
+    QTest::newRow("overlap: ignore")
+        << QStringList{"G0:-:A", "G1:A:-"} << QList<MessageAnswer>{MessageAnswer::Ignore} << true
+        << -1 << QStringList{"M4"};
+    QTest::newRow("no keys") << QStringList{"G0:-:-", "G1:-:-"} << QList<MessageAnswer>{} << true
+                             << -1 << QStringList{};
 }
 
 void TestJumpKeyCheck::commitCheck() {
     QFETCH(QStringList, groups);
-    QFETCH(QList<int>, answers);
+    QFETCH(QList<MessageAnswer>, answers);
     QFETCH(bool, passes);
     QFETCH(int, select);
     QFETCH(QStringList, boxes);
     ScopedProgramFolder folder(false);
-    MsgBoxRecorder rec;
+    MessageBoxRecorder rec;
     rec.queueAnswers(answers);
     const auto key = [](const QString& s) { return s == "-" ? Key{} : Key{s[0].unicode(), 0}; };
     GroupList list;
@@ -209,8 +216,8 @@ void TestJumpKeyCheck::commitCheck() {
 
 void TestJumpKeyCheck::commitCheckIgnoreStopsAsking() {
     ScopedProgramFolder folder(false);
-    MsgBoxRecorder rec;
-    rec.queueAnswers({IDIGNORE});
+    MessageBoxRecorder rec;
+    rec.queueAnswers({MessageAnswer::Ignore});
     // G1's key meets two items; G2's key meets one: only the first warning is shown.
     const GroupList list{makeGroup("G0", {}, {Item("i", A), Item("j", A, "/other")}),
                          makeGroup("G1", A, {Item("k", B)}), makeGroup("G2", B, {Item("l", {})})};
@@ -238,7 +245,7 @@ void TestJumpKeyCheck::moveCheck() {
     QFETCH(int, movedShift);
     QFETCH(bool, emptyTarget);
     QFETCH(bool, cleared);
-    MsgBoxRecorder rec;
+    MessageBoxRecorder rec;
     const ShortcutItemPtr moved = Item("電卓", {65, movedShift}, movedPath);
     const GroupPtr target = emptyTarget ? makeGroup("T", {}, {})
                                         : makeGroup("T", {}, {Item("メモ帳", A, "/opt/other")});

@@ -153,28 +153,28 @@ void TestKeyMap::strokeOfModifierKeyHoldsItsBit() {
     const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
     const KeyStroke stroke = KeyStrokeFromEvent(&event);
     QCOMPARE(stroke.code, code);
-    QCOMPARE(stroke.shift, shift);
+    QCOMPARE(stroke.modifiers.toEventForm(), shift);
 }
 
 void TestKeyMap::shiftForms() {
     const int pairs[][2] = {{0, 0}, {1, 4}, {2, 2}, {4, 1}, {3, 6}, {5, 5}, {6, 3}, {7, 7}};
     for (const auto& [event, hotKey] : pairs) {
-        QCOMPARE(EventShiftToHotKeyShift(event), hotKey);
-        QCOMPARE(HotKeyShiftToEventShift(hotKey), event);
-        QCOMPARE(EventShiftToHotKeyShift(event | 0x78), hotKey);
-        QCOMPARE(HotKeyShiftToEventShift(hotKey | 0x78), event);
+        QCOMPARE(KeyModifiers::fromEventForm(event).toHotKeyForm(), hotKey);
+        QCOMPARE(KeyModifiers::fromHotKeyForm(hotKey).toEventForm(), event);
+        QCOMPARE(KeyModifiers::fromEventForm(event | 0x78).namedOnly().toHotKeyForm(), hotKey);
+        QCOMPARE(KeyModifiers::fromHotKeyForm(hotKey | 0x78).namedOnly().toEventForm(), event);
     }
 }
 
 void TestKeyMap::xMasks() {
     // Shift 1, Lock 2, Control 4, Mod1 8, Mod2 (NumLock) 16.
-    QCOMPARE(HotKeyShiftToXMask(1), uint16_t(8));
-    QCOMPARE(HotKeyShiftToXMask(2), uint16_t(4));
-    QCOMPARE(HotKeyShiftToXMask(4), uint16_t(1));
-    QCOMPARE(HotKeyShiftToXMask(7 | 8), uint16_t(13));
-    QCOMPARE(XMaskToHotKeyShift(8 | 2 | 16), 1);
-    QCOMPARE(XMaskToHotKeyShift(1 | 4), 6);
-    QCOMPARE(XMaskToEventShift(1 | 8 | 16), 5);
+    QCOMPARE(XMaskFromModifiers(KeyModifiers::fromHotKeyForm(1)), uint16_t(8));
+    QCOMPARE(XMaskFromModifiers(KeyModifiers::fromHotKeyForm(2)), uint16_t(4));
+    QCOMPARE(XMaskFromModifiers(KeyModifiers::fromHotKeyForm(4)), uint16_t(1));
+    QCOMPARE(XMaskFromModifiers(KeyModifiers::fromHotKeyForm(7 | 8)), uint16_t(13));
+    QCOMPARE(ModifiersFromXMask(8 | 2 | 16).toHotKeyForm(), 1);
+    QCOMPARE(ModifiersFromXMask(1 | 4).toHotKeyForm(), 6);
+    QCOMPARE(ModifiersFromXMask(1 | 8 | 16).toEventForm(), 5);
 }
 
 void TestKeyMap::reverseWithoutConnectionGivesKeysym() {

@@ -113,7 +113,8 @@ void TestKeyName::hotKeyBindingsShowConverted() {
     QFETCH(int, code);
     QFETCH(int, hotKeyShift);
     QFETCH(QString, text);
-    QCOMPARE(KeyName(code, platform::HotKeyShiftToEventShift(hotKeyShift), true), text);
+    QCOMPARE(KeyName(code, platform::KeyModifiers::fromHotKeyForm(hotKeyShift).toEventForm(), true),
+             text);
 }
 
 QTEST_GUILESS_MAIN(TestKeyName)

@@ -18,24 +18,32 @@ private Q_SLOTS:
 };
 
 void TestMessageBox::buttonsAnswer_data() {
-    QTest::addColumn<int>("style");
+    QTest::addColumn<MessageButtons>("buttons");
+    QTest::addColumn<MessageIcon>("icon");
     QTest::addColumn<QString>("click");
-    QTest::addColumn<int>("answer");
-    QTest::newRow("ok") << int(MB_OK) << "OK" << int(IDOK);
-    QTest::newRow("cancel") << int(MB_OKCANCEL) << "キャンセル" << int(IDCANCEL);
-    QTest::newRow("abort") << int(MB_ABORTRETRYIGNORE) << "中止" << int(IDABORT);
-    QTest::newRow("retry") << int(MB_ABORTRETRYIGNORE) << "再試行" << int(IDRETRY);
-    QTest::newRow("ignore") << int(MB_ABORTRETRYIGNORE) << "無視" << int(IDIGNORE);
-    QTest::newRow("yes") << int(MB_YESNO | MB_ICONQUESTION) << "はい" << int(IDYES);
-    QTest::newRow("no") << int(MB_YESNOCANCEL) << "いいえ" << int(IDNO);
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::newRow("ok") << MessageButtons::Ok << MessageIcon::None << "OK" << MessageAnswer::Ok;
+    QTest::newRow("cancel") << MessageButtons::OkCancel << MessageIcon::None << "キャンセル"
+                            << MessageAnswer::Cancel;
+    QTest::newRow("abort") << MessageButtons::AbortRetryIgnore << MessageIcon::None << "中止"
+                           << MessageAnswer::Abort;
+    QTest::newRow("retry") << MessageButtons::AbortRetryIgnore << MessageIcon::None << "再試行"
+                           << MessageAnswer::Retry;
+    QTest::newRow("ignore") << MessageButtons::AbortRetryIgnore << MessageIcon::None << "無視"
+                            << MessageAnswer::Ignore;
+    QTest::newRow("yes") << MessageButtons::YesNo << MessageIcon::Question << "はい"
+                         << MessageAnswer::Yes;
+    QTest::newRow("no") << MessageButtons::YesNoCancel << MessageIcon::None << "いいえ"
+                        << MessageAnswer::No;
 }
 
 // The real box, clicked by caption: the captions and the answers they give are what callers rely
 // on.
 void TestMessageBox::buttonsAnswer() {
-    QFETCH(int, style);
+    QFETCH(MessageButtons, buttons);
+    QFETCH(MessageIcon, icon);
     QFETCH(QString, click);
-    QFETCH(int, answer);
+    QFETCH(MessageAnswer, answer);
     QStringList seen;
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -49,15 +57,16 @@ void TestMessageBox::buttonsAnswer() {
             }
         }
     });
-    QCOMPARE(MsgBox(QStringLiteral("本文"), style), answer);
+    QCOMPARE(showMessageBox(QStringLiteral("本文"), buttons, icon), answer);
     QVERIFY2(seen.contains(click), qPrintable(seen.join(',')));
 }
 
 void TestMessageBox::handlerAnswersInstead() {
-    MsgBoxRecorder rec;
-    rec.queueAnswers({IDRETRY});
-    QCOMPARE(MsgBox("a", MB_ABORTRETRYIGNORE, "ERROR"), int(IDRETRY));
-    QCOMPARE(MsgBox("b"), int(IDOK));
+    MessageBoxRecorder rec;
+    rec.queueAnswers({MessageAnswer::Retry});
+    QCOMPARE(showMessageBox("a", MessageButtons::AbortRetryIgnore, MessageIcon::None, "ERROR"),
+             MessageAnswer::Retry);
+    QCOMPARE(showMessageBox("b"), MessageAnswer::Ok);
     QCOMPARE(rec.boxes().size(), 2);
     QCOMPARE(rec.boxes()[0].title, QString("ERROR"));
     QCOMPARE(rec.boxes()[1].title, QString("Kurolo"));

@@ -1,3 +1,4 @@
+#include "FramesOnScreen.h"
 #include "TestItems.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
@@ -69,9 +70,12 @@ private Q_SLOTS:
     void showAfterGroupsWereRemoved();
     void lateFramesAreMadeUp_data();
     void lateFramesAreMadeUp();
+    void skippedFramesTakeTimeOnlyBetweenDrawnOnes();
 
 private:
     GroupPtr MakeGroup(const QString& caption, int items);
+    // The frames of a half of group index's change that are on the screen (FramesOnScreen).
+    QList<bool> OnScreen(int index, bool arriving, bool inward, bool clockwise);
     static Pose PoseOf(const Group& g);
     static bool SamePose(const Pose& a, const Pose& b);
     QRegion ExpectedRestShape(const Group& g, bool withMessage);
@@ -123,6 +127,18 @@ GroupPtr TestRingAnimations::MakeGroup(const QString& caption, int items) {
     return group;
 }
 
+QList<bool> TestRingAnimations::OnScreen(int index, bool arriving, bool inward, bool clockwise) {
+    using namespace RingFramePlan;
+    const GroupPtr twin =
+        MakeGroup(m_state.Groups[index]->Caption(), m_state.Groups[index]->ItemNum());
+    const int reach = Reach(m_host.ClientSize(), Scene().Centre());
+    const HalfPlan plan = arriving ? ArrivingPlan(inward, clockwise, twin->R(), reach,
+                                                  m_settings.ring.Smooth, m_settings.ring.RoteRad)
+                                   : LeavingPlan(inward, clockwise, twin->R(), reach,
+                                                 m_settings.ring.Smooth, m_settings.ring.RoteRad);
+    return FramesOnScreen(*twin, plan, arriving, m_host.ClientSize());
+}
+
 Pose TestRingAnimations::PoseOf(const Group& g) {
     Pose p;
     for (int i = 0; i < g.ItemNum(); ++i) {
@@ -163,9 +179,15 @@ void TestRingAnimations::showArrivesFromOutside() {
     m_host.onShape = [&] { radii << g->R(); };
     m_anim->ChangeGroup(0, true, true, true);
 
-    // Smooth 10: 8 arriving frames, 50 ms apart; no leaving half, no sound.
+    // Smooth 10: 8 arriving frames, 50 ms apart; no leaving half, no sound. The first frames
+    // have every icon off the screen: they take no time, the show starts with the first that
+    // has one on it.
+    const QList<bool> on = OnScreen(0, true, true, true);
+    const int skipped = LeadingOffScreen(on);
+    QCOMPARE(skipped, 2);
+    QCOMPARE(on.count(false), skipped);
     QStringList expected{"show"};
-    for (int f = 1; f <= 8; ++f) {
+    for (int f = skipped + 1; f <= 8; ++f) {
         expected << "shape";
         if (f < 8)
             expected << "refresh"
@@ -176,16 +198,16 @@ void TestRingAnimations::showArrivesFromOutside() {
              << "refresh"
              << "pump";
     QCOMPARE(m_host.log, expected);
-    // In from 1.5 reaches (reach 1320 at x 600 of 1920): 1980 / 8 per frame.
-    QCOMPARE(radii.size(), 9);
-    QVERIFY(qAbs(radii[0] - (g->R() + 1980.0f * 7 / 8)) < 0.01f);
-    QVERIFY(qAbs(radii[7] - g->R()) < 0.01f);
+    // In from 1.5 reaches (reach 1320 at x 600 of 1920): 1980 / 8 per frame, from frame 3 on.
+    QCOMPARE(radii.size(), 9 - skipped);
+    QVERIFY(qAbs(radii[0] - (g->R() + 1980.0f * (7 - skipped) / 8)) < 0.01f);
+    QVERIFY(qAbs(radii[7 - skipped] - g->R()) < 0.01f);
     QVERIFY(SamePose(PoseOf(*g), rest));
     QCOMPARE(m_state.CursorR, qint16(RoundOffset(g->R())));
     QVERIFY(!m_state.busy);
     QVERIFY(m_host.busyAtEveryPump);
     // Frame shapes are the icons alone; the last one adds cursor and message.
-    QVERIFY((m_host.shapes[7] ^ g->Region()).isEmpty());
+    QVERIFY((m_host.shapes[7 - skipped] ^ g->Region()).isEmpty());
     QVERIFY((m_host.shapes.last() ^ ExpectedRestShape(*g, true)).isEmpty());
     QVERIFY((m_state.windowRegion ^ m_host.shapes.last()).isEmpty());
     // The selected item is at the top.
@@ -219,8 +241,18 @@ void TestRingAnimations::rollDownAndUp() {
     QVERIFY(SamePose(PoseOf(*next), nextRest));
     QVERIFY(!m_state.busy);
     // Down: shrink 2 frames with the down sound first, arrive 8. Up: fly out 8, grow 2 with
-    // the up sound between the halves.
-    const int leaving = down ? 2 : 8, arriving = down ? 8 : 2;
+    // the up sound between the halves. Frames with nothing on the screen take no time: the
+    // arrival from outside starts at its first frame on the screen, the flight out ends after
+    // its last.
+    const QList<bool> leavingOn = OnScreen(from, false, down, down);
+    const QList<bool> arrivingOn = OnScreen(to, true, down, down);
+    QCOMPARE(leavingOn.size(), down ? 2 : 8);
+    QCOMPARE(arrivingOn.size(), down ? 8 : 2);
+    QVERIFY(LeadingOffScreen(leavingOn) == 0 && TrailingOffScreen(arrivingOn) == 0);
+    QVERIFY((down ? LeadingOffScreen(arrivingOn) : TrailingOffScreen(leavingOn)) > 0);
+    const int leaving = int(leavingOn.count(true)), arriving = int(arrivingOn.count(true));
+    QCOMPARE(leaving + arriving, int(leavingOn.size() + arrivingOn.size()) -
+                                     TrailingOffScreen(leavingOn) - LeadingOffScreen(arrivingOn));
     QCOMPARE(m_host.Count("sound down.wav"), down ? 1 : 0);
     QCOMPARE(m_host.Count("sound up.wav"), down ? 0 : 1);
     const qsizetype soundAt = m_host.log.indexOf(down ? "sound down.wav" : "sound up.wav");
@@ -239,10 +271,15 @@ void TestRingAnimations::hidePlaysOnlyTheLeavingHalf() {
     m_anim->ChangeGroup(2, false, true, false);
     QCOMPARE(m_state.CurrentGroup, qint16(1));
     QVERIFY(m_state.busy); // stays raised until the next complete show
-    QCOMPARE(m_host.Count("shape"), 8);
-    QCOMPARE(m_host.Count("sleep 50"), 8);
+    // Out by one and a half reaches over 8 frames; those after the last with an icon on the
+    // screen take no time.
+    const QList<bool> on = OnScreen(1, false, false, true);
+    QCOMPARE(TrailingOffScreen(on), 5);
+    QCOMPARE(on.count(true), 8 - 5);
+    QCOMPARE(m_host.Count("shape"), 8 - 5);
+    QCOMPARE(m_host.Count("sleep 50"), 8 - 5);
     QCOMPARE(m_host.log.filter("sound").size(), 0);
-    QVERIFY(radii.last() > 1980.0f); // out by one and a half reaches
+    QVERIFY(qAbs(radii.last() - (m_state.Groups[1]->R() + 1980.0f * 3 / 8)) < 0.01f);
     QVERIFY(SamePose(PoseOf(*m_state.Groups[1]), rest));
 }
 
@@ -263,7 +300,9 @@ void TestRingAnimations::hideServedInsideAShow() {
     QCOMPARE(after.count("shape"), 0);
     QCOMPARE(after.count("refresh"), 0);
     QCOMPARE(after.count("pump"), 0);
-    QCOMPARE(after.count("sleep 50"), 5); // frames 3 to 7 still wait
+    // Frames 1 and 2 are off the screen; pump 3 is frame 5's: frames 5 to 7 still wait.
+    QCOMPARE(LeadingOffScreen(OnScreen(0, true, true, true)), 2);
+    QCOMPARE(after.count("sleep 50"), 3);
     QVERIFY(m_state.busy);
     QVERIFY(SamePose(PoseOf(*g), rest));
     QCOMPARE(m_state.CursorR, qint16(RoundOffset(g->R())));
@@ -376,7 +415,7 @@ void TestRingAnimations::slideHiddenAndReturnToFirst() {
     m_state.boolHide = true;
     m_anim->ReturnToFirst();
     QCOMPARE(m_state.CurrentGroup, qint16(1));
-    m_settings.behaviour.DefaultPos = 1;
+    m_settings.behaviour.cursorStart = CursorStart::FirstItem;
     const Pose other = PoseOf(*m_state.Groups[1]);
     m_anim->ReturnToFirst();
     QCOMPARE(m_state.CurrentGroup, qint16(0));
@@ -391,7 +430,9 @@ void TestRingAnimations::showAfterGroupsWereRemoved() {
     m_state.CurrentGroup = 5;
     m_anim->ChangeGroup(5, true, true, true);
     QCOMPARE(m_state.CurrentGroup, qint16(0));
-    QCOMPARE(m_host.Count("shape"), 9);
+    // 8 frames, the first 2 off the screen, and the finish.
+    QCOMPARE(LeadingOffScreen(OnScreen(0, true, true, true)), 2);
+    QCOMPARE(m_host.Count("shape"), 9 - 2);
     QVERIFY(!m_state.busy);
 }
 
@@ -399,15 +440,16 @@ void TestRingAnimations::lateFramesAreMadeUp_data() {
     QTest::addColumn<bool>("roll");
     QTest::addColumn<int>("secondFrameMs");
     QTest::addColumn<QList<int>>("beginsMs");
-    // Frame 2 costs 80 ms, more than its delay of 50, frame 5 costs 30: the frames after them
-    // begin on the plan again, and the last one as planned (7 or 9 delays after the first).
-    QTest::newRow("show") << false << 80 << QList<int>{0, 50, 130, 150, 200, 250, 300, 350, 350};
-    // Two leaving frames and eight arriving ones keep one pace.
+    // The frames counted are those on the screen (the show's first two are not). Frame 2
+    // costs 80 ms, more than its delay of 50, frame 5 costs 30: the frames after them begin on
+    // the plan again, and the last one as planned (5 or 7 delays after the first).
+    QTest::newRow("show") << false << 80 << QList<int>{0, 50, 130, 150, 200, 250, 250};
+    // Two leaving frames and eight arriving ones, the first two of those off the screen, keep
+    // one pace.
     QTest::newRow("roll down") << true << 80
-                               << QList<int>{0, 50, 130, 150, 200, 250, 300, 350, 400, 450, 450};
+                               << QList<int>{0, 50, 130, 150, 200, 250, 300, 350, 350};
     // A second in the message loop is a pause, not work: the rest keeps its pace after it.
-    QTest::newRow("pause") << false << 1000
-                           << QList<int>{0, 50, 1050, 1100, 1150, 1200, 1250, 1300, 1300};
+    QTest::newRow("pause") << false << 1000 << QList<int>{0, 50, 1050, 1100, 1150, 1200, 1200};
 }
 
 void TestRingAnimations::lateFramesAreMadeUp() {
@@ -424,6 +466,31 @@ void TestRingAnimations::lateFramesAreMadeUp() {
     QCOMPARE(begins, beginsMs);
     QCOMPARE(m_host.Count("pump"), int(beginsMs.size()) - 1);
     QVERIFY(!m_state.busy);
+}
+
+// The pace alone: frames that draw nothing cost nothing before the first that draws and after
+// the last of a half; between two that draw they keep their delay.
+void TestRingAnimations::skippedFramesTakeTimeOnlyBetweenDrawnOnes() {
+    RingFramePace pace(m_host, 50);
+    pace.SkipFrame(); // before any frame: nothing owed
+    pace.SkipFrame();
+    QCOMPARE(m_host.now, 0);
+    pace.BeginFrame();
+    pace.Wait();
+    QCOMPARE(m_host.now, 50 * 1000000LL);
+    pace.SkipFrame(); // two off the screen, then one on it: it begins when they are due to end
+    pace.SkipFrame();
+    pace.BeginFrame();
+    QCOMPARE(m_host.now, 150 * 1000000LL);
+    pace.Wait();
+    QCOMPARE(m_host.now, 200 * 1000000LL);
+    pace.SkipFrame(); // the half ends after these: they take no time
+    pace.SkipFrame();
+    pace.DropSkipped();
+    pace.BeginFrame();
+    QCOMPARE(m_host.now, 200 * 1000000LL);
+    pace.Wait();
+    QCOMPARE(m_host.now, 250 * 1000000LL);
 }
 
 QTEST_MAIN(TestRingAnimations)

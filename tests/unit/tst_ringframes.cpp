@@ -1,9 +1,11 @@
+#include "FramesOnScreen.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "model/RingGeometry.h"
 #include "ring/MessageFrame.h"
 #include "ring/RingAnimationHost.h"
 #include "ring/RingAnimations.h"
+#include "ring/RingFramePlan.h"
 #include "ring/RingPainter.h"
 #include "ring/RingScene.h"
 
@@ -22,16 +24,26 @@ public:
     void ApplyShape(const QRegion& shape) override { m_shape = shape; }
     void Refresh() override { Check(); }
     void PumpMessages() override {}
-    void SleepNs(qint64) override {}
-    void PlaySound(const QString&) override {}
+    qint64 ClockNs() const override { return now; }
+    void SleepNs(qint64 ns) override { now += ns; }
+    void PlaySound(const QString& file) override {
+        sounds << QStringLiteral("%1 at %2").arg(file).arg(now);
+    }
 
     int frames = 0;
     int pixels = 0;
     QString mismatch;
+    qint64 now = 0;
+    // Per frame put on the screen: when, and its shape.
+    QList<qint64> times;
+    QList<QRegion> shapes;
+    QStringList sounds;
 
 private:
     void Check() {
         ++frames;
+        times << now;
+        shapes << m_shape;
         // An icons-only shape is a frame of a group change; the group is the one it belongs to.
         GroupPtr group;
         for (const GroupPtr& g : m_state.Groups)
@@ -51,7 +63,7 @@ private:
                 RingPainter::DrawMessage(expected, m_scene.Pictures().PicMsg(),
                                          m_scene.FrameFor(*group, text), text,
                                          m_scene.Message().Font(), m_scene.Message().TextColor(),
-                                         m_scene.Message().MsgAlign());
+                                         m_scene.Message().alignment());
             }
         }
         const QImage& back = m_scene.BackBuffer();
@@ -77,6 +89,8 @@ class TestRingFrames : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void framesEqualFullRepaint();
+    void showStartsAtItsFirstFrameOnScreen_data();
+    void showStartsAtItsFirstFrameOnScreen();
 };
 
 static GroupPtr MakeGroup(const QString& caption, int items, const RingSettings& ring) {
@@ -93,6 +107,48 @@ static GroupPtr MakeGroup(const QString& caption, int items, const RingSettings&
     }
     LayOutGroup(*group, ring);
     return group;
+}
+
+// A group built as MakeGroup builds it, standing where g stands now.
+static GroupPtr Twin(const Group& g, const RingSettings& ring) {
+    const GroupPtr twin = MakeGroup(g.Caption(), g.ItemNum(), ring);
+    for (int i = 0; i < g.ItemNum(); ++i)
+        twin->Item(i)->SetLocation(g.Item(i)->R(), g.Item(i)->Angle());
+    return twin;
+}
+
+struct ChangeFrames {
+    int shown = 0;     // frames the window shows: with an icon on the screen, and the finish
+    int offScreen = 0; // frames of the plan with nothing on the screen
+};
+
+// The frames of ChangeGroup (to, inward, clockwise, showNew) from the state as it is now.
+static ChangeFrames FramesOfChange(const RingState& state, int to, bool inward, bool clockwise,
+                                   bool showNew, const Settings& settings, QSize window,
+                                   QPoint centre) {
+    using namespace RingFramePlan;
+    const int reach = Reach(window, centre);
+    const qint16 smooth = settings.ring.Smooth;
+    const float roteRad = settings.ring.RoteRad;
+    ChangeFrames f;
+    if (state.CurrentGroup != to) {
+        const GroupPtr old = Twin(*state.Groups[state.CurrentGroup], settings.ring);
+        const QList<bool> on = FramesOnScreen(
+            *old, LeavingPlan(inward, clockwise, old->R(), reach, smooth, roteRad), false, window);
+        f.shown += int(on.count(true));
+        f.offScreen += int(on.count(false));
+    }
+    if (showNew) {
+        const GroupPtr next =
+            Twin(*state.Groups[WrapIndex(to, int(state.Groups.size()))], settings.ring);
+        QList<bool> on = FramesOnScreen(
+            *next, ArrivingPlan(inward, clockwise, next->R(), reach, smooth, roteRad), true,
+            window);
+        f.offScreen += int(on.count(false));
+        on.removeLast(); // the last frame is the finish's
+        f.shown += int(on.count(true)) + 1;
+    }
+    return f;
 }
 
 void TestRingFrames::framesEqualFullRepaint() {
@@ -133,23 +189,124 @@ void TestRingFrames::framesEqualFullRepaint() {
     FrameChecker checker(state, scene);
     RingAnimations animations(state, scene, checker, settings);
 
-    animations.ChangeGroup(0, true, true, true); // show
-    animations.SlideItems(1);
-    animations.SlideItems(-3);
-    animations.ChangeGroup(1, true, true, true); // roll down: the ring with more items
-    animations.SlideItems(5);
-    animations.ChangeGroup(0, false, false, true); // roll up
-    animations.ChangeGroup(2, true, true, true);   // a jump to the one-item group
-    animations.SlideItems(1);
-    animations.ChangeGroup(3, false, true, false); // hide
+    // Frames with an icon on the screen, worked out on twins of the groups as they stand before
+    // each change; the others are never shown.
+    int expected = 0, offScreen = 0;
+    auto change = [&](int to, bool inward, bool clockwise, bool showNew) {
+        const ChangeFrames f = FramesOfChange(state, to, inward, clockwise, showNew, settings,
+                                              desk.size(), {420, 300});
+        expected += f.shown;
+        offScreen += f.offScreen;
+        animations.ChangeGroup(qint16(to), inward, clockwise, showNew);
+    };
+    // Smooth 20: slides of 6 frames.
+    const int slide = 6;
+    auto slideBy = [&](int steps) {
+        expected += slide;
+        animations.SlideItems(qint16(steps));
+    };
+    change(0, true, true, true); // show
+    slideBy(1);
+    slideBy(-3);
+    change(1, true, true, true); // roll down: the ring with more items
+    slideBy(5);
+    change(0, false, false, true); // roll up
+    change(2, true, true, true);   // a jump to the one-item group
+    slideBy(1);
+    change(3, false, true, false); // hide
 
     QVERIFY2(checker.mismatch.isEmpty(), qPrintable(checker.mismatch));
-    // Smooth 20: arriving halves of 15 and 5 frames show all but their last, which the finish
-    // shows with the cursor and message; leaving halves of 5 and 15; slides of 6.
-    const int show = 15, rollDown = 5 + 15, rollUp = 15 + 5, slide = 6, hide = 15;
-    QCOMPARE(checker.frames,
-             show + 2 * slide + rollDown + slide + rollUp + rollDown + slide + hide);
+    // Arriving halves of 15 and 5 frames show all but their last, which the finish shows with
+    // the cursor and message; leaving halves of 5 and 15; the flights have frames off the
+    // screen.
+    QCOMPARE(checker.frames, expected);
+    QVERIFY(offScreen > 10);
     QVERIFY(checker.pixels > 0);
+}
+
+void TestRingFrames::showStartsAtItsFirstFrameOnScreen_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QPoint>("centre");
+    QTest::addColumn<bool>("roll");
+    QTest::newRow("show, centred") << QSize(840, 600) << QPoint(420, 300) << false;
+    QTest::newRow("show, wide screen") << QSize(1920, 1080) << QPoint(960, 540) << false;
+    QTest::newRow("show, near a corner") << QSize(840, 600) << QPoint(90, 70) << false;
+    QTest::newRow("roll up") << QSize(840, 600) << QPoint(420, 300) << true;
+}
+
+// The first frame the window shows is the first of the plan with an icon on the screen, the
+// very frame the plan gives for that index, shown at once; from there each frame keeps its
+// delay, and a sound between the halves comes right after the last frame shown of the first.
+void TestRingFrames::showStartsAtItsFirstFrameOnScreen() {
+    QFETCH(QSize, window);
+    QFETCH(QPoint, centre);
+    QFETCH(bool, roll);
+    using namespace RingFramePlan;
+    Settings settings = RingAt(centre);
+    settings.ring.Smooth = 20;
+    settings.ring.RoteTime = 100.0f; // 5 ms a frame
+    settings.ring.RoteRad = 2.1f;
+    settings.sounds.playRollUpSound = true;
+    settings.sounds.SEUp = QStringLiteral("up.wav");
+    ScopedProgramFolder folder;
+    RingScene scene;
+    scene.SetCentre(centre);
+    QImage desk(window, QImage::Format_RGB32);
+    QRandomGenerator random(24);
+    for (int y = 0; y < desk.height(); ++y)
+        for (int x = 0; x < desk.width(); ++x)
+            desk.setPixel(x, y, 0xFF000000 | random.generate());
+    scene.SetPicDsk(desk);
+    scene.ResizeBackBuffer(window);
+    RingState state;
+    state.Groups = {MakeGroup("A", 12, settings.ring), MakeGroup("B", 5, settings.ring)};
+    state.cursorRegion = scene.Pictures().CursorRegion(centre);
+    state.boolHide = false;
+    state.CurrentGroup = roll ? 1 : 0;
+    FrameChecker checker(state, scene);
+    RingAnimations animations(state, scene, checker, settings);
+
+    const int reach = Reach(window, centre);
+    const GroupPtr a = state.Groups[0];
+    // Roll up: B flies out, then A grows from a fifth of its radius; the show: A flies in.
+    const HalfPlan plan = ArrivingPlan(!roll, !roll, a->R(), reach, 20, 2.1f);
+    const GroupPtr twin = Twin(*a, settings.ring);
+    const QList<bool> arriving = FramesOnScreen(*twin, plan, true, window);
+    const int first = LeadingOffScreen(arriving); // frames before the first on the screen
+    int leavingShown = 0;
+    if (roll) {
+        const GroupPtr b = Twin(*state.Groups[1], settings.ring);
+        const QList<bool> leaving =
+            FramesOnScreen(*b, LeavingPlan(false, false, b->R(), reach, 20, 2.1f), false, window);
+        QVERIFY(TrailingOffScreen(leaving) > 0);
+        QCOMPARE(LeadingOffScreen(leaving), 0);
+        leavingShown = int(leaving.count(true));
+        QCOMPARE(first, 0);
+    } else {
+        QVERIFY(first > 0);
+    }
+    // The plan's frame first + 1, on a twin of its own.
+    const GroupPtr atFirst = Twin(*a, settings.ring);
+    atFirst->MoveIcon(-plan.dR * float(plan.frames), -plan.dS * float(plan.frames));
+    for (int f = 0; f <= first; ++f)
+        atFirst->MoveIcon(plan.dR, plan.dS);
+
+    animations.ChangeGroup(0, !roll, !roll, true);
+
+    QVERIFY2(checker.mismatch.isEmpty(), qPrintable(checker.mismatch));
+    const qsizetype arrivingAt = leavingShown;
+    QVERIFY(checker.shapes.size() > arrivingAt);
+    QCOMPARE(checker.shapes[arrivingAt], scene.GroupShape(*atFirst));
+    QVERIFY(!(checker.shapes[arrivingAt] & QRect(QPoint(0, 0), window)).isEmpty());
+    // Every frame shown 5 ms after the one before, the first at once.
+    constexpr qint64 delay = 5 * 1000000LL;
+    for (qsizetype i = 0; i < checker.times.size(); ++i)
+        QCOMPARE(checker.times[i], qint64(i) * delay);
+    QCOMPARE(checker.times.size(),
+             leavingShown + (plan.frames - 1 - first - int(arriving.mid(first).count(false))) + 1);
+    if (roll)
+        QCOMPARE(checker.sounds,
+                 QStringList{QStringLiteral("up.wav at %1").arg(qint64(leavingShown) * delay)});
 }
 
 QTEST_MAIN(TestRingFrames)

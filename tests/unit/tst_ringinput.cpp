@@ -91,7 +91,7 @@ QStringList Items(int n) {
 
 void Bind(KeySettings& keys, int action, int slot, int code, int shift) {
     keys.ShortKeyCode[action][slot] = code;
-    keys.ShortKeyShift[action][slot] = shift;
+    keys.ShortKeyShift[action][slot] = platform::KeyModifiers::fromEventForm(shift);
 }
 
 } // namespace

@@ -201,14 +201,15 @@ void TestRingShape::messageSize() {
     QFETCH(int, pos);
     QFETCH(float, ringR);
     QFETCH(QRect, frame);
-    const MessageFrame f = LayoutMessageFrame(text, QPoint(600, 400), pos, ringR);
+    const MessageFrame f = LayoutMessageFrame(text, QPoint(600, 400), MessagePosition(pos), ringR);
     QCOMPARE(QRect(f.origin, f.FrameSize()), frame);
     QCOMPARE(f.TextRect(), QRect(frame.topLeft() + QPoint(15, 15), frame.size() - QSize(30, 30)));
 }
 
 void TestRingShape::messageRegionIsUnionOfTiles() {
     const RingPictures pictures;
-    const MessageFrame f = LayoutMessageFrame(QSize(100, 16), QPoint(600, 400), 1, 80.0f);
+    const MessageFrame f =
+        LayoutMessageFrame(QSize(100, 16), QPoint(600, 400), MessagePosition::Middle, 80.0f);
     QRegion expected;
     int placements = 0;
     const QList<int> columns = {0, 15, 30, 45, 60, 75, 90, 105, 120};

@@ -62,8 +62,8 @@ void TestSettingsFile::firstStartWritesDefaultsAndLoadsThem() {
     ScopedProgramFolder folder(false);
     // The ring window's first-run question (no items.xml here), declined: only the settings
     // matter, not the group editor.
-    MsgBoxRecorder boxes;
-    boxes.setFallback(platform::IDCANCEL);
+    MessageBoxRecorder boxes;
+    boxes.setFallback(platform::MessageAnswer::Cancel);
     QVERIFY(WriteAll(folder.file("hor.wav"), "RIFF"));
     QVERIFY(WriteAll(folder.file("up.wav"), "RIFF")); // no down.wav
 
@@ -87,7 +87,7 @@ void TestSettingsFile::firstStartWritesDefaultsAndLoadsThem() {
     const MessageSettings& msg = s.message;
     QVERIFY(msg.showMessage);
     QCOMPARE(msg.MsgStyle, QString("[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%"));
-    QCOMPARE(msg.MsgAlign, qint16(1));
+    QCOMPARE(msg.alignment, MessageAlignment::Centre);
     QCOMPARE(msg.MsgColor, 16777215);
     QCOMPARE(msg.MsgFont, QString("ＭＳ Ｐゴシック"));
     QCOMPARE(msg.MsgFontSize, qint16(9));
@@ -95,13 +95,13 @@ void TestSettingsFile::firstStartWritesDefaultsAndLoadsThem() {
     QCOMPARE(started.mainWindow->Scene().Centre(), QPoint(682, 384));
     const KeySettings& keys = s.keys;
     QCOMPARE(keys.HotKeyCode, 32);
-    QCOMPARE(keys.HotKeyShift, 1);
+    QCOMPARE(keys.HotKeyShift.toHotKeyForm(), 1);
     const int codes[] = {13, 13, 27, 37, 39, 38, 40};
     for (int i = 0; i < kShortKeyActions; ++i) {
         QCOMPARE(keys.ShortKeyCode[i][0], codes[i]);
         QCOMPARE(keys.ShortKeyCode[i][1], 0);
     }
-    QCOMPARE(keys.ShortKeyShift[ActionOpenFolder][0], 2);
+    QCOMPARE(keys.ShortKeyShift[ActionOpenFolder][0].toEventForm(), 2);
     QVERIFY(keys.ShortKeyPriority && keys.accessKeys);
     const SoundSettings& sounds = s.sounds;
     QVERIFY(sounds.playSlideSound && sounds.playRollUpSound && sounds.playLaunchSound);
@@ -270,25 +270,25 @@ void TestSettingsFile::saveOrderIntoNewFile() {
               .RoteRad = 0.1f,
               .RoteTime = 1250.0f};
     s.message = {.showMessage = true,
-                 .MsgPos = 2,
+                 .position = MessagePosition::Below,
                  .MsgStyle = "%ITEM_CAPTION%",
-                 .MsgAlign = 0,
+                 .alignment = MessageAlignment::Left,
                  .MsgColor = 255,
                  .MsgFont = "IPAゴシック",
                  .MsgFontSize = 12};
     s.keys.HotKeyCode = 65;
-    s.keys.HotKeyShift = 6;
+    s.keys.HotKeyShift = platform::KeyModifiers::fromHotKeyForm(6);
     s.keys.ShortKeyCode[0][0] = 13;
     s.keys.ShortKeyCode[0][1] = 32;
-    s.keys.ShortKeyShift[0][1] = 1;
+    s.keys.ShortKeyShift[0][1] = platform::KeyModifiers::Shift;
     s.keys.ShortKeyCode[2][0] = 0;  // action 2: no keys
     s.keys.ShortKeyCode[2][1] = 27; // beyond the first 0: not written
     s.keys.ShortKeyPriority = true;
     s.sounds.playSlideSound = true;
     s.sounds.SEHor = "/snd/hor.wav";
     s.sounds.SEUp = "up.wav";
-    s.behaviour.DefaultPos = 1;
-    s.behaviour.HotKeyAction = 2;
+    s.behaviour.cursorStart = CursorStart::FirstItem;
+    s.behaviour.hotKeyAction = HotKeyAction::Launch;
     s.behaviour.centreOnPointer = true;
     SaveSettings(s);
 
@@ -359,12 +359,22 @@ void TestSettingsFile::saveAfterLoadReplacesInPlace() {
     replace("RoteRad=2.1", "RoteRad=1.25");
     replace("ShortKeyNum0=1", "ShortKeyNum0=2");
     replace("ShortKeyNum3=1", "ShortKeyNum3=0"); // ShortKeyCode30 stays, never read again
-    replace("SEHor=hor.wav", "SEHor=" + folder.file("hor.wav").toUtf8());
-    replace("SEExe=hor.wav", "SEExe=" + folder.file("hor.wav").toUtf8());
+    // SEHor and SEExe stay "hor.wav": found in the program folder, written as given.
+    QCOMPARE(s.sounds.SEHor, folder.file("hor.wav"));
     replace("boolSEUp=-1", "boolSEUp=0"); // no up.wav in the folder: switched off
     replace("boolSEDown=-1", "boolSEDown=0");
     expected += "ShortKeyCode01=32\r\nShortKeyShift01=0\r\n"; // new keys at the end
     QCOMPARE(ReadAll(SettingsPath()), expected);
+
+    // The folder copied elsewhere keeps its sounds, found in the copy.
+    const QByteArray saved = ReadAll(SettingsPath());
+    ScopedProgramFolder moved(false);
+    QVERIFY(WriteAll(moved.file("krl.ini"), saved));
+    QVERIFY(WriteAll(moved.file("hor.wav"), "RIFF"));
+    const Settings there = LoadSettings(kScreen);
+    QVERIFY(there.sounds.playSlideSound && there.sounds.playLaunchSound);
+    QCOMPARE(there.sounds.SEHor, moved.file("hor.wav"));
+    QCOMPARE(there.sounds.SEExe, moved.file("hor.wav"));
 }
 
 void TestSettingsFile::everyKeyRoundTrips() {
@@ -382,18 +392,18 @@ void TestSettingsFile::everyKeyRoundTrips() {
               .RoteRad = 0.5f,
               .RoteTime = 1250.0f};
     s.message = {.showMessage = true,
-                 .MsgPos = 2,
+                 .position = MessagePosition::Below,
                  .MsgStyle = "%ITEM_CAPTION%",
-                 .MsgAlign = 0,
+                 .alignment = MessageAlignment::Left,
                  .MsgColor = 255,
                  .MsgFont = "IPAゴシック",
                  .MsgFontSize = 12};
     s.keys.HotKeyCode = 65;
-    s.keys.HotKeyShift = 6;
+    s.keys.HotKeyShift = platform::KeyModifiers::fromHotKeyForm(6);
     for (int a = 0; a < kShortKeyActions; ++a)
         for (int j = 0; j < kShortKeySlots; ++j) {
             s.keys.ShortKeyCode[a][j] = 100 + 10 * a + j;
-            s.keys.ShortKeyShift[a][j] = (a + j) % 8;
+            s.keys.ShortKeyShift[a][j] = platform::KeyModifiers::fromEventForm((a + j) % 8);
         }
     s.keys.ShortKeyPriority = true;
     s.keys.accessKeys = false;
@@ -408,8 +418,8 @@ void TestSettingsFile::everyKeyRoundTrips() {
                 .SEDown = folder.file(names[2]),
                 .playLaunchSound = false,
                 .SEExe = folder.file(names[3])};
-    s.behaviour = {.DefaultPos = 1,
-                   .HotKeyAction = 2,
+    s.behaviour = {.cursorStart = CursorStart::FirstItem,
+                   .hotKeyAction = HotKeyAction::Launch,
                    .desktopDoubleClick = true,
                    .centreOnPointer = false,
                    .centreOnPointerMouseOnly = true};
@@ -458,8 +468,9 @@ void TestSettingsFile::fileNotReadWholeIsReportedOnceAndKept() {
     struct stat before {};
     QCOMPARE(::lstat(native.constData(), &before), 0);
 
-    MsgBoxRecorder boxes;
-    boxes.setFallback(platform::IDCANCEL); // no items.xml: the first-run question, declined
+    MessageBoxRecorder boxes;
+    boxes.setFallback(
+        platform::MessageAnswer::Cancel); // no items.xml: the first-run question, declined
     StartUpResult started = StartUp(kScreen);
     QVERIFY(started.mainWindow);
     const Settings loaded = started.mainWindow->settings();
@@ -494,7 +505,7 @@ void TestSettingsFile::longLineKeepsTheKeysAfterIt() {
     bytes.replace(style, "MsgStyle=" + QByteArray(100 * 1024, 'm') + "\r\n");
     QVERIFY(WriteAll(SettingsPath(), bytes));
 
-    MsgBoxRecorder boxes;
+    MessageBoxRecorder boxes;
     const Settings s = LoadSettings(kScreen);
     QCOMPARE(s.message.MsgStyle, QString(255, u'm')); // a text comes back cut to 255 bytes
     QCOMPARE(s.keys.HotKeyCode, 32);
@@ -511,8 +522,9 @@ void TestSettingsFile::firstStartOnAFullDiskSaysWhyOnce() {
     REQUIRE_TMPFS(fs);
     platform::SetProgramFolderForTesting(fs.path());
     QCOMPARE(fs.fill(), QByteArray());
-    MsgBoxRecorder boxes;
-    boxes.setFallback(platform::IDCANCEL); // no items.xml: the first-run question, declined
+    MessageBoxRecorder boxes;
+    boxes.setFallback(
+        platform::MessageAnswer::Cancel); // no items.xml: the first-run question, declined
     StartUpResult started = StartUp(kScreen);
     QVERIFY(started.mainWindow);
     const Settings loaded = started.mainWindow->settings();

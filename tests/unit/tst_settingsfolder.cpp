@@ -202,8 +202,8 @@ void TestSettingsFolder::installedStartKeepsFilesInConfigFolder() {
     QCOMPARE(SettingsPath(), cfg + "/kurolo/krl.ini");
     QCOMPARE(ItemFilePath(), cfg + "/kurolo/items.xml");
 
-    MsgBoxRecorder boxes;
-    boxes.setFallback(platform::IDCANCEL); // the first-run question
+    MessageBoxRecorder boxes;
+    boxes.setFallback(platform::MessageAnswer::Cancel); // the first-run question
     StartUpResult started = StartUp(QSize(1000, 800));
     QVERIFY(started.mainWindow);
     const Settings s = started.mainWindow->settings();
@@ -243,7 +243,7 @@ void TestSettingsFolder::installedStartTakesTheUsersPictures() {
     mine.fill(Qt::red);
     QVERIFY(mine.save(cfg + "/kurolo/cur.bmp", "BMP"));
     ScopedPlaces places(program, cfg);
-    MsgBoxRecorder boxes;
+    MessageBoxRecorder boxes;
     StartUpResult started = StartUp(QSize(1000, 800));
     QVERIFY(started.mainWindow);
     const QRgb loaded = started.mainWindow->Scene().Pictures().PicCur().pixel(5, 5);
@@ -257,17 +257,17 @@ void TestSettingsFolder::startTellsWhereAndWhyWhenFolderCannotBeMade() {
     QVERIFY(WriteAll(root.filePath("cfg"), "not a folder"));
     ScopedPlaces places(program, root.filePath("cfg"));
 
-    MsgBoxRecorder boxes;
-    boxes.setFallback(platform::IDCANCEL);
+    MessageBoxRecorder boxes;
+    boxes.setFallback(platform::MessageAnswer::Cancel);
     StartUpResult started = StartUp(QSize(1000, 800));
     QVERIFY(started.mainWindow);
     const Settings s = started.mainWindow->settings();
     delete started.mainWindow.data();
     QVERIFY(!boxes.boxes().isEmpty());
-    const MsgBoxRecorder::Box& box = boxes.boxes().first();
+    const MessageBoxRecorder::Box& box = boxes.boxes().first();
     QVERIFY2(box.text.contains(root.filePath("cfg/kurolo")), qPrintable(box.text));
     QVERIFY2(box.text.contains(QString::fromLocal8Bit(strerror(ENOTDIR))), qPrintable(box.text));
-    QCOMPARE(box.style & 0xF0, int(platform::MB_ICONEXCLAMATION));
+    QCOMPARE(box.icon, platform::MessageIcon::Warning);
     QCOMPARE(s.keys.HotKeyCode, 0); // the fallbacks, as for an unreadable file
 }
 

@@ -151,7 +151,7 @@ void TestShellOpen::programGetsArgumentsFolderSessionNoDescriptors() {
     const QString rec = record(QStringLiteral("direct"));
     qputenv("KUROLO_RECORD", rec.toLocal8Bit());
     const int code =
-        ShellOpen(recorder(), QStringLiteral(R"("a b" c\d e)"), m_work.path(), SW_SHOWNORMAL);
+        ShellOpen(recorder(), QStringLiteral(R"("a b" c\d e)"), m_work.path(), ShowCommand::Normal);
     ::close(fd);
     QVERIFY2(code > 32, qPrintable(QString::number(code)));
     const Record r = waitFor(rec);
@@ -200,7 +200,7 @@ void TestShellOpen::parametersArriveByWindowsRules() {
     const QString rec =
         record(QStringLiteral("args-%1").arg(QTest::currentDataTag()).replace(u' ', u'_'));
     qputenv("KUROLO_RECORD", rec.toLocal8Bit());
-    QVERIFY(ShellOpen(recorder(), parameters, m_work.path(), SW_SHOWNORMAL) > 32);
+    QVERIFY(ShellOpen(recorder(), parameters, m_work.path(), ShowCommand::Normal) > 32);
     QCOMPARE(waitFor(rec).args, args);
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("injected"))));
     QVERIFY(!QFile::exists(m_work.filePath(QStringLiteral("out"))));
@@ -216,7 +216,7 @@ void TestShellOpen::commandOnPathAndRelativeDocument() {
     QString rec = record(QStringLiteral("onpath"));
     qputenv("KUROLO_RECORD", rec.toLocal8Bit());
     const int code = ShellOpen(QStringLiteral("kurolo-record"), QStringLiteral("x"), m_work.path(),
-                               SW_SHOWNORMAL);
+                               ShowCommand::Normal);
     qputenv("PATH", oldPath);
     QVERIFY(code > 32);
     QCOMPARE(waitFor(rec).args, QStringList{"x"});
@@ -225,7 +225,8 @@ void TestShellOpen::commandOnPathAndRelativeDocument() {
     QVERIFY(WriteAll(m_work.filePath(QStringLiteral("notes.txt")), "text\n"));
     rec = record(QStringLiteral("relative"));
     qputenv("KUROLO_RECORD", rec.toLocal8Bit());
-    QVERIFY(ShellOpen(QStringLiteral("notes.txt"), QString(), m_work.path(), SW_SHOWNORMAL) > 32);
+    QVERIFY(ShellOpen(QStringLiteral("notes.txt"), QString(), m_work.path(), ShowCommand::Normal) >
+            32);
     QCOMPARE(waitFor(rec).args, QStringList{m_work.filePath(QStringLiteral("notes.txt"))});
 }
 
@@ -275,7 +276,7 @@ void TestShellOpen::failureCodes() {
     QFETCH(QString, file);
     QFETCH(QString, directory);
     QFETCH(int, code);
-    QCOMPARE(ShellOpen(file, QString(), directory, SW_SHOWNORMAL), code);
+    QCOMPARE(ShellOpen(file, QString(), directory, ShowCommand::Normal), code);
 }
 
 void TestShellOpen::permissionDeniedOnFolder() {
@@ -285,8 +286,9 @@ void TestShellOpen::permissionDeniedOnFolder() {
     QVERIFY(QDir().mkpath(locked));
     QVERIFY(WriteAll(locked + QStringLiteral("/x.txt"), "x"));
     QFile::setPermissions(locked, QFile::ReadOwner);
-    QCOMPARE(ShellOpen(locked + QStringLiteral("/x.txt"), QString(), QString(), 1), 5);
-    QCOMPARE(ShellOpen(recorder(), QString(), locked, 1), 5);
+    QCOMPARE(
+        ShellOpen(locked + QStringLiteral("/x.txt"), QString(), QString(), ShowCommand::Normal), 5);
+    QCOMPARE(ShellOpen(recorder(), QString(), locked, ShowCommand::Normal), 5);
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -301,7 +303,8 @@ void TestShellOpen::outOfMemory() {
     // The spawn needs fresh address space for the child's stack; leave none.
     const QString rec = record(QStringLiteral("oom"));
     qputenv("KUROLO_RECORD", rec.toLocal8Bit());
-    QVERIFY(ShellOpen(recorder(), QStringLiteral("warm"), QString(), 1) > 32); // warm the caches
+    QVERIFY(ShellOpen(recorder(), QStringLiteral("warm"), QString(), ShowCommand::Normal) >
+            32); // warm the caches
     waitFor(rec);
     qint64 vmBytes = 0;
     for (const QByteArray& line : ReadAll(QStringLiteral("/proc/self/status")).split('\n'))
@@ -313,7 +316,7 @@ void TestShellOpen::outOfMemory() {
     rlimit tight = old;
     tight.rlim_cur = rlim_t(vmBytes + 16 * 1024);
     QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
-    const int code = ShellOpen(recorder(), QString(), QString(), 1);
+    const int code = ShellOpen(recorder(), QString(), QString(), ShowCommand::Normal);
     setrlimit(RLIMIT_AS, &old);
     QCOMPARE(code, 8);
 }
@@ -338,7 +341,8 @@ void TestShellOpen::documentsFoldersAndAddresses() {
     for (const Case& c : cases) {
         const QString rec = record(c.rec);
         qputenv("KUROLO_RECORD", rec.toLocal8Bit());
-        QVERIFY2(ShellOpen(c.file, QStringLiteral("--ignored"), c.dir, 1) > 32, qPrintable(c.rec));
+        QVERIFY2(ShellOpen(c.file, QStringLiteral("--ignored"), c.dir, ShowCommand::Normal) > 32,
+                 qPrintable(c.rec));
         const Record r = waitFor(rec);
         QCOMPARE(r.args, c.args);
         if (!c.dir.isEmpty()) // the association's program starts in the working folder
@@ -354,7 +358,8 @@ void TestShellOpen::desktopFiles() {
                                 .toUtf8()));
     const QString rec = record(QStringLiteral("entry"));
     qputenv("KUROLO_RECORD", rec.toLocal8Bit());
-    QVERIFY(ShellOpen(entry, QStringLiteral(R"(a.txt "b c.txt")"), m_work.path(), 1) > 32);
+    QVERIFY(ShellOpen(entry, QStringLiteral(R"(a.txt "b c.txt")"), m_work.path(),
+                      ShowCommand::Normal) > 32);
     const Record r = waitFor(rec);
     QCOMPARE(r.args,
              (QStringList{"--from-entry", m_work.filePath("a.txt"), m_work.filePath("b c.txt")}));
@@ -362,7 +367,7 @@ void TestShellOpen::desktopFiles() {
 
     const QString broken = m_dir.filePath(QStringLiteral("broken.desktop"));
     QVERIFY(WriteAll(broken, "not a desktop entry\n"));
-    QCOMPARE(ShellOpen(broken, QString(), QString(), 1), 11);
+    QCOMPARE(ShellOpen(broken, QString(), QString(), ShowCommand::Normal), 11);
 }
 
 void TestShellOpen::launcherBoxes_data() {
@@ -389,12 +394,13 @@ void TestShellOpen::launcherBoxes() {
     QFETCH(QString, path);
     QFETCH(QString, parameter);
     QFETCH(QString, text);
-    MsgBoxRecorder boxes;
-    QVERIFY(launch::FileOpen(path, parameter, QString(), 1) <= 32);
+    MessageBoxRecorder boxes;
+    QVERIFY(launch::FileOpen(path, parameter, QString(), ShowCommand::Normal) <= 32);
     QCOMPARE(boxes.boxes().size(), 1);
     QCOMPARE(boxes.boxes()[0].text, text);
     QCOMPARE(boxes.boxes()[0].title, QString("ERROR"));
-    QCOMPARE(boxes.boxes()[0].style, 16);
+    QCOMPARE(boxes.boxes()[0].buttons, MessageButtons::Ok);
+    QCOMPARE(boxes.boxes()[0].icon, MessageIcon::Critical);
 
     // The table itself: every named code, nothing for the rest.
     const QMap<int, QString> table = {
@@ -419,10 +425,10 @@ void TestShellOpen::folderOpenIgnoresParameters() {
     item.SetPath(recorder());
     item.SetDirPath(m_work.path());
     item.SetParameter(QStringLiteral("--must-not-arrive"));
-    item.SetShowCmd(3);
+    item.SetShowCmd(ShowCommand::Maximized);
     const QString rec = record(QStringLiteral("folderopen"));
     qputenv("KUROLO_RECORD", rec.toLocal8Bit());
-    MsgBoxRecorder boxes;
+    MessageBoxRecorder boxes;
     QVERIFY(launch::FolderOpen(item.DirPath()) > 32);
     const Record r = waitFor(rec);
     QCOMPARE(r.args, QStringList{m_work.path()}); // the folder itself, to the folder viewer
@@ -435,7 +441,7 @@ void TestShellOpen::folderOpenIgnoresParameters() {
 }
 
 void TestShellOpen::manualAndSupport() {
-    MsgBoxRecorder boxes;
+    MessageBoxRecorder boxes;
     {
         ScopedProgramFolder program;
         QVERIFY(QFile::exists(program.file(QStringLiteral("doc/index.html"))));

@@ -67,7 +67,7 @@ ExportItem item(const QString& caption, const QString& path, const QString& comm
             comment,
             QStringLiteral("/icons/a.ico"),
             2,
-            1};
+            platform::ShowCommand::Normal};
 }
 
 QDateTime fixedTime() {
@@ -145,7 +145,7 @@ void TestShortcutExport::linkFieldsReadBack() {
     w.SetDescription(QStringLiteral("説明 comment"));
     w.SetHotkey(0);
     w.SetIconLocation(QStringLiteral("/usr/share/icons/x.ico"), 3);
-    w.SetShowCmd(showCmd);
+    w.SetShowCmd(platform::ShowCommand(showCmd));
     w.SetWorkingDirectory(QStringLiteral("/home/user/作業"));
     w.SetPath(path);
     const QString file = m_tmp->filePath(QStringLiteral("t.lnk"));
@@ -237,7 +237,7 @@ void TestShortcutExport::quotePath() {
 void TestShortcutExport::exportWritesEveryItem() {
     ExportItem later =
         item(QStringLiteral("同じ"), QStringLiteral("/bin/later"), QStringLiteral("later"));
-    later.showCmd = 3;
+    later.showCmd = platform::ShowCommand::Maximized;
     const QList<ExportGroup> groups = {
         {QStringLiteral("道具/其の一"),
          {item(QStringLiteral("a/b:c"), QStringLiteral("/opt/My App/run"), QStringLiteral("first")),
@@ -250,24 +250,26 @@ void TestShortcutExport::exportWritesEveryItem() {
         {QStringLiteral("長い"), {item(QString(80, QChar(0x3042)), QStringLiteral("/bin/long"))}},
     };
     QList<bool> pointerBackAtBox;
-    QList<MsgBoxRecorder::Box> shown;
-    platform::SetMsgBoxHandler([&](const QString& text, int style, const QString& title) {
-        shown.append({text, style, title});
+    QList<MessageBoxRecorder::Box> shown;
+    platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& box) {
+        shown.append(box);
         pointerBackAtBox << (QGuiApplication::overrideCursor() == nullptr);
-        return int(IDOK);
+        return MessageAnswer::Ok;
     });
 
     const QString folder = ExportShortcuts(groups, chooser(), fixedTime);
-    platform::SetMsgBoxHandler({});
+    platform::setMessageBoxHandler({});
     QCOMPARE(folder, m_tmp->filePath(QStringLiteral("KRL20040203090507")));
     QCOMPARE(m_chooserTitle, QString("ショートカットを書き出す先のフォルダを選択してください。"));
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0].text,
              QString("現在登録されているアイテムをショートカットファイル\n(LNKファイル)に変換"
                      "して書き出します。\nよろしいですか？"));
-    QCOMPARE(shown[0].style, MB_OKCANCEL | MB_ICONINFORMATION);
+    QCOMPARE(shown[0].buttons, MessageButtons::OkCancel);
+    QCOMPARE(shown[0].icon, MessageIcon::Information);
     QCOMPARE(shown[1].text, "ショートカットファイルを作成しました。\n" + folder);
-    QCOMPARE(shown[1].style, int(MB_ICONINFORMATION));
+    QCOMPARE(shown[1].buttons, MessageButtons::Ok);
+    QCOMPARE(shown[1].icon, MessageIcon::Information);
     QCOMPARE(shown[1].title, QString("Kurolo"));
     QVERIFY(pointerBackAtBox.last());
 
@@ -302,11 +304,11 @@ void TestShortcutExport::exportFromTheModel() {
     it->SetPath(QStringLiteral("/usr/bin/env"));
     it->SetParameter(QStringLiteral("--x"));
     it->SetComment(QStringLiteral("c"));
-    it->SetShowCmd(6);
+    it->SetShowCmd(platform::ShowCommand::Minimized);
     QVERIFY(g2->SetItem(0, it));
     groups << g2;
 
-    MsgBoxRecorder boxes;
+    MessageBoxRecorder boxes;
     const QString folder = ExportShortcuts(groups, chooser(), fixedTime);
     QVERIFY(!folder.isEmpty());
     QCOMPARE(QDir(folder + QStringLiteral("/blank")).entryList(QDir::Files | QDir::Hidden).size(),
@@ -322,14 +324,14 @@ void TestShortcutExport::exportFromTheModel() {
 void TestShortcutExport::declinedOrCancelledWritesNothing() {
     const QList<ExportGroup> groups = {{QStringLiteral("g"), {item("i", "/bin/i")}}};
     {
-        MsgBoxRecorder boxes;
-        boxes.queueAnswers({IDCANCEL});
+        MessageBoxRecorder boxes;
+        boxes.queueAnswers({MessageAnswer::Cancel});
         QCOMPARE(ExportShortcuts(groups, chooser(), fixedTime), QString());
         QCOMPARE(boxes.boxes().size(), 1);
         QVERIFY(m_chooserTitle.isEmpty()); // the chooser never opened
     }
     {
-        MsgBoxRecorder boxes;
+        MessageBoxRecorder boxes;
         m_chooserAnswer.clear();
         QCOMPARE(ExportShortcuts(groups, chooser(), fixedTime), QString());
         QCOMPARE(boxes.boxes().size(), 1);
@@ -364,23 +366,24 @@ void TestShortcutExport::failuresAreReportedAndStop() {
     QFETCH(QString, lead);
     QFETCH(QString, failedName);
     if (exportTwice) {
-        MsgBoxRecorder first;
+        MessageBoxRecorder first;
         QVERIFY(!ExportShortcuts(groups, chooser(), fixedTime).isEmpty());
     }
-    QList<MsgBoxRecorder::Box> shown;
+    QList<MessageBoxRecorder::Box> shown;
     bool pointerBack = false;
-    platform::SetMsgBoxHandler([&](const QString& text, int style, const QString& title) {
-        shown.append({text, style, title});
+    platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& box) {
+        shown.append(box);
         pointerBack = QGuiApplication::overrideCursor() == nullptr;
-        return int(IDOK);
+        return MessageAnswer::Ok;
     });
     const QString result = ExportShortcuts(groups, chooser(), fixedTime);
-    platform::SetMsgBoxHandler({});
+    platform::setMessageBoxHandler({});
     QCOMPARE(result, QString());
     QCOMPARE(shown.size(), 2); // the question, then the failure; no completion message
     QVERIFY2(shown[1].text.startsWith(lead + u'\n'), qPrintable(shown[1].text));
     QVERIFY2(shown[1].text.section(u'\n', 1, 1).endsWith(failedName), qPrintable(shown[1].text));
-    QCOMPARE(shown[1].style, int(MB_ICONEXCLAMATION));
+    QCOMPARE(shown[1].buttons, MessageButtons::Ok);
+    QCOMPARE(shown[1].icon, MessageIcon::Warning);
     QVERIFY(pointerBack);
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     // The command stopped: nothing after the failure was written.
@@ -393,14 +396,15 @@ void TestShortcutExport::startupEntry() {
     ScopedProgramFolder program(false);
     QCOMPARE(GetStartupFolder(), config + QStringLiteral("/autostart"));
     for (int run = 0; run < 2; ++run) {
-        MsgBoxRecorder boxes;
+        MessageBoxRecorder boxes;
         QVERIFY(RegisterStartup());
         QCOMPARE(boxes.boxes().size(), 2);
         QCOMPARE(boxes.boxes()[0].text,
                  "以下のパス:\n" + config +
                      "/autostart\nにショートカットを作成し、Windows起動時に実行する"
                      "ようにします。\nよろしいですか？");
-        QCOMPARE(boxes.boxes()[0].style, MB_OKCANCEL | MB_ICONINFORMATION);
+        QCOMPARE(boxes.boxes()[0].buttons, MessageButtons::OkCancel);
+        QCOMPARE(boxes.boxes()[0].icon, MessageIcon::Information);
         QCOMPARE(boxes.boxes()[1].text, QString("ショートカットファイルを作成しました。"));
     }
     QCOMPARE(QDir(config + QStringLiteral("/autostart")).entryList(QDir::Files),
@@ -419,8 +423,8 @@ void TestShortcutExport::startupEntry() {
 
     // Declined: nothing changes.
     QFile::remove(entry);
-    MsgBoxRecorder boxes;
-    boxes.queueAnswers({IDCANCEL});
+    MessageBoxRecorder boxes;
+    boxes.queueAnswers({MessageAnswer::Cancel});
     QVERIFY(!RegisterStartup());
     QVERIFY(!QFile::exists(entry));
 
@@ -435,10 +439,11 @@ void TestShortcutExport::startupFolderProblems() {
     qputenv("XDG_CONFIG_HOME", "relative/ignored");
     qputenv("HOME", "");
     QCOMPARE(GetStartupFolder(), QString());
-    MsgBoxRecorder boxes;
+    MessageBoxRecorder boxes;
     QVERIFY(!RegisterStartup());
     QCOMPARE(boxes.boxes().size(), 1); // reported; no question with an empty path
-    QCOMPARE(boxes.boxes()[0].style, int(MB_ICONEXCLAMATION));
+    QCOMPARE(boxes.boxes()[0].buttons, MessageButtons::Ok);
+    QCOMPARE(boxes.boxes()[0].icon, MessageIcon::Warning);
     qputenv("HOME", home);
 
     // A folder that cannot be made: reported after the question, nothing written.

@@ -2,6 +2,7 @@
 #include "SmallTmpfs.h"
 #include "TestSupport.h"
 
+#include "app/Main.h"
 #include "editors/SaveMessages.h"
 #include "launch/ShellLinkWriter.h"
 #include "launch/StartupRegistration.h"
@@ -13,6 +14,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -21,6 +23,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,6 +139,7 @@ private Q_SLOTS:
     void neverReplacesWhatIsNotARegularFile();
     void fullDiskLeavesTheOldFile_data();
     void fullDiskLeavesTheOldFile();
+    void staleTemporariesGoAtStart();
 };
 
 void TestWholeFileSave::replacesAndKeepsPermissions() {
@@ -254,7 +258,7 @@ void TestWholeFileSave::fullDiskLeavesTheOldFile() {
     QCOMPARE(fs.fill(), QByteArray());
     const QStringList before = Entries(folder);
 
-    MsgBoxRecorder boxes; // answers OK, so the startup registration goes ahead
+    MessageBoxRecorder boxes; // answers OK, so the startup registration goes ahead
     const Outcome outcome = Run(writer, fs.path());
     SetProgramFolderForTesting(QString());
     if (home.isNull())
@@ -272,8 +276,47 @@ void TestWholeFileSave::fullDiskLeavesTheOldFile() {
     } else {
         QVERIFY(!shown.isEmpty());
         QVERIFY2(shown.last().text.startsWith(box), qPrintable(shown.last().text));
-        QCOMPARE(shown.last().style & MB_ICONEXCLAMATION, int(MB_ICONEXCLAMATION));
+        QCOMPARE(shown.last().icon, MessageIcon::Warning);
     }
+}
+
+namespace {
+
+bool SetAge(const QString& path, int seconds) {
+    const timespec when[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), when, AT_SYMLINK_NOFOLLOW) ==
+           0;
+}
+
+} // namespace
+
+// A save cut short by a crash leaves its temporary file; the next start removes what is of our
+// own pattern, older than itself and really a file of ours, and nothing else.
+void TestWholeFileSave::staleTemporariesGoAtStart() {
+    ScopedProgramFolder folder(false);
+    const QStringList stale{"krl.ini.tmp1xz3kq", "items.xml.tmpa", "msg.bmp.tmp0000000"};
+    const QStringList kept{"krl.ini.tmpnew",      // written after the start: another's save
+                           "krl.ini.tmp12345678", // more than a 32-bit number in base 36
+                           "krl.ini.tmp-1",       "krl.ini.tmpABC",  "krl.ini.tmp",
+                           "other.ini.tmpabc",    "krl.ini.tmplink", "krl.ini.tmpdir"};
+    for (const QString& name : stale + kept)
+        if (name != "krl.ini.tmplink" && name != "krl.ini.tmpdir")
+            QVERIFY(WriteAll(folder.file(name), "x"));
+    QVERIFY(QFile::link(folder.file("krl.ini.tmpa"), folder.file("krl.ini.tmplink")));
+    QVERIFY(QDir(folder.path()).mkdir("krl.ini.tmpdir"));
+    for (const QString& name : stale + kept)
+        if (name != "krl.ini.tmpnew")
+            QVERIFY2(SetAge(folder.file(name), 3600), qPrintable(name));
+    QVERIFY(SetAge(folder.file("krl.ini.tmpnew"), -3600));
+
+    MessageBoxRecorder boxes;
+    boxes.setFallback(MessageAnswer::Cancel); // the first-run question
+    StartUpResult started = StartUp(QSize(1000, 800));
+    delete started.mainWindow.data();
+    QStringList expected = kept;
+    expected << "krl.ini";
+    expected.sort();
+    QCOMPARE(Entries(folder.path()), expected);
 }
 
 QTEST_MAIN(TestWholeFileSave)

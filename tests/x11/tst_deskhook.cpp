@@ -18,7 +18,7 @@ namespace {
 
 struct HotKeyMessage {
     quint32 identifier;
-    qint32 lParam;
+    qint32 pressedKey; // none from the hook
     quint32 time;
 };
 
@@ -289,7 +289,7 @@ void TestDeskHook::doubleClicksOnRoot() {
     QCOMPARE(messages.size(), expected);
     for (const HotKeyMessage& m : messages) {
         QCOMPARE(m.identifier, m_hotKey);
-        QCOMPARE(m.lParam, 0);
+        QCOMPARE(m.pressedKey, 0);
         QVERIFY(m.time != 0);
     }
 }

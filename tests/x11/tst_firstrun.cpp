@@ -1,7 +1,9 @@
 // The first run of the real program as a new user meets it: a program folder without krl.ini
 // and items.xml, the first-run message, the group editor fed by a file dragged from another
 // program, the ring on the hot key and the launch of the dropped file. And the user who
-// declines: the program ends and leaves no item file, tray icon or hot key behind.
+// declines: the program ends and leaves no item file, tray icon or hot key behind. A new user
+// whose desktop has applications starts from a ring of them.
+#include "ApplicationFixture.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "XTestClient.h"
@@ -97,12 +99,14 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void newUserAddsDroppedItemAndLaunchesIt();
+    void newUserStartsFromTheirApplications();
     void cancelEndsWithoutItemFileTrayOrHotKey();
     void brokenItemFileIsKeptAside();
 
 private:
-    // Starts the copied program; it finds everything it looks up beside itself.
-    void start();
+    // Starts the copied program on m_desktop's applications; it finds everything it looks up
+    // beside itself.
+    void start(const QString& language = QString());
     // The program's visible windows named by the regular expression.
     QList<quint32> windows(const QString& name);
     quint32 waitForWindow(const QString& name);
@@ -117,6 +121,7 @@ private:
     std::unique_ptr<XTestClient> m_x;
     std::unique_ptr<ScopedProgramFolder> m_folder;
     std::unique_ptr<QTemporaryDir> m_apps;
+    std::unique_ptr<ApplicationFixture> m_desktop;
     std::unique_ptr<QProcess> m_program;
     std::unique_ptr<DragSource> m_source;
     QString m_record;
@@ -139,6 +144,9 @@ void TestFirstRun::init() {
     QVERIFY(QFile::copy(FixturesFolder() + QStringLiteral("/launch/record.sh"),
                         m_apps->filePath(QStringLiteral("record.sh"))));
     m_record = m_apps->filePath(QStringLiteral("record.txt"));
+    // Unless a test says otherwise, a desktop without applications: the editor opens empty.
+    m_desktop = std::make_unique<ApplicationFixture>(ApplicationFixture::Entries::None);
+    QVERIFY(m_desktop->ok());
 }
 
 void TestFirstRun::cleanup() {
@@ -151,13 +159,16 @@ void TestFirstRun::cleanup() {
     m_program.reset();
     m_source.reset();
     m_apps.reset();
+    m_desktop.reset();
     m_folder.reset();
 }
 
-void TestFirstRun::start() {
+void TestFirstRun::start(const QString& language) {
     m_program = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = m_desktop->environment(QProcessEnvironment::systemEnvironment());
     env.insert(QStringLiteral("KUROLO_RECORD"), m_record);
+    if (!language.isEmpty())
+        env.insert(QStringLiteral("LANGUAGE"), language);
     m_program->setProcessEnvironment(env);
     m_program->setProcessChannelMode(QProcess::ForwardedChannels);
     m_program->start(m_folder->file(QStringLiteral("Kurolo")), {});
@@ -269,6 +280,61 @@ void TestFirstRun::newUserAddsDroppedItemAndLaunchesIt() {
     QVERIFY(lines.contains(QStringLiteral("cwd=") + QDir(m_apps->path()).canonicalPath()));
     for (const QString& line : lines)
         QVERIFY2(!line.startsWith(QStringLiteral("arg=")), qPrintable(line));
+}
+
+// The first-run box, OK; the editor holds a group per category of the user's applications, in
+// the user's language; OK again; the hot key shows the first category's ring, whose first item
+// starts its entry.
+void TestFirstRun::newUserStartsFromTheirApplications() {
+    m_desktop = std::make_unique<ApplicationFixture>();
+    QVERIFY(m_desktop->ok());
+    const QString recorder = m_apps->filePath(QStringLiteral("record.sh"));
+    const QString entry = m_desktop->addHomeEntry(
+        QStringLiteral("recorder.desktop"),
+        {QStringLiteral("Name=Recorder"), QStringLiteral("Name[ja]=ああレコーダー"),
+         QStringLiteral("Exec=%1 %U").arg(recorder), QStringLiteral("Categories=Network;")});
+    QVERIFY(!entry.isEmpty());
+    start(QStringLiteral("ja_JP.UTF-8"));
+    answerFirstRun("Return");
+    if (QTest::currentTestFailed())
+        return;
+
+    const quint32 editor = waitForWindow(QStringLiteral("^グループの設定$"));
+    QVERIFY(editor);
+    QVERIFY(!QFile::exists(m_folder->file(QStringLiteral("items.xml"))));
+    const QPoint ok = m_x->rootPosition(editor) + EditorPoint("CmdOK");
+    QVERIFY(Xdotool(QStringLiteral("mousemove %1 click 1").arg(Where(ok))));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_folder->file(QStringLiteral("items.xml"))), 20000);
+    GroupList written;
+    QVERIFY(LoadItems(m_folder->file(QStringLiteral("items.xml")), written, RingSettings()));
+    QStringList captions;
+    for (const GroupPtr& g : written)
+        captions << g->Caption();
+    QCOMPARE(captions,
+             (QStringList{"インターネット", "オフィス", "グラフィックス", "サウンドとビデオ",
+                          "開発", "ゲーム", "システム", "ユーティリティ"}));
+    QCOMPARE(written[0]->ItemNum(), 3);
+    QCOMPARE(written[0]->Item(0)->Caption(), QStringLiteral("ああレコーダー"));
+    QCOMPARE(written[0]->Item(0)->Path(), entry);
+    QCOMPARE(written[0]->Item(1)->Caption(), QStringLiteral("ウェブブラウザー"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(trayIconShown(), 20000);
+    quint32 ring = 0;
+    for (int tries = 0; tries < 20 && !ring; ++tries) {
+        QVERIFY(Xdotool(QStringLiteral("key alt+space")));
+        QTest::qWait(300);
+        for (quint32 w : windows(QStringLiteral("^Kurolo$")))
+            if (m_x->size(w).width() > 400)
+                ring = w;
+    }
+    QVERIFY2(ring, "the hot key did not show the ring");
+    QVERIFY(AtRest(ring));
+    QVERIFY(Xdotool(QStringLiteral("key Return")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_record), 20000);
+    const QMap<QString, QStringList> started = ReadRecord(m_record);
+    QCOMPARE(started.value(QStringLiteral("cwd")),
+             QStringList{QDir(QDir::homePath()).canonicalPath()});
+    QVERIFY(started.value(QStringLiteral("arg")).isEmpty());
 }
 
 void TestFirstRun::cancelEndsWithoutItemFileTrayOrHotKey() {

@@ -51,7 +51,7 @@ private Q_SLOTS:
     void oneWheelMovePerEvent();
     void deactivation_data();
     void deactivation();
-    void unsubclassedWindowGetsNothing();
+    void unwatchedWindowGetsNothing();
 
 private:
     // Every combination of the lock modifiers on the root grab of Alt+Space, checked from a
@@ -63,9 +63,10 @@ private:
     std::unique_ptr<FakeRing> m_ring;
     std::unique_ptr<platform::GlobalHotKey> m_hotKey;
     // The ring window's order: the held key is let go, then the new one set; true when granted.
-    bool setHotKey(qint32 modifiers, qint32 vk) {
+    bool setHotKey(platform::KeyModifiers modifiers, qint32 vk) {
         m_hotKey.reset();
-        m_hotKey = RingHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"), modifiers, vk);
+        m_hotKey = RingHotKey::SetHotKey(m_ring.get(), QStringLiteral("KRLHOTKEY"),
+                                         modifiers.toHotKeyForm(), vk);
         return m_hotKey->granted();
     }
     xcb_keycode_t m_space = 0;
@@ -89,7 +90,7 @@ void TestHotKey::init() {
 
 void TestHotKey::cleanup() {
     m_hotKey.reset();
-    RingHotKey::UnsubclassWindow(m_ring.get());
+    RingHotKey::UnwatchWindow(m_ring.get());
     m_ring.reset();
     QTest::qWait(50);
 }
@@ -126,12 +127,12 @@ void TestHotKey::keyPressReachesTheRing_data() {
 
 void TestHotKey::keyPressReachesTheRing() {
     QFETCH(QString, locks);
-    // Centering only for the mouse: a real key press (non-zero lParam) does not move it.
+    // Centering only for the mouse: a real key press (a message carrying the key) does not move it.
     m_ring->value.behaviour.centreOnPointer = true;
     m_ring->value.behaviour.centreOnPointerMouseOnly = true;
-    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
+    QVERIFY(setHotKey(platform::KeyModifiers::Alt, kVkSpace));
     QCOMPARE(m_hotKey->atom(), quint32(m_x->atom("KRLHOTKEY", true)));
-    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    RingHotKey::WatchWindow(m_ring.get(), *m_ring);
 
     toggleLocks(locks);
     const bool sent = Xdotool(QStringLiteral("key alt+space"));
@@ -165,10 +166,12 @@ void TestHotKey::keyMessageCarriesKeyAndModifiers() {
     QFETCH(QString, keys);
     const quint64 window = quint64(m_ring->winId());
     QList<QPair<qint32, qint32>> messages;
-    platform::SetHotKeyMessageHandler(window, [&messages](qint32 identifier, qint32 lParam) {
-        messages.append({identifier, lParam});
+    platform::SetHotKeyMessageHandler(window, [&messages](qint32 identifier, qint32 pressedKey) {
+        messages.append({identifier, pressedKey});
     });
-    QCOMPARE(platform::RegisterHotKey(window, 4711, modifiers, vk), platform::HotKeyRefusal::None);
+    QCOMPARE(platform::RegisterHotKey(window, 4711,
+                                      platform::KeyModifiers::fromHotKeyForm(modifiers), vk),
+             platform::HotKeyRefusal::None);
     QVERIFY(Xdotool(QStringLiteral("key ") + keys));
     QTest::qWait(kSettleMs);
     platform::UnregisterHotKey(window, 4711);
@@ -196,12 +199,13 @@ void TestHotKey::keyHeldByAnotherClientIsRefused() {
     XTestClient other;
     QVERIFY(other.grabKey(m_space, held));
 
-    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
-    QVERIFY(!setHotKey(platform::kModAlt, kVkSpace));
+    RingHotKey::WatchWindow(m_ring.get(), *m_ring);
+    QVERIFY(!setHotKey(platform::KeyModifiers::Alt, kVkSpace));
     QCOMPARE(m_hotKey->refusal(), platform::HotKeyRefusal::HeldByAnotherClient);
     QVERIFY2(m_hotKey->atom() != 0, "the atom stays held after a refusal");
     // And the refusal says why.
-    QCOMPARE(platform::RegisterHotKey(quint64(m_ring->winId()), 4712, platform::kModAlt, kVkSpace),
+    QCOMPARE(platform::RegisterHotKey(quint64(m_ring->winId()), 4712, platform::KeyModifiers::Alt,
+                                      kVkSpace),
              platform::HotKeyRefusal::HeldByAnotherClient);
 
     // Nothing of the attempt stays grabbed: once the other client lets go, all is free.
@@ -212,7 +216,7 @@ void TestHotKey::keyHeldByAnotherClientIsRefused() {
     QCOMPARE(m_ring->hotKeys.size(), 0);
 
     // The next attempt (after the options dialog) gets it.
-    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
+    QVERIFY(setHotKey(platform::KeyModifiers::Alt, kVkSpace));
     QVERIFY(!altSpaceIsFree());
 }
 
@@ -220,35 +224,35 @@ void TestHotKey::otherRefusalsSayWhy() {
     using platform::HotKeyRefusal;
     const quint64 window = quint64(m_ring->winId());
     // 0xE8 is no key on any keyboard map.
-    QCOMPARE(platform::RegisterHotKey(window, 4711, platform::kModAlt, 0xE8),
+    QCOMPARE(platform::RegisterHotKey(window, 4711, platform::KeyModifiers::Alt, 0xE8),
              HotKeyRefusal::NoKeycode);
-    QCOMPARE(platform::RegisterHotKey(window, 4711, platform::kModAlt, kVkSpace),
+    QCOMPARE(platform::RegisterHotKey(window, 4711, platform::KeyModifiers::Alt, kVkSpace),
              HotKeyRefusal::None);
-    QCOMPARE(platform::RegisterHotKey(window, 4711, platform::kModControl, kVkSpace),
+    QCOMPARE(platform::RegisterHotKey(window, 4711, platform::KeyModifiers::Ctrl, kVkSpace),
              HotKeyRefusal::AlreadyRegistered); // the same identifier
-    QCOMPARE(platform::RegisterHotKey(window, 4712, platform::kModAlt, kVkSpace),
+    QCOMPARE(platform::RegisterHotKey(window, 4712, platform::KeyModifiers::Alt, kVkSpace),
              HotKeyRefusal::AlreadyRegistered); // the same key
     platform::UnregisterHotKey(window, 4711);
     QVERIFY(altSpaceIsFree());
 }
 
 void TestHotKey::settingTwiceLeavesOneRegistration() {
-    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    RingHotKey::WatchWindow(m_ring.get(), *m_ring);
     for (int i = 0; i < 2; ++i)
-        QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
+        QVERIFY(setHotKey(platform::KeyModifiers::Alt, kVkSpace));
     QVERIFY(Xdotool(QStringLiteral("key alt+space")));
     QTest::qWait(kSettleMs);
     QCOMPARE(m_ring->hotKeys.size(), 1);
     // The options dialog's order: release, then set again.
-    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
+    QVERIFY(setHotKey(platform::KeyModifiers::Alt, kVkSpace));
     QVERIFY(Xdotool(QStringLiteral("key alt+space")));
     QTest::qWait(kSettleMs);
     QCOMPARE(m_ring->hotKeys.size(), 2);
 }
 
 void TestHotKey::releaseFreesTheKey() {
-    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
-    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
+    RingHotKey::WatchWindow(m_ring.get(), *m_ring);
+    QVERIFY(setHotKey(platform::KeyModifiers::Alt, kVkSpace));
     QVERIFY(!altSpaceIsFree());
     m_hotKey.reset();
     QVERIFY(altSpaceIsFree());
@@ -257,9 +261,9 @@ void TestHotKey::releaseFreesTheKey() {
     QCOMPARE(m_ring->hotKeys.size(), 0);
 
     // A key that has no keycode in the keyboard map is refused; key 0 registers nothing.
-    QVERIFY(!setHotKey(0, 0xE8));
+    QVERIFY(!setHotKey({}, 0xE8));
     QCOMPARE(m_hotKey->refusal(), platform::HotKeyRefusal::NoKeycode);
-    QVERIFY(setHotKey(0, 0));
+    QVERIFY(setHotKey({}, 0));
     QVERIFY(altSpaceIsFree());
 }
 
@@ -268,8 +272,8 @@ void TestHotKey::hookMessage_data() {
     QTest::addColumn<bool>("mouseOnly");
     QTest::addColumn<bool>("hotKeySet");
     QTest::addColumn<QString>("identifier");
-    QTest::addColumn<quint32>("lParam");
-    QTest::addColumn<QList<bool>>("expected"); // MouseMove of each HotKeyProc call
+    QTest::addColumn<quint32>("pressedKey");
+    QTest::addColumn<QList<bool>>("expected"); // movePointer of each summons
     const QList<bool> none;
     QTest::newRow("hook, centering off")
         << false << false << true << "atom" << 0u << QList<bool>{false};
@@ -293,24 +297,24 @@ void TestHotKey::hookMessage() {
     QFETCH(bool, mouseOnly);
     QFETCH(bool, hotKeySet);
     QFETCH(QString, identifier);
-    QFETCH(quint32, lParam);
+    QFETCH(quint32, pressedKey);
     QFETCH(QList<bool>, expected);
     m_ring->value.behaviour.centreOnPointer = centering;
     m_ring->value.behaviour.centreOnPointerMouseOnly = mouseOnly;
     if (hotKeySet)
-        QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
-    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
+        QVERIFY(setHotKey(platform::KeyModifiers::Alt, kVkSpace));
+    RingHotKey::WatchWindow(m_ring.get(), *m_ring);
 
     // The desktop library looks the atom up and never creates it: it must exist by now.
     const xcb_atom_t atom = m_x->atom(platform::kHotKeyAtomName, true);
     QVERIFY(atom != XCB_ATOM_NONE);
-    QCOMPARE(RingHotKey::HotKeyIdentifier(), qint32(atom));
+    QCOMPARE(RingHotKey::HotKeyAtom(), quint32(atom));
     quint32 id = atom;
     if (identifier == QLatin1String("foreign"))
         id = m_x->atom("KUROLO_SOMETHING_ELSE", false);
     else if (identifier == QLatin1String("zero"))
         id = 0;
-    m_x->sendClientMessage(xcb_window_t(m_ring->winId()), atom, {id, lParam, 12345});
+    m_x->sendClientMessage(xcb_window_t(m_ring->winId()), atom, {id, pressedKey, 12345});
     QTest::qWait(kSettleMs);
     QCOMPARE(m_ring->hotKeys, expected);
 }
@@ -318,8 +322,8 @@ void TestHotKey::hookMessage() {
 void TestHotKey::desktopDoubleClickAndKeyFollowMouseOnly() {
     m_ring->value.behaviour.centreOnPointer = true;
     m_ring->value.behaviour.centreOnPointerMouseOnly = true;
-    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
-    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    QVERIFY(setHotKey(platform::KeyModifiers::Alt, kVkSpace));
+    RingHotKey::WatchWindow(m_ring.get(), *m_ring);
     QCOMPARE(platform::HookDeskTop(quint32(m_ring->winId())), 1);
     const bool clicked = Xdotool(QStringLiteral("mousemove 100 900 click --repeat 2 --delay 80 1"));
     QTest::qWait(600);
@@ -351,7 +355,7 @@ void TestHotKey::wheelAndMiddleButton() {
     QFETCH(QString, clicks);
     QFETCH(QList<bool>, wheels);
     QFETCH(int, dblClicks);
-    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    RingHotKey::WatchWindow(m_ring.get(), *m_ring);
     showRing();
     m_ring->reset();
     QVERIFY(Xdotool(clicks));
@@ -373,7 +377,7 @@ void TestHotKey::oneWheelMovePerEvent_data() {
 void TestHotKey::oneWheelMovePerEvent() {
     QFETCH(QPoint, angle);
     QFETCH(QList<bool>, wheels);
-    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    RingHotKey::WatchWindow(m_ring.get(), *m_ring);
     const Qt::KeyboardModifiers modifiers =
         angle.y() == 0 && angle.x() != 0 ? Qt::AltModifier : Qt::NoModifier;
     QWheelEvent event(QPointF(10, 10), QPointF(310, 260), QPoint(), angle, Qt::NoButton, modifiers,
@@ -396,7 +400,7 @@ void TestHotKey::deactivation() {
     QFETCH(bool, ringHidden);
     QFETCH(QString, how);
     QFETCH(int, hides);
-    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    RingHotKey::WatchWindow(m_ring.get(), *m_ring);
     showRing();
     m_ring->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_ring.get()));
@@ -425,10 +429,10 @@ void TestHotKey::deactivation() {
     QCOMPARE(m_ring->windowHides, hides);
 }
 
-void TestHotKey::unsubclassedWindowGetsNothing() {
-    QVERIFY(setHotKey(platform::kModAlt, kVkSpace));
-    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
-    RingHotKey::UnsubclassWindow(m_ring.get());
+void TestHotKey::unwatchedWindowGetsNothing() {
+    QVERIFY(setHotKey(platform::KeyModifiers::Alt, kVkSpace));
+    RingHotKey::WatchWindow(m_ring.get(), *m_ring);
+    RingHotKey::UnwatchWindow(m_ring.get());
     showRing();
     const xcb_atom_t atom = m_x->atom(platform::kHotKeyAtomName, true);
     m_x->sendClientMessage(xcb_window_t(m_ring->winId()), atom, {atom, 0, 1});
@@ -438,8 +442,8 @@ void TestHotKey::unsubclassedWindowGetsNothing() {
     QCOMPARE(m_ring->dblClicks, 0);
     QCOMPARE(m_ring->wheels.size(), 0);
 
-    // Subclassed again, everything arrives once more.
-    RingHotKey::SubclassWindow(m_ring.get(), *m_ring);
+    // Watched again, everything arrives once more.
+    RingHotKey::WatchWindow(m_ring.get(), *m_ring);
     QVERIFY(Xdotool(QStringLiteral("key alt+space click 2 click 5")));
     QTest::qWait(kSettleMs);
     QCOMPARE(m_ring->hotKeys.size(), 1);

@@ -3,6 +3,7 @@
 // again leaves the user's files alone, and a settings folder that cannot be written is reported.
 // Installed with the build's install rule into a scratch prefix, and as the Debian package's
 // tree. Run as root, the program runs under a user id of its own (root could write anything).
+#include "ApplicationFixture.h"
 #include "TestSupport.h"
 #include "XTestClient.h"
 #include "editors/GroupEditor.h"
@@ -109,6 +110,8 @@ private:
 
     std::unique_ptr<XTestClient> m_x;
     std::unique_ptr<QTemporaryDir> m_root;
+    // A desktop without applications, so the first run opens the editor empty.
+    ApplicationFixture m_desktop{ApplicationFixture::Entries::None};
     std::unique_ptr<QProcess> m_program;
     // Removes the package the test installed; true when it is gone.
     bool aptRemove();
@@ -214,7 +217,7 @@ QString TestInstalled::makeHome(const QString& name) {
 }
 
 void TestInstalled::startCommand(QProcess& process, const QString& home, const QStringList& args) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = m_desktop.environment(QProcessEnvironment::systemEnvironment());
     env.insert(QStringLiteral("HOME"), home);
     env.remove(QStringLiteral("XDG_CONFIG_HOME")); // the default, ~/.config
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));

@@ -196,7 +196,7 @@ void TestKeyMapJp::checkKey(const Chord& chord, int code, int shift, bool best) 
     const KeyRecorder::Press last = m_window.presses.last();
     QCOMPARE(last.keycode, quint32(chord.last()));
     QCOMPARE(last.stroke.code, code);
-    QCOMPARE(last.stroke.shift, shift);
+    QCOMPARE(last.stroke.modifiers.toEventForm(), shift);
     // Every key is among those its code leads back to; the usual one comes first.
     const std::vector<XKey> keys = XKeysFromVirtualKey(AppXConnection(), code);
     QVERIFY(std::any_of(keys.begin(), keys.end(),

@@ -2,16 +2,16 @@
 // lets every group go, reloads items.xml and, when it was shown, shows the first group again,
 // with the keyboard as after the hot key.
 #include "../gui/EditorTestSupport.h"
+#include "FakeRingServices.h"
 #include "TestItems.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "XTestClient.h"
-#include "app/RingDialogs.h"
+#include "app/ProgramRingServices.h"
 #include "editors/GroupEditor.h"
 #include "editors/ItemEditor.h"
 #include "model/ItemFile.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/x11/GlobalHotKey.h"
 #include "ring/RingWindow.h"
 
 #include <QAction>
@@ -71,10 +71,7 @@ private:
         QVERIFY(Xdotool(QStringLiteral("key Escape")));
         QTRY_VERIFY_WITH_TIMEOUT(m_ring->boolHide(), 3000);
     }
-    void show() {
-        bool mouseMove = false;
-        m_ring->HotKeyProc(mouseMove);
-    }
+    void show() { m_ring->Summon(false); }
     // The ring's groups as weak references: gone once the ring has let them go.
     QList<std::weak_ptr<Group>> held() const {
         QList<std::weak_ptr<Group>> w;
@@ -91,7 +88,10 @@ private:
     QString itemsFile() const { return m_folder->file(QStringLiteral("items.xml")); }
 
     std::unique_ptr<ScopedProgramFolder> m_folder;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
+    ProgramRingServices m_program;
+    // The real editors, hot key, window watch and tray, unless a test scripts one of them.
+    std::unique_ptr<FakeRingServices> m_services;
     std::unique_ptr<RingWindow> m_ring;
 };
 
@@ -103,10 +103,11 @@ void TestRingEditing::init() {
     settings.keys.ShortKeyCode[ActionHide][0] = 27;       // Esc
     settings.keys.ShortKeyCode[ActionSlideRight][0] = 39; // Right
     m_folder = std::make_unique<ScopedProgramFolder>();
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
     QVERIFY(SaveItems({makeGroup("Tools", {"one", "two", "three"}), makeGroup("Docs", {"readme"})})
                 .ok());
-    m_ring = std::make_unique<RingWindow>(settings, ProgramRingServices()); // the real editors
+    m_services = std::make_unique<FakeRingServices>(&m_program);
+    m_ring = std::make_unique<RingWindow>(settings, *m_services);
     m_ring->Load();
     QVERIFY(!m_ring->Unloaded());
     QCOMPARE(Captions(m_ring->Groups()), QStringList({"Tools", "Docs"}));
@@ -114,6 +115,7 @@ void TestRingEditing::init() {
 
 void TestRingEditing::cleanup() {
     m_ring.reset();
+    m_services.reset();
     m_boxes.reset();
     m_folder.reset();
 }
@@ -203,16 +205,15 @@ void TestRingEditing::itemEditorOnItemAtCursor() {
 }
 
 void TestRingEditing::fileThatDoesNotLoadBackEndsProgram() {
-    RingServices f;
-    f.openGroupEditor = [this](GroupList&, qint16&) {
+    m_services->groupEditor = [this](GroupList&, qint16&) {
         return WriteAll(itemsFile(), "<Kurolo><GroupItem>");
     };
-    m_ring->ReplaceServices(f);
     show();
     m_ring->MenuItem(QStringLiteral("mnuPop_EditGroup"))->trigger();
     QCOMPARE(m_boxes->boxes().size(), 1);
     QCOMPARE(m_boxes->boxes()[0].text, QStringLiteral("ショートカットが不正です"));
-    QCOMPARE(m_boxes->boxes()[0].style, int(MB_OK));
+    QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::Ok);
+    QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::None);
     QVERIFY(m_ring->Unloaded());
     QVERIFY(m_ring->Groups().isEmpty());
     QVERIFY(!m_ring->isVisible());
@@ -220,18 +221,14 @@ void TestRingEditing::fileThatDoesNotLoadBackEndsProgram() {
 
 void TestRingEditing::optionsReShowTakesKeys() {
     // A modal dialog in the options dialog's place, closed once it has the focus.
-    RingServices f;
-    f.openOptions = [](RingWindow&) {
+    m_services->options = [](RingWindow&) {
         QDialog dialog;
         dialog.resize(300, 200);
         QTimer::singleShot(300, &dialog, &QDialog::accept);
         return dialog.exec() == QDialog::Accepted;
     };
-    // Key 0 is granted and grabs nothing.
-    f.setHotKey = [](QWidget* window, const QString& name, qint32, qint32) {
-        return std::make_unique<platform::GlobalHotKey>(quint64(window->winId()), name, 0, 0);
-    };
-    m_ring->ReplaceServices(f);
+    // A granted key that grabs nothing.
+    m_services->hotKeyGranted = true;
     show();
     m_ring->MenuItem(QStringLiteral("mnuPop_Option"))->trigger();
     QVERIFY(m_ring->isVisible());

@@ -3,9 +3,9 @@
 // hides.
 #include "TestSettings.h"
 #include "TestSupport.h"
+#include "app/ProgramRingServices.h"
 #include "model/ItemFile.h"
 #include "ring/RingWindow.h"
-#include "ring/RingWindowInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,6 +49,7 @@ private:
 
     std::unique_ptr<ScopedProgramFolder> m_folder;
     QTemporaryDir m_work;
+    ProgramRingServices m_services;
     std::unique_ptr<RingWindow> m_window;
 };
 
@@ -83,12 +84,10 @@ void TestRingNavigation::initTestCase() {
     }
     QVERIFY(SaveItems(groups, m_folder->file(QStringLiteral("items.xml"))).ok());
 
-    m_window = std::make_unique<RingWindow>(settings);
+    m_window = std::make_unique<RingWindow>(settings, m_services);
     m_window->Load();
     QVERIFY(!m_window->Unloaded());
     QCOMPARE(m_window->Groups().size(), 2);
-    // The window wires its own input, once.
-    QCOMPARE(m_window->findChildren<RingWindowInput*>().size(), 1);
 }
 
 void TestRingNavigation::cleanupTestCase() {
@@ -104,8 +103,7 @@ void TestRingNavigation::WaitIdle() {
 }
 
 void TestRingNavigation::ShowRing() {
-    bool mouseMove = false;
-    m_window->HotKeyProc(mouseMove);
+    m_window->Summon(false);
     QVERIFY(!m_window->boolHide());
     // The keyboard's window; Qt's active widget lags behind when the focus comes straight back.
     QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::focusWindow() == m_window->windowHandle(), 5000);
@@ -163,7 +161,7 @@ void TestRingNavigation::rightButtonOpensPopupWithCaption() {
     QStringList captions;
     QString defaultItem;
     QTimer poll;
-    QMenu* menu = m_window->popupMenu();
+    QMenu* menu = m_window->findChild<QMenu*>(QStringLiteral("mnuPop"));
     connect(&poll, &QTimer::timeout, this, [&] {
         if (!menu->isVisible())
             return;

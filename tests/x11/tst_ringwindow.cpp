@@ -3,6 +3,7 @@
 #include "ItemFileText.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
+#include "app/ProgramRingServices.h"
 #include "ring/MessageFrame.h"
 #include "ring/RingHotKey.h"
 #include "ring/RingWindow.h"
@@ -137,7 +138,7 @@ public:
     }
 
     // The hot-key message as the desktop double-click library sends it.
-    void sendHotKeyMessage(xcb_window_t win, quint32 identifier, quint32 lParam) {
+    void sendHotKeyMessage(xcb_window_t win, quint32 identifier, quint32 pressedKey) {
         xcb_client_message_event_t e;
         memset(&e, 0, sizeof e);
         e.response_type = XCB_CLIENT_MESSAGE;
@@ -145,7 +146,7 @@ public:
         e.window = win;
         e.type = atom("KRLHOTKEY");
         e.data.data32[0] = identifier;
-        e.data.data32[1] = lParam;
+        e.data.data32[1] = pressedKey;
         e.data.data32[2] = XCB_CURRENT_TIME;
         xcb_send_event(m_c, 0, win, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
         xcb_flush(m_c);
@@ -207,10 +208,7 @@ private Q_SLOTS:
     void desktopDoubleClickMessageShowsRing();
 
 private:
-    void show() {
-        bool mouseMove = false;
-        m_ring->HotKeyProc(mouseMove);
-    }
+    void show() { m_ring->Summon(false); }
     xcb_window_t win() const { return xcb_window_t(m_ring->winId()); }
 
     // Changes the running ring's settings, as the options dialog's OK does.
@@ -222,7 +220,8 @@ private:
 
     Settings m_settings;
     std::unique_ptr<ScopedProgramFolder> m_folder;
-    std::unique_ptr<MsgBoxRecorder> m_boxes;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
+    ProgramRingServices m_services;
     std::unique_ptr<RingWindow> m_ring;
     XView m_x;
     xcb_window_t m_desk = 0;
@@ -242,7 +241,7 @@ void TestRingWindow::init() {
     m_settings.ring.RoteRad = 2.1f;
 
     m_folder = std::make_unique<ScopedProgramFolder>();
-    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
     m_marker = m_folder->file("launched");
     const QString tmp = m_folder->path(); // the items' working folder
     const QString tools = GroupText("Tools", {{"touch", "/usr/bin/touch", tmp, m_marker},
@@ -253,7 +252,7 @@ void TestRingWindow::init() {
     const QString second = GroupText("Second", {{"echo", "/bin/echo", tmp}});
     QVERIFY(WriteAll(m_folder->file("items.xml"), ItemFileText({tools, second})));
 
-    m_ring = std::make_unique<RingWindow>(m_settings);
+    m_ring = std::make_unique<RingWindow>(m_settings, m_services);
     m_ring->Load();
     QVERIFY(!m_ring->Unloaded());
     QCOMPARE(m_ring->Groups().size(), 2);
@@ -323,7 +322,7 @@ void TestRingWindow::screenAtRestShowsIconsCursorAndMessage() {
     for (int k = 0; k < g->ItemNum(); ++k) {
         const ShortcutItemPtr item = g->Item(k);
         const QImage icon = item->Icon().convertToFormat(QImage::Format_ARGB32);
-        const int d = item->IconSize() == 0 ? -16 : -8;
+        const int d = -16; // the 32 x 32 icon, centred on the item's place
         const QPoint at(960 + item->X() + d, 540 + item->Y() + d);
         for (int j = 0; j < icon.height(); ++j)
             for (int i = 0; i < icon.width(); ++i)
@@ -395,7 +394,7 @@ void TestRingWindow::hotKeyWhileShownRunsHotKeyAction() {
     QFETCH(int, action);
     QFETCH(bool, hidden);
     QFETCH(bool, launched);
-    changeSettings([&](Settings& s) { s.behaviour.HotKeyAction = qint16(action); });
+    changeSettings([&](Settings& s) { s.behaviour.hotKeyAction = HotKeyAction(action); });
     show();
     QVERIFY(!m_ring->boolHide());
     show();
@@ -438,8 +437,7 @@ void TestRingWindow::offsetWorkAreaKeepsCentreSnapshotAndPointerTogether() {
     constexpr QRgb kPanel = 0xFFCC3300;
     const xcb_window_t panel = m_x.topPanel(40, kPanel);
     QTRY_COMPARE(QGuiApplication::primaryScreen()->availableGeometry().top(), 40);
-    bool mouseMove = true;
-    m_ring->HotKeyProc(mouseMove);
+    m_ring->Summon(true);
     QCOMPARE(m_ring->WorkArea().top(), 40);
     QTRY_COMPARE(m_ring->geometry().top(), 40);
     // The snapshot starts below the panel: it is what lies under the window.
@@ -467,12 +465,12 @@ void TestRingWindow::offsetWorkAreaKeepsCentreSnapshotAndPointerTogether() {
 }
 
 void TestRingWindow::desktopDoubleClickMessageShowsRing() {
-    // Through the window procedure the load handler installed; a foreign identifier is nothing.
-    m_x.sendHotKeyMessage(win(), quint32(RingHotKey::HotKeyIdentifier()) + 1, 0);
+    // Through the window watch the load handler started; a foreign identifier is nothing.
+    m_x.sendHotKeyMessage(win(), RingHotKey::HotKeyAtom() + 1, 0);
     QTest::qWait(200);
     QVERIFY(m_ring->boolHide());
     changeSettings([](Settings& s) { s.behaviour.centreOnPointer = true; });
-    m_x.sendHotKeyMessage(win(), quint32(RingHotKey::HotKeyIdentifier()), 0);
+    m_x.sendHotKeyMessage(win(), RingHotKey::HotKeyAtom(), 0);
     QTRY_VERIFY(!m_ring->boolHide());
     QTRY_COMPARE(m_x.boundingShape(win()), m_ring->State().windowRegion);
     QCOMPARE(QCursor::pos(), QPoint(960, 540));

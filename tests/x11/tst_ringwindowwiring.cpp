@@ -1,9 +1,10 @@
 // The ring window with its own parts in place, under openbox with a tray host: the tray icon it
-// owns and its menu, the wheel and the middle button through the window procedure, and the
+// owns and its menu, the wheel and the middle button through the window watch, and the
 // late report of the last hide's loss of activation.
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "XTestClient.h"
+#include "app/ProgramRingServices.h"
 #include "model/ItemFile.h"
 #include "ring/RingWindow.h"
 #include "ring/StatusIcon.h"
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<XTestClient> m_x;
     std::unique_ptr<ScopedProgramFolder> m_folder;
     QTemporaryDir m_work;
+    ProgramRingServices m_services;
     QPointer<RingWindow> m_window;
 };
 
@@ -61,7 +63,7 @@ void TestRingWindowWiring::initTestCase() {
     settings.ring.RoteRad = 1.0f;
     SetDefaultShortKeys(settings.keys);
     settings.keys.HotKeyCode = 32; // Alt+Space
-    settings.keys.HotKeyShift = 1;
+    settings.keys.HotKeyShift = platform::KeyModifiers::Alt;
 
     // One group of four recorders, each telling its index.
     const QString recorder = FixturesFolder() + QStringLiteral("/launch/record.sh");
@@ -80,7 +82,7 @@ void TestRingWindowWiring::initTestCase() {
     }
     QVERIFY(SaveItems({group}, m_folder->file(QStringLiteral("items.xml"))).ok());
 
-    m_window = new RingWindow(settings);
+    m_window = new RingWindow(settings, m_services);
     m_window->Load();
     QVERIFY(!m_window->Unloaded());
 }
@@ -120,7 +122,7 @@ QPoint TestRingWindowWiring::trayIconCentre() {
 // shows the menu.
 void TestRingWindowWiring::chooseTrayMenuEntry(const QString& name) {
     const QPoint icon = trayIconCentre();
-    QMenu* menu = m_window->trayMenu();
+    QMenu* menu = m_window->findChild<QMenu*>(QStringLiteral("mnuTray"));
     QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click 3").arg(icon.x()).arg(icon.y())));
     QTRY_VERIFY(menu->isVisible());
     QTRY_VERIFY(m_x->viewable(xcb_window_t(menu->winId())));
@@ -141,7 +143,7 @@ void TestRingWindowWiring::ShowRing() {
 }
 
 void TestRingWindowWiring::trayIconIsEmbeddedWithTip() {
-    StatusIcon* tray = m_window->TrayIcon();
+    StatusIcon* tray = m_window->findChild<StatusIcon*>();
     QVERIFY(tray);
     QCOMPARE(tray->hWnd(), static_cast<RingWindowTarget*>(m_window.data()));
     QVERIFY(tray->Visible());
@@ -152,7 +154,7 @@ void TestRingWindowWiring::trayIconIsEmbeddedWithTip() {
 void TestRingWindowWiring::trayMenuOnlyWhileHidden() {
     const QPoint icon = trayIconCentre();
     QVERIFY(!icon.isNull());
-    QMenu* menu = m_window->trayMenu();
+    QMenu* menu = m_window->findChild<QMenu*>(QStringLiteral("mnuTray"));
 
     ShowRing();
     QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click 3").arg(icon.x()).arg(icon.y())));
@@ -220,8 +222,7 @@ void TestRingWindowWiring::lateDeactivationOfLastHideLeavesNewShow() {
     for (int round = 0; round < 3; ++round) {
         ShowRing();
         m_window->HideCommand();
-        bool mouseMove = false;
-        m_window->HotKeyProc(mouseMove);
+        m_window->Summon(false);
         WaitIdle();
         QTest::qWait(300);
         QVERIFY2(!m_window->boolHide(), qPrintable(QStringLiteral("round %1").arg(round)));

@@ -109,7 +109,8 @@ void TestShowCommand::showCommands() {
     const QString theirs = dir.filePath(QStringLiteral("theirs"));
     qputenv("KUROLO_RECORD", ours.toLocal8Bit());
     QVERIFY(platform::ShellOpen(QCoreApplication::applicationFilePath(),
-                                QStringLiteral("--client-window"), dir.path(), showCmd) > 32);
+                                QStringLiteral("--client-window"), dir.path(),
+                                platform::ShowCommand(showCmd)) > 32);
     // Another program's window, mapped while ours is awaited.
     QProcess other;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -1,4 +1,4 @@
-#include "platform/x11/RingWindowX11.h"
+#include "platform/x11/X11WindowSystem.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/ZeroedImage.h"
@@ -20,7 +20,7 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
-namespace RingWindowX11 {
+namespace platform {
 namespace {
 
 xcb_connection_t* Connection() {
@@ -122,50 +122,47 @@ void FreeReply(void* reply) {
 
 } // namespace
 
-void Prepare(QWidget* window) {
-    // A managed window (no override-redirect), so the window manager can activate it and
-    // give it the keyboard; Tool keeps it out of the task bar where the manager honours that.
-    // A Wayland compositor gives the keyboard to no utility window of XWayland, and it shows
-    // the window whole whatever its shape: there the ring is a normal window with an alpha
-    // channel, transparent outside what it draws.
-    const bool xwayland = platform::OnXWayland();
-    window->setWindowFlags((xwayland ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint |
-                           Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint);
-    if (xwayland)
+void X11WindowSystem::prepare(QWidget& widget) {
+    QWidget* window = &widget;
+    // A Wayland compositor gives the keyboard to no utility window of XWayland, and it shows a
+    // window whole whatever its shape: there the ring is a normal window with an alpha channel,
+    // transparent outside what it draws.
+    if (OnXWayland()) {
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
         window->setAttribute(Qt::WA_TranslucentBackground);
-    window->setAttribute(Qt::WA_NoSystemBackground);
-    window->setAttribute(Qt::WA_OpaquePaintEvent);
-    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
     window->winId(); // the native window exists from here on
     // A new window may reuse the number of one gone: its shape is set for sure.
     g_sent = {};
-    SetShape(window, QRegion());
+    setShape(widget, QRegion());
     xcb_connection_t* c = Connection();
     if (!c)
         return;
     // Qt keeps atoms it does not manage itself when it maps the window.
     SetNetWmState(c, xcb_window_t(window->winId()));
     if (!g_filter) {
-        g_filter = new UserTimeFilter(Atom(c, platform::kHotKeyAtomName));
+        g_filter = new UserTimeFilter(Atom(c, kHotKeyAtomName));
         qApp->installNativeEventFilter(g_filter);
     }
     xcb_flush(c);
 }
 
-void PrepareShow(QWidget* window) {
+void X11WindowSystem::prepareShow(QWidget& widget) {
+    QWidget* window = &widget;
     xcb_connection_t* c = Connection();
     if (!c || !window->internalWinId())
         return;
     SetNetWmState(c, xcb_window_t(window->internalWinId()));
 }
 
-QRect WorkArea(const QWidget* window) {
+QRect X11WindowSystem::workArea(const QWidget& widget) {
+    const QWidget* window = &widget;
     QScreen* screen =
         window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
 
-QImage GrabScreenXcb(const QRect& area) {
+QImage X11WindowSystem::GrabScreenXcb(const QRect& area) {
     xcb_connection_t* c = Connection();
     if (!c || area.isEmpty())
         return {};
@@ -188,7 +185,7 @@ QImage GrabScreenXcb(const QRect& area) {
                   QImage::Format_RGB32, FreeReply, reply);
 }
 
-QImage GrabScreenQt(const QRect& area) {
+QImage X11WindowSystem::GrabScreenQt(const QRect& area) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || area.isEmpty())
         return {};
@@ -201,11 +198,11 @@ QImage GrabScreenQt(const QRect& area) {
                                                   : image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage GrabScreen(const QRect& area) {
+QImage X11WindowSystem::grabScreen(const QRect& area) {
     // XWayland's root holds nothing of the desktop, and the compositor shows the window's own
     // transparency: the ring is drawn over nothing.
-    if (platform::OnXWayland())
-        return platform::ZeroedImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (OnXWayland())
+        return ZeroedImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     QImage image = GrabScreenXcb(area);
     if (image.isNull())
         image = GrabScreenQt(area);
@@ -217,7 +214,8 @@ QImage GrabScreen(const QRect& area) {
     return image;
 }
 
-void SetShape(QWidget* window, const QRegion& shape) {
+void X11WindowSystem::setShape(QWidget& widget, const QRegion& shape) {
+    QWidget* window = &widget;
     xcb_connection_t* c = Connection();
     if (!c || !window->internalWinId())
         return;
@@ -244,7 +242,7 @@ void SetShape(QWidget* window, const QRegion& shape) {
     xcb_flush(c);
 }
 
-void WarpPointer(QPoint screenPos) {
+void X11WindowSystem::warpPointer(QPoint screenPos) {
     QCursor::setPos(screenPos);
 }
 
@@ -284,7 +282,15 @@ bool Viewable(xcb_connection_t* c, xcb_window_t win) {
 
 } // namespace
 
-void Activate(QWidget* window) {
+PointerWhereabouts X11WindowSystem::pointerWhereabouts() {
+    if (!OnXWayland())
+        return {QCursor::pos(), std::nullopt};
+    const std::optional<QPoint> position = KnownPointer();
+    return {position, position ? std::nullopt : FocusedWindowFrame()};
+}
+
+void X11WindowSystem::activate(QWidget& widget) {
+    QWidget* window = &widget;
     window->raise();
     xcb_connection_t* c = Connection();
     if (!c) {
@@ -299,7 +305,8 @@ void Activate(QWidget* window) {
     RequestActivation(c, win, LastUserTime());
 }
 
-bool WaitForFocus(QWidget* window, int timeoutMs) {
+bool X11WindowSystem::waitForFocus(QWidget& widget, int timeoutMs) {
+    QWidget* window = &widget;
     xcb_connection_t* c = Connection();
     if (!c || !window->internalWinId())
         return false;
@@ -320,7 +327,7 @@ bool WaitForFocus(QWidget* window, int timeoutMs) {
     }
 }
 
-bool HasInputFocus(const QWidget* window) {
+bool X11WindowSystem::HasInputFocus(const QWidget* window) {
     xcb_connection_t* c = Connection();
     if (!c || !window || !window->internalWinId())
         return false;
@@ -331,18 +338,19 @@ bool HasInputFocus(const QWidget* window) {
     return focused;
 }
 
-quint32 LastUserTime() {
+quint32 X11WindowSystem::LastUserTime() {
     return g_filter ? g_filter->time : 0;
 }
 
-void ReleaseBackingStore(QWidget* window) {
+void X11WindowSystem::releaseBackingStore(QWidget& widget) {
+    QWidget* window = &widget;
     if (QBackingStore* store = window->backingStore(); store && store->size() != QSize(1, 1))
         store->resize(QSize(1, 1));
 }
 
-void Sync() {
+void X11WindowSystem::Sync() {
     if (xcb_connection_t* c = Connection())
         free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
-} // namespace RingWindowX11
+} // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+// What a top-level window of the program (the ring window) needs of the window system beyond
+// Qt: its shape, its place above the others and outside the task bar, the screen under it, the
+// pointer and the keyboard focus. X11WindowSystem is the program's; tests hand
+// FakeWindowSystem, which records.
+// Where the pointer is, in screen coordinates, when the window system knows it; when it does not
+// (XWayland while the pointer is over a Wayland surface), the screen frame of the top-level
+// window that has the keyboard focus, if that is one of the window system's.
+struct PointerWhereabouts {
+    std::optional<QPoint> position;
+    std::optional<QRect> focusedFrame;
+};
+
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+
+    // Creates the native window with an empty shape, outside the task bar and pager and above
+    // the others; once, before the window is first shown.
+    virtual void prepare(QWidget& window) = 0;
+    // Puts that state back before the window is mapped again: the window manager drops it
+    // when the window is withdrawn.
+    virtual void prepareShow(QWidget& window) = 0;
+    // The work area of the window's screen, in screen pixels.
+    virtual QRect workArea(const QWidget& window) = 0;
+    // The screen's pixels inside area (screen coordinates) as a Format_RGB32 image of area's
+    // size; white where there is no picture of the screen. Where the compositor shows the
+    // window's transparency (XWayland), a transparent Format_ARGB32_Premultiplied image.
+    virtual QImage grabScreen(const QRect& area) = 0;
+    // Makes shape (window coordinates) all of the window that shows and takes clicks; an empty
+    // region shows nothing and lets every click through.
+    virtual void setShape(QWidget& window, const QRegion& shape) = 0;
+    // Puts the pointer at a screen position.
+    virtual void warpPointer(QPoint screenPos) = 0;
+    virtual PointerWhereabouts pointerWhereabouts() = 0;
+    // Raises the window and asks for it to be activated, with the time of the user's request.
+    virtual void activate(QWidget& window) = 0;
+    // Waits, at most timeoutMs, until the window holds the keyboard focus after activate, so
+    // that keys pressed from then on reach it; whether it has the focus.
+    virtual bool waitForFocus(QWidget& window, int timeoutMs) = 0;
+    // Frees the window's drawing surface while it is hidden; it is made again at the next paint.
+    virtual void releaseBackingStore(QWidget& window) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,244 @@
+// The installed applications as the launcher reads them (the fixture folders through GIO): which
+// entries count, the first ring made from them in both languages, the index kept up to date, and
+// an item made from an entry that starts it.
+#include "ApplicationFixture.h"
+#include "TestSupport.h"
+#include "app/ProgramRingServices.h"
+#include "launch/Launcher.h"
+#include "model/ApplicationGroups.h"
+#include "platform/apps/ApplicationIndex.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace platform;
+
+namespace {
+
+ApplicationFixture* g_fixture = nullptr;
+
+// Group captions, each followed by its item captions: "Internet: Chat, Web Browser".
+QStringList Outline(const GroupList& groups) {
+    QStringList lines;
+    for (const GroupPtr& g : groups) {
+        QStringList items;
+        for (int i = 0; i < g->ItemNum(); ++i)
+            items << g->Item(i)->Caption();
+        lines << g->Caption() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
+    }
+    return lines;
+}
+
+void UseLanguage(const char* language) {
+    qputenv("LANGUAGE", language);
+    ApplicationIndex::instance().invalidate();
+}
+
+const DesktopApp* AppNamed(const QString& name) {
+    for (const DesktopApp& app : ApplicationIndex::instance().apps())
+        if (app.name == name)
+            return &app;
+    return nullptr;
+}
+
+} // namespace
+
+class TestApplications : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup() { UseLanguage("en"); }
+    void entries_data();
+    void entries();
+    void programLookup_data();
+    void programLookup();
+    void firstRing_data();
+    void firstRing();
+    void firstRingFromTheServices();
+    void changedFolderIsReadAgainAndGroupsStopAtTwelve();
+    void itemStartsItsEntry();
+};
+
+void TestApplications::initTestCase() {
+    QVERIFY(g_fixture && g_fixture->ok());
+    UseLanguage("en");
+}
+
+void TestApplications::entries_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected"); // shown, hidden (read, not shown) or absent
+    QTest::newRow("plain") << "Web Browser"
+                           << "shown";
+    QTest::newRow("no main category") << "Loose"
+                                      << "shown";
+    QTest::newRow("user's own replaces the system's") << "My Paint"
+                                                      << "shown";
+    QTest::newRow("system's replaced") << "Paint"
+                                       << "absent";
+    QTest::newRow("Hidden by the user") << "Mail"
+                                        << "absent";
+    QTest::newRow("NoDisplay") << "Helper"
+                               << "hidden";
+    QTest::newRow("OnlyShowIn another desktop") << "KDE Only"
+                                                << "hidden";
+    QTest::newRow("NotShowIn this desktop") << "Not Here"
+                                            << "hidden";
+    QTest::newRow("TryExec missing") << "Missing Program"
+                                     << "absent";
+}
+
+void TestApplications::entries() {
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    const DesktopApp* app = AppNamed(name);
+    const QString found = !app ? QStringLiteral("absent")
+                               : (app->shown ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    QCOMPARE(found, expected);
+    bool inShown = false;
+    for (const DesktopApp& a : ApplicationIndex::instance().shownApps())
+        inShown = inShown || a.name == name;
+    QCOMPARE(inShown, expected == u"shown");
+}
+
+void TestApplications::programLookup_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("entry"); // "" for none
+    QTest::newRow("absolute, by Exec") << "/usr/bin/date"
+                                       << "chess.desktop";
+    QTest::newRow("name on PATH") << "date"
+                                  << "chess.desktop";
+    QTest::newRow("past env and its assignments") << "/usr/bin/wc"
+                                                  << "ide.desktop";
+    QTest::newRow("Exec with field codes") << "/usr/bin/cat"
+                                           << "web.desktop";
+    QTest::newRow("a shown entry before NoDisplay ones") << "/usr/bin/true"
+                                                         << "loose.desktop";
+    QTest::newRow("no entry") << "/usr/bin/yes"
+                              << "";
+    QTest::newRow("not a program") << "/etc/hostname"
+                                   << "";
+}
+
+void TestApplications::programLookup() {
+    QFETCH(QString, program);
+    QFETCH(QString, entry);
+    const DesktopApp* app = ApplicationIndex::instance().appForProgram(program);
+    QCOMPARE(app ? QFileInfo(app->file).fileName() : QString(), entry);
+}
+
+void TestApplications::firstRing_data() {
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QStringList>("outline");
+    QTest::newRow("Japanese") << QByteArray("ja_JP")
+                              << QStringList{"インターネット: ウェブブラウザー, チャット",
+                                             "オフィス: ワープロ",
+                                             "グラフィックス: マイペイント",
+                                             "サウンドとビデオ: 音楽プレーヤー",
+                                             "開発: コードエディター",
+                                             "ゲーム: チェス",
+                                             "システム: 端末",
+                                             "ユーティリティ: 電卓"};
+    QTest::newRow("English") << QByteArray("en")
+                             << QStringList{"Internet: Chat, Web Browser",
+                                            "Office: Writer",
+                                            "Graphics: My Paint",
+                                            "Sound and Video: Music Player",
+                                            "Development: Code Editor",
+                                            "Games: Chess",
+                                            "System: Terminal",
+                                            "Utilities: Calculator"};
+}
+
+void TestApplications::firstRing() {
+    QFETCH(QByteArray, language);
+    QFETCH(QStringList, outline);
+    UseLanguage(language.constData());
+    const GroupList groups =
+        ApplicationGroups(ApplicationIndex::instance().shownApps(), UserLanguage());
+    QCOMPARE(Outline(groups), outline);
+    // Each item starts its entry from the home folder, with the entry's comment.
+    const ShortcutItemPtr web = groups[0]->Item(language == "en" ? 1 : 0);
+    QCOMPARE(web->Path(), g_fixture->systemEntry(QStringLiteral("web.desktop")));
+    QCOMPARE(web->DirPath(), QDir::homePath());
+    QCOMPARE(web->Comment(), language == "en" ? QStringLiteral("Browse the web")
+                                              : QStringLiteral("ウェブを閲覧します"));
+    QCOMPARE(web->Parameter(), QString());
+    QCOMPARE(web->IconPath(), QString());
+    QVERIFY(!web->Icon().isNull());
+    QCOMPARE(groups[2]->Item(0)->Path(), g_fixture->homeEntry(QStringLiteral("paint.desktop")));
+}
+
+// What the first run's editor opens with, in the user's language.
+void TestApplications::firstRingFromTheServices() {
+    UseLanguage("ja_JP.UTF-8");
+    const GroupList groups = ProgramRingServices().firstRunGroups();
+    QCOMPARE(Outline(groups).value(0),
+             QStringLiteral("インターネット: ウェブブラウザー, チャット"));
+}
+
+void TestApplications::changedFolderIsReadAgainAndGroupsStopAtTwelve() {
+    QCOMPARE(ApplicationIndex::instance().shownApps().size(), 10);
+    QSignalSpy changed(&ApplicationIndex::instance(), &ApplicationIndex::changed);
+    QStringList added;
+    for (int i = 1; i <= 13; ++i)
+        added << g_fixture->addHomeEntry(QStringLiteral("tool%1.desktop").arg(i),
+                                         {QStringLiteral("Name=Tool %1").arg(i),
+                                          QStringLiteral("Exec=true"),
+                                          QStringLiteral("Categories=Utility;")});
+    QVERIFY(!added.contains(QString()));
+    // GIO's monitor reports the new entries through the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(ApplicationIndex::instance().shownApps().size() == 23, 10000);
+    QVERIFY(!changed.isEmpty());
+    const GroupList groups =
+        ApplicationGroups(ApplicationIndex::instance().shownApps(), UserLanguage());
+    QCOMPARE(Outline(groups).last(),
+             QStringLiteral("Utilities: Calculator, Tool 1, Tool 2, Tool 3, Tool 4, Tool 5, "
+                            "Tool 6, Tool 7, Tool 8, Tool 9, Tool 10, Tool 11"));
+
+    for (const QString& file : added)
+        QVERIFY(QFile::remove(file));
+    QTRY_VERIFY_WITH_TIMEOUT(ApplicationIndex::instance().shownApps().size() == 10, 10000);
+}
+
+// An item made from an entry goes the way of every .desktop item: GIO starts the entry's Exec,
+// in the item's working folder, with no arguments for its %U.
+void TestApplications::itemStartsItsEntry() {
+    QTemporaryDir dir;
+    const QString recorder = dir.filePath(QStringLiteral("record.sh"));
+    QVERIFY(QFile::copy(FixturesFolder() + QStringLiteral("/launch/record.sh"), recorder));
+    const QString record = dir.filePath(QStringLiteral("record.txt"));
+    qputenv("KUROLO_RECORD", QFile::encodeName(record));
+    const QString entry = g_fixture->addHomeEntry(QStringLiteral("recorder.desktop"),
+                                                  {QStringLiteral("Name=Recorder"),
+                                                   QStringLiteral("Exec=%1 %U").arg(recorder),
+                                                   QStringLiteral("Categories=Utility;")});
+    QVERIFY(!entry.isEmpty());
+    const DesktopApp* app = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((app = AppNamed(QStringLiteral("Recorder"))) != nullptr, 10000);
+    const ShortcutItemPtr item = ApplicationItem(*app);
+    QCOMPARE(item->Path(), entry);
+
+    MessageBoxRecorder boxes;
+    QVERIFY(launch::FileOpen(item->Path(), item->Parameter(), item->DirPath(), item->ShowCmd()) >
+            32);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+    const QMap<QString, QStringList> started = ReadRecord(record);
+    QCOMPARE(started.value(QStringLiteral("cwd")),
+             QStringList{QDir(QDir::homePath()).canonicalPath()});
+    QVERIFY(started.value(QStringLiteral("arg")).isEmpty());
+    QVERIFY(boxes.boxes().isEmpty());
+    QVERIFY(QFile::remove(entry));
+}
+
+int main(int argc, char** argv) {
+    ApplicationFixture fixture;
+    fixture.apply();
+    g_fixture = &fixture;
+    QApplication app(argc, argv);
+    TestApplications test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_applications.moc"
