@@ -1,5 +1,7 @@
 #include "platform/x11/XWayland.h"
 
+#include "platform/x11/XConnection.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -12,12 +14,11 @@ namespace platform {
 namespace {
 
 xcb_connection_t* Connection() {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
+    return AppXConnection();
 }
 
-xcb_window_t Root(xcb_connection_t* c) {
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+xcb_window_t Root() {
+    return XConnection::app()->root();
 }
 
 } // namespace
@@ -49,7 +50,7 @@ std::optional<QPoint> KnownPointer() {
     if (!c)
         return std::nullopt;
     xcb_query_pointer_reply_t* r =
-        xcb_query_pointer_reply(c, xcb_query_pointer(c, Root(c)), nullptr);
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, Root()), nullptr);
     if (!r)
         return std::nullopt;
     const QPoint at(r->root_x, r->root_y);
@@ -63,7 +64,7 @@ std::optional<QRect> FocusedWindowFrame() {
     xcb_connection_t* c = Connection();
     if (!c)
         return std::nullopt;
-    const xcb_window_t root = Root(c);
+    const xcb_window_t root = Root();
     xcb_get_input_focus_reply_t* focus =
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
     xcb_window_t w = focus ? focus->focus : xcb_window_t(XCB_WINDOW_NONE);

@@ -318,8 +318,17 @@ void TestInstalled::firstRunOfInstalledProgram() {
     QVERIFY(!home.isEmpty());
     const QString settings = home + QStringLiteral("/.config/kurolo");
     start(home);
-    const quint32 firstRun = waitForWindow(QStringLiteral("^ERROR$"));
+    const quint32 firstRun = waitForWindow(QStringLiteral("^Kurolo$"));
     QVERIFY(firstRun);
+    // It names the manual where the installed user finds it.
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key ctrl+c").arg(firstRun)));
+    QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::clipboard()->text().isEmpty(), 10000);
+    const QString firstRunText = QGuiApplication::clipboard()->text();
+    QVERIFY2(firstRunText.contains(QStringLiteral("初期設定")), qPrintable(firstRunText));
+    QVERIFY2(firstRunText.contains(QFileInfo(program).canonicalFilePath() +
+                                   QStringLiteral("/doc/index.html")),
+             qPrintable(firstRunText));
     QCOMPARE(ReadAll(settings + QStringLiteral("/krl.ini")),
              ReadAll(FixturesFolder() + QStringLiteral("/settings/krl-defaults.ini")));
     QVERIFY(!QFile::exists(program + QStringLiteral("/krl.ini")));
@@ -413,8 +422,8 @@ void TestInstalled::firstRunOfInstalledProgram() {
     start(locked);
     const quint32 box = waitForWindow(QStringLiteral("^Kurolo$"));
     QVERIFY2(box, "no message about the settings folder");
-    QVERIFY(m_x->size(box).width() < 1000);                // a message box, not the ring
-    QVERIFY(windows(QStringLiteral("^ERROR$")).isEmpty()); // told before anything else
+    QVERIFY(m_x->size(box).width() < 1000);                  // a message box, not the ring
+    QCOMPARE(windows(QStringLiteral("^Kurolo$")).size(), 1); // told before anything else
     // The box's text, as the user can copy it: the file and the system's reason.
     QGuiApplication::clipboard()->clear();
     QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key ctrl+c").arg(box)));
@@ -424,8 +433,15 @@ void TestInstalled::firstRunOfInstalledProgram() {
     QVERIFY2(told.contains(QString::fromLocal8Bit(strerror(EACCES))), qPrintable(told));
     QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Return").arg(box)));
     // Told once; then the first run goes on.
-    QVERIFY(waitForWindow(QStringLiteral("^ERROR$")));
-    QCOMPARE(windows(QStringLiteral("^Kurolo$")).size(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!windows(QStringLiteral("^Kurolo$")).isEmpty() &&
+                                 !windows(QStringLiteral("^Kurolo$")).contains(box),
+                             20000);
+    QCOMPARE(windows(QStringLiteral("^Kurolo$")).size(), 1);
+    const quint32 next = windows(QStringLiteral("^Kurolo$")).first();
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key ctrl+c").arg(next)));
+    QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::clipboard()->text().isEmpty(), 10000);
+    QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("初期設定")));
     QVERIFY(QDir(locked + QStringLiteral("/.config/kurolo")).isEmpty());
 
     if (how == QLatin1String("apt")) {
