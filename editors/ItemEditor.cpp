@@ -1,5 +1,6 @@
 #include "editors/ItemEditor.h"
 
+#include "editors/ApplicationPicker.h"
 #include "editors/CommentText.h"
 #include "editors/CommonDialogs.h"
 #include "editors/EditorDrops.h"
@@ -8,9 +9,11 @@
 #include "editors/JumpKeyCheck.h"
 #include "editors/KeyCapture.h"
 #include "platform/icons/IconSource.h"
+#include "platform/icons/ThemeIcon.h"
 #include "platform/ui/MessageBox.h"
 #include "ui_ItemEditor.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -62,6 +65,13 @@ ItemEditor::ItemEditor(QWidget* parent) : QDialog(parent), ui(new Ui::ItemEditor
     });
     connect(ui->CmdPath, &QPushButton::clicked, this, &ItemEditor::OnPathButton);
     connect(ui->CmdDirPath, &QPushButton::clicked, this, &ItemEditor::OnDirPathButton);
+    const QImage apps = ThemeIcon(
+        {QStringLiteral("applications-other"), QStringLiteral("application-x-executable")}, 16);
+    if (apps.isNull())
+        ui->CmdApplication->setText(QStringLiteral("A"));
+    else
+        ui->CmdApplication->setIcon(QIcon(QPixmap::fromImage(apps)));
+    connect(ui->CmdApplication, &QPushButton::clicked, this, &ItemEditor::OnApplicationButton);
     connect(ui->CmdOK, &QPushButton::clicked, this, &ItemEditor::OnOK);
     connect(ui->CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -117,9 +127,28 @@ void ItemEditor::ApplyPath(const QString& path) {
     IconChange(QString(), 0);
 }
 
+void ItemEditor::ApplyApplication(const platform::DesktopApp& app) {
+    ui->TxtPath->setText(app.file);
+    if (ui->TxtCaption->text().isEmpty())
+        ui->TxtCaption->setText(app.name);
+    if (ui->TxtComment->toPlainText().isEmpty())
+        ui->TxtComment->setPlainText(app.comment);
+    ui->TxtDirPath->setText(QDir::homePath());
+    IconChange(QString(), 0);
+}
+
+void ItemEditor::OnApplicationButton() {
+    ApplicationPicker picker(ApplicationPicker::Choice::One, this);
+    hide();
+    RunModal(&picker);
+    if (!picker.Chosen().isEmpty())
+        ApplyApplication(picker.Chosen().first());
+    show();
+}
+
 void ItemEditor::OnPathButton() {
-    const QString chosen = editors::OpenDlg(
-        this, editors::FilterText({{QStringLiteral("全てのファイル"), QStringLiteral("*.*")}}));
+    const QString chosen =
+        editors::OpenDlg(this, {{QStringLiteral("全てのファイル"), {QStringLiteral("*.*")}}});
     if (!chosen.isEmpty())
         ApplyPath(chosen);
 }
@@ -225,6 +254,17 @@ void ItemEditor::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    if (const std::optional<QString> file = SingleDroppedFile(event->mimeData(), this))
-        ApplyPath(*file);
+    const std::optional<DroppedPlace> place = SingleDroppedPlace(event->mimeData(), this);
+    if (!place)
+        return;
+    if (!place->web) {
+        ApplyPath(place->path);
+        return;
+    }
+    // A web page: its address, its title unless a name is typed, and no working folder.
+    ui->TxtPath->setText(place->path);
+    if (ui->TxtCaption->text().isEmpty())
+        ui->TxtCaption->setText(place->caption);
+    ui->TxtDirPath->clear();
+    IconChange(QString(), 0);
 }

@@ -11,7 +11,7 @@ class OptionsDialog;
 // The options dialog and the about box as the ring window opens them.
 namespace options {
 
-// The ring's message state as the message page shows it (OptnMsgSet).
+// The ring's message state as the message page shows it.
 MessageSettings MessageFromRing(const CaptionMessage& message);
 
 // What OK of the dialog does: the new settings go to apply (the window takes them and its

@@ -35,8 +35,11 @@ public:
     // Format_ARGB32_Premultiplied; switch only between shows.
     bool Translucent() const { return m_translucent; }
     void SetTranslucent(bool translucent) { m_translucent = translucent; }
+    // Premultiplied ARGB also over a snapshot with transparency (XWayland's).
     QImage::Format BufferFormat() const {
-        return m_translucent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        return m_translucent || m_picDsk.format() == QImage::Format_ARGB32_Premultiplied
+                   ? QImage::Format_ARGB32_Premultiplied
+                   : QImage::Format_RGB32;
     }
 
     // The whole snapshot; read in full first when a source fills it.

@@ -12,9 +12,11 @@
 #include "platform/x11/DeskHook.h"
 #include "platform/x11/WindowSystem.h"
 #include "ring/FirstRunDialogue.h"
+#include "ring/RingHotKey.h"
 #include "ring/RingMenus.h"
 #include "ring/RingPlacement.h"
 #include "ring/RingServices.h"
+#include "settings/MouseTrigger.h"
 #include "settings/SettingsFolder.h"
 
 #include <QAction>
@@ -44,14 +46,6 @@ constexpr int kFocusHandOver = 600;
 QString MenuText(const QString& text) {
     QString escaped = text;
     return escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
-// The refused hot key at start: keyName is its display text ("" when it has none).
-QString RefusedHotKeyText(const QString& keyName) {
-    const QString key = keyName.isEmpty() ? QString() : QStringLiteral("（%1）").arg(keyName);
-    return QStringLiteral("ホットキー%1の設定に失敗しました。他のプログラムが使っている可能性があり"
-                          "ます。オプションの「キーボード」で別のキーを設定してください。")
-        .arg(key);
 }
 
 } // namespace
@@ -110,12 +104,6 @@ void RingWindow::applySettings(const Settings& settings) {
     m_scene.SetCentre(QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY));
 }
 
-QString FirstRunMessage() {
-    return QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。"
-                          "\r\n設定方法が分からない場合、doc\\index.htmlファイルを見てください。"
-                          "\r\n\r\nOKの場合設定ウインドウを開き、キャンセルの場合終了します。");
-}
-
 // ---- load and unload ----
 
 void RingWindow::Load() {
@@ -135,35 +123,14 @@ void RingWindow::Load() {
     m_tray = m_services.createTrayIcon(*this);
     m_trayIcon = true;
     LoadPictures();
-    // No key code means no hot key.
-    if (m_settings.keys.HotKeyCode != 0) {
-        // The window manager or another program often holds the default key on X: the
-        // program goes on without a hot key (the tray, the desktop double-click and
-        // "kurolo --show" still summon the ring) and says which key and what to do.
-        m_hotKey = m_services.setHotKey(this, QString::fromLatin1(platform::kHotKeyAtomName),
-                                        m_settings.keys.HotKeyShift.toHotKeyForm(),
-                                        m_settings.keys.HotKeyCode);
-        if (!m_hotKey->granted()) {
-            const QString text = RefusedHotKeyText(m_services.hotKeyName(
-                m_settings.keys.HotKeyShift.toHotKeyForm(), m_settings.keys.HotKeyCode));
-            // The box offers the options dialog on its keyboard page, opened once start-up has
-            // handed the window everything the dialog shows.
-            if (showMessageBox(
-                    text + QStringLiteral("\r\n\r\n今すぐオプションの「キーボード」を開きますか？"),
-                    platform::MessageButtons::YesNo,
-                    platform::MessageIcon::None) == platform::MessageAnswer::Yes)
-                QTimer::singleShot(0, this, [this] {
-                    if (!m_unloaded)
-                        KeyboardOptionCommand();
-                });
-        }
-    }
+    RegisterHotKeyAtStart();
     // Hidden, with the watch that brings the hot key, the wheel and the rest to the ring.
     m_state.boolHide = true;
     m_services.watchWindow(*this);
     m_watched = true;
     if (m_settings.behaviour.desktopDoubleClick)
         InstallDeskHook();
+    GrabMouseTrigger();
     platform::TrimWorkingSet();
 }
 
@@ -207,6 +174,28 @@ void RingWindow::BuildCursorRegion() {
     m_state.CursorR = 0;
 }
 
+void RingWindow::GrabMouseTrigger() {
+    m_mouseTrigger.reset();
+    const qint32 button = m_settings.keys.mouseTriggerButton;
+    const qint32 modifiers = m_settings.keys.mouseTriggerShift;
+    if (button == MouseTrigger::kNone)
+        return;
+    m_mouseTrigger = m_services.grabMouseTrigger(
+        button, modifiers, [this] { RingHotKey::Summon(*this, RingHotKey::Summons::MouseButton); });
+    if (m_mouseTrigger->granted()) {
+        m_toldRefusedTrigger.reset();
+        return;
+    }
+    // Another program grabs that button: the program goes on without it and says so once.
+    if (m_toldRefusedTrigger == std::pair(button, modifiers))
+        return;
+    m_toldRefusedTrigger = std::pair(button, modifiers);
+    showMessageBox(QStringLiteral("マウスボタン（%1）で表示する設定に失敗しました。"
+                                  "ほかのプログラムがこのボタンを使用しています。")
+                       .arg(MouseTrigger::Name(button, modifiers)),
+                   platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+}
+
 void RingWindow::InstallDeskHook() {
     m_deskHook = platform::DeskHookInstalled(platform::HookDeskTop(winId()));
     if (!m_deskHook)
@@ -242,6 +231,7 @@ void RingWindow::TearDown() {
         m_services.releaseTrayIcon(std::exchange(m_tray, nullptr));
     m_trayIcon = false;
     m_hotKey.reset();
+    m_mouseTrigger.reset();
     if (m_watched)
         m_services.unwatchWindow(*this);
     m_watched = false;
@@ -257,8 +247,16 @@ bool RingWindow::NoDialogOpen() const {
 }
 
 void RingWindow::Summon(bool movePointer) {
-    if (!NoDialogOpen())
+    if (!NoDialogOpen()) {
+        // The dialog has no task bar entry: a summons is how the user finds it again,
+        // minimised or under other windows.
+        if (QWidget* dialog = m_unloaded ? nullptr : QApplication::activeModalWidget()) {
+            if (dialog->isMinimized())
+                dialog->showNormal();
+            m_system.activate(*dialog);
+        }
         return;
+    }
     // A summons while the ring leaves (the second click of a desktop double-click whose first
     // click hid it) shows it again once it has left.
     if (m_hiding) {
@@ -324,10 +322,12 @@ void RingWindow::PlaceForShow() {
     if (monitors.isEmpty()) {
         m_workArea = m_system.workArea(*this);
     } else {
-        const RingPlacement::Place place =
-            RingPlacement::PlaceRing(monitors, primary, QCursor::pos(),
-                                     QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY),
-                                     monitors[primary].geometry.size());
+        const platform::PointerWhereabouts pointer = m_system.pointerWhereabouts();
+        const RingPlacement::Place place = RingPlacement::PlaceRing(
+            monitors, primary,
+            RingPlacement::FollowedPoint(monitors, primary, pointer.position, pointer.focusedFrame),
+            QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY),
+            monitors[primary].geometry.size());
         m_workArea = place.workArea;
         if (place.centre != m_scene.Centre()) {
             // The items keep the centre they sit around, for their regions and hit tests.

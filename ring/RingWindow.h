@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/x11/ButtonGrab.h"
 #include "platform/x11/GlobalHotKey.h"
 #include "ring/RingAnimationHost.h"
 #include "ring/RingAnimations.h"
@@ -26,10 +27,6 @@ class WindowSystem;
 class QMenu;
 class QTimer;
 class StatusIcon;
-
-// The message of a start without items.xml: what the first run does, where the manual is, and
-// that Cancel ends the program.
-QString FirstRunMessage();
 
 // The ring window: borderless, topmost, as large as the work area, outside the task bar, its
 // shape only the ring's icons, the cursor and the caption message. Hidden between uses, with
@@ -114,6 +111,8 @@ public:
     void SetExeItemTag(qint16 index) override { m_exeItemTag = index; }
     // A menu item by its name (mnuExeItem, mnuShow, ...); null for an unknown name.
     QAction* MenuItem(const QString& name) const;
+    // The tray icon from load to unload; null without one.
+    const StatusIcon* TrayIcon() const { return m_tray; }
     // The window's place on the screen: the work area it was fitted to.
     QRect WorkArea() const { return m_workArea; }
 
@@ -141,6 +140,19 @@ private:
     void ShowPopup(QPointF pos) override;
 
     bool NoDialogOpen() const;
+    // The hot key (RingWindowHotKey.cpp): the stored key registered, at the load with the offer
+    // of a free key when the desktop refuses it, after the options dialog with the refusal said
+    // once per key; the tray's tip says when there is none.
+    void RegisterHotKey();
+    void RegisterHotKeyAtStart();
+    void RegisterHotKeyAfterOptions();
+    bool HotKeyRefused() const;
+    bool HotKeyInvalid() const;
+    QString HotKeyName(platform::KeyModifiers shift, qint32 code);
+    QString RefusalReason();
+    void UpdateTrayTip();
+    void RememberRefusal(const QString& record);
+    void OpenKeyboardPageLater();
     // The tray menu at the place it was asked for, unless the ring has come back meanwhile.
     void PopupTrayMenuNow();
     // The options dialog on its first page, or on its keyboard page.
@@ -161,6 +173,7 @@ private:
     void ReloadAfterEdit(bool wasHidden);
     void RunRemembered(bool folder);
     void InstallDeskHook();
+    void GrabMouseTrigger();
     void ReleaseMemory();
     // Lets go of everything Load took; once.
     void TearDown();
@@ -182,6 +195,12 @@ private:
     qint16 m_exeItemTag = -1;
     // Held from registration (granted or refused) to the next registration or the unload.
     std::unique_ptr<platform::GlobalHotKey> m_hotKey;
+    // The refused key last said in this process (RefusedHotKey::Record), "" for none.
+    QString m_reportedRefusal;
+    // The same for the mouse trigger, and the trigger whose refusal was last told, so that a
+    // refused trigger is told once, not at every close of the options dialog.
+    std::unique_ptr<platform::ButtonGrab> m_mouseTrigger;
+    std::optional<std::pair<qint32, qint32>> m_toldRefusedTrigger;
     bool m_watched = false;
     bool m_trayIcon = false;
     bool m_deskHook = false;

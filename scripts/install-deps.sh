@@ -10,8 +10,9 @@ set -euo pipefail
 RUN=(
     # build
     cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-    libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xinput-dev libxcb-xfixes0-dev
-    libx11-dev libxi-dev libglib2.0-dev libpulse-dev libfontconfig-dev libxkbcommon-dev
+    libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xinput-dev libxcb-ewmh-dev
+    libxcb-xfixes0-dev libx11-dev libxi-dev libglib2.0-dev libpulse-dev libfontconfig-dev
+    libxkbcommon-dev
     # what the program loads at run time
     qt6-qpa-plugins libqt6svg6 qt6-translations-l10n fonts-ipafont-gothic shared-mime-info
     hicolor-icon-theme adwaita-icon-theme
@@ -27,6 +28,8 @@ TEST=(
     # the X sessions, window managers, trays and helpers the tests start
     xvfb xauth openbox tint2 trayer xdotool x11-utils x11-apps x11-xkb-utils xkb-data imagemagick
     liblnk-utils desktop-file-utils dbus
+    # the Wayland session: a compositor with XWayland
+    weston xwayland
     # the compositing manager of the composited X tests
     picom
     # sound

@@ -28,6 +28,8 @@ QImage ZeroedImage(QSize size, QImage::Format format) {
     if (address == MAP_FAILED)
         return {};
     // The pixels read as 0x00000000; RGB32 ignores the alpha byte, so they are black.
+    if (format != QImage::Format_ARGB32_Premultiplied)
+        format = QImage::Format_RGB32;
     return QImage(static_cast<uchar*>(address), size.width(), size.height(), bytesPerLine, format,
                   Unmap, new Mapping{address, length});
 }

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// Whether a compositing manager runs on the default screen: the _NET_WM_CM_S<screen>
+// Whether a compositing manager runs on the screen Qt's windows are on: the _NET_WM_CM_S<screen>
 // selection has an owner. Follows the owner appearing and going away while the program runs
 // (XFixes selection notify) and says so with changed. Without an X connection nothing
 // composites.

@@ -1,20 +1,12 @@
 #include "platform/x11/ScreenSnapshot.h"
 
-#include <QGuiApplication>
+#include "platform/x11/XConnection.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
 
 namespace platform {
-namespace {
-
-xcb_connection_t* Connection() {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-} // namespace
 
 ScreenSnapshot::~ScreenSnapshot() {
     Release();
@@ -22,21 +14,21 @@ ScreenSnapshot::~ScreenSnapshot() {
 
 bool ScreenSnapshot::Take(const QRect& area) {
     Release();
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = AppXConnection();
     if (!c || area.isEmpty())
         return false;
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t root = XConnection::app()->root();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (screen->root_depth != 24)
         return false;
     m_area = area;
     m_pixmap = xcb_generate_id(c);
-    xcb_create_pixmap(c, 24, m_pixmap, screen->root, uint16_t(area.width()),
-                      uint16_t(area.height()));
+    xcb_create_pixmap(c, 24, m_pixmap, root, uint16_t(area.width()), uint16_t(area.height()));
     // The screen as it shows, the windows on it included.
     const xcb_gcontext_t gc = xcb_generate_id(c);
     const uint32_t values[] = {XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS, 0};
     xcb_create_gc(c, gc, m_pixmap, XCB_GC_SUBWINDOW_MODE | XCB_GC_GRAPHICS_EXPOSURES, values);
-    xcb_copy_area(c, screen->root, m_pixmap, gc, int16_t(area.x()), int16_t(area.y()), 0, 0,
+    xcb_copy_area(c, root, m_pixmap, gc, int16_t(area.x()), int16_t(area.y()), 0, 0,
                   uint16_t(area.width()), uint16_t(area.height()));
     xcb_free_gc(c, gc);
     xcb_flush(c);
@@ -44,7 +36,7 @@ bool ScreenSnapshot::Take(const QRect& area) {
 }
 
 void ScreenSnapshot::Read(const std::vector<QRect>& rects, QImage& into) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = AppXConnection();
     if (!c || !m_pixmap || into.format() != QImage::Format_RGB32)
         return;
     const QRect bounds = QRect(QPoint(0, 0), m_area.size()) & into.rect();
@@ -78,7 +70,7 @@ void ScreenSnapshot::Read(const std::vector<QRect>& rects, QImage& into) {
 void ScreenSnapshot::Release() {
     if (!m_pixmap)
         return;
-    if (xcb_connection_t* c = Connection()) {
+    if (xcb_connection_t* c = AppXConnection()) {
         xcb_free_pixmap(c, m_pixmap);
         xcb_flush(c);
     }

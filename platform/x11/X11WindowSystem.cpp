@@ -1,8 +1,10 @@
 #include "platform/x11/X11WindowSystem.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ZeroedImage.h"
 #include "platform/x11/CompositorWatch.h"
-#include "platform/x11/DeskHook.h"
+#include "platform/x11/XConnection.h"
+#include "platform/x11/XWayland.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QBackingStore>
@@ -26,20 +28,12 @@ namespace platform {
 namespace {
 
 xcb_connection_t* Connection() {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
+    return AppXConnection();
 }
 
-xcb_screen_t* DefaultScreen(xcb_connection_t* c) {
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
+// Called only while Connection() is not null.
+const XConnection& X() {
+    return *XConnection::app();
 }
 
 // _NET_ACTIVE_WINDOW as a pager would send it, and the input focus.
@@ -111,11 +105,11 @@ SentShape g_sent;
 // each map: the window manager removes the state when the window is withdrawn, and Qt merges
 // its own atoms into what it finds when it maps the window.
 void SetNetWmState(xcb_connection_t* c, xcb_window_t win) {
-    static const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
-    static const xcb_atom_t atoms[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                       Atom(c, "_NET_WM_STATE_SKIP_PAGER"),
-                                       Atom(c, "_NET_WM_STATE_ABOVE")};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, state, XCB_ATOM_ATOM, 32, 3, atoms);
+    const xcb_ewmh_connection_t& ewmh = X().ewmh();
+    const xcb_atom_t atoms[] = {ewmh._NET_WM_STATE_SKIP_TASKBAR, ewmh._NET_WM_STATE_SKIP_PAGER,
+                                ewmh._NET_WM_STATE_ABOVE};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, ewmh._NET_WM_STATE, XCB_ATOM_ATOM, 32, 3,
+                        atoms);
 }
 
 // Frees an xcb reply when the image that wraps its pixels goes.
@@ -127,6 +121,13 @@ void FreeReply(void* reply) {
 
 void X11WindowSystem::prepare(QWidget& widget) {
     QWidget* window = &widget;
+    // A Wayland compositor gives the keyboard to no utility window of XWayland, and it shows a
+    // window whole whatever its shape: there the ring is a normal window with an alpha channel,
+    // transparent outside what it draws.
+    if (OnXWayland()) {
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+        window->setAttribute(Qt::WA_TranslucentBackground);
+    }
     window->winId(); // the native window exists from here on
     // A new window may reuse the number of one gone: its shape is set for sure.
     g_sent = {};
@@ -137,7 +138,7 @@ void X11WindowSystem::prepare(QWidget& widget) {
     // Qt keeps atoms it does not manage itself when it maps the window.
     SetNetWmState(c, xcb_window_t(window->winId()));
     if (!g_filter) {
-        g_filter = new UserTimeFilter(Atom(c, kHotKeyAtomName));
+        g_filter = new UserTimeFilter(X().hotKeyAtom());
         qApp->installNativeEventFilter(g_filter);
     }
     if (!m_compositor)
@@ -164,10 +165,9 @@ QImage X11WindowSystem::GrabScreenXcb(const QRect& area) {
     xcb_connection_t* c = Connection();
     if (!c || area.isEmpty())
         return {};
-    xcb_screen_t* screen = DefaultScreen(c);
     xcb_get_image_reply_t* reply = xcb_get_image_reply(
         c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(area.x()),
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, X().root(), int16_t(area.x()),
                       int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
         nullptr);
     if (!reply)
@@ -197,6 +197,10 @@ QImage X11WindowSystem::GrabScreenQt(const QRect& area) {
 }
 
 QImage X11WindowSystem::grabScreen(const QRect& area) {
+    // XWayland's root holds nothing of the desktop, and the compositor shows the window's own
+    // transparency: the ring is drawn over nothing.
+    if (OnXWayland())
+        return ZeroedImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     QImage image = GrabScreenXcb(area);
     if (image.isNull())
         image = GrabScreenQt(area);
@@ -220,7 +224,12 @@ void X11WindowSystem::setShape(QWidget& widget, const QRegion& shape) {
     const QRegion visible = shape & QRect(QPoint(0, 0), window->size());
     if (win == g_sent.window && visible == g_sent.region)
         return;
+    // A compositor that shows the window whole, shape or not (XWayland's), shows what the
+    // window holds there: what the ring left is cleared (a translucent window's paint starts
+    // transparent). A translucent window of our own clears what its frames leave itself.
     const bool translucent = win == g_sent.window && g_sent.translucent;
+    if (win == g_sent.window && !translucent && OnXWayland())
+        window->update(g_sent.region - visible);
     g_sent = {win, visible, translucent};
     std::vector<xcb_rectangle_t> rects;
     rects.reserve(size_t(visible.rectCount()));
@@ -263,7 +272,8 @@ bool X11WindowSystem::setTranslucent(QWidget& window, bool translucent) {
 }
 
 bool X11WindowSystem::keepSnapshot(const QRect& area) {
-    return m_snapshot.Take(area);
+    // XWayland's root holds nothing of the desktop: grabScreen answers for it.
+    return !OnXWayland() && m_snapshot.Take(area);
 }
 
 void X11WindowSystem::readSnapshot(const std::vector<QRect>& rects, QImage& into) {
@@ -286,12 +296,11 @@ void RequestActivation(xcb_connection_t* c, xcb_window_t win, quint32 time) {
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = win;
-    static const xcb_atom_t activeWindow = Atom(c, "_NET_ACTIVE_WINDOW");
-    event.type = activeWindow;
+    event.type = X().ewmh()._NET_ACTIVE_WINDOW;
     event.data.data32[0] = 2; // source indication: a pager, which managers do not second-guess
     event.data.data32[1] = time;
     event.data.data32[2] = 0;
-    xcb_send_event(c, 0, DefaultScreen(c)->root,
+    xcb_send_event(c, 0, X().root(),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     // The server's own time: right after a hide the manager moves the focus away with a time
@@ -313,6 +322,13 @@ bool Viewable(xcb_connection_t* c, xcb_window_t win) {
 }
 
 } // namespace
+
+PointerWhereabouts X11WindowSystem::pointerWhereabouts() {
+    if (!OnXWayland())
+        return {QCursor::pos(), std::nullopt};
+    const std::optional<QPoint> position = KnownPointer();
+    return {position, position ? std::nullopt : FocusedWindowFrame()};
+}
 
 void X11WindowSystem::activate(QWidget& widget) {
     QWidget* window = &widget;

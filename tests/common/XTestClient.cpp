@@ -79,6 +79,20 @@ void XTestClient::ungrabKey(xcb_keycode_t keycode, quint16 modifiers) {
     xcb_flush(m_c);
 }
 
+bool XTestClient::grabButton(quint8 button, quint16 modifiers) {
+    xcb_generic_error_t* error =
+        xcb_request_check(m_c, xcb_grab_button_checked(m_c, 0, root(), XCB_EVENT_MASK_BUTTON_PRESS,
+                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                       XCB_NONE, XCB_NONE, button, modifiers));
+    free(error);
+    return error == nullptr;
+}
+
+void XTestClient::ungrabButton(quint8 button, quint16 modifiers) {
+    xcb_ungrab_button(m_c, button, root(), modifiers);
+    xcb_flush(m_c);
+}
+
 xcb_window_t XTestClient::createWindow(int x, int y, int w, int h, bool map) {
     const xcb_window_t win = xcb_generate_id(m_c);
     const uint32_t values[] = {m_screen->white_pixel};
@@ -198,6 +212,27 @@ QRegion XTestClient::shape(xcb_window_t window) {
         region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
     free(r);
     return region;
+}
+
+QByteArray XTestClient::property(xcb_window_t window, const char* name) {
+    const xcb_atom_t a = atom(name, true);
+    if (a == XCB_ATOM_NONE)
+        return {};
+    auto* r = xcb_get_property_reply(
+        m_c, xcb_get_property(m_c, 0, window, a, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    QByteArray value;
+    if (r)
+        value = QByteArray(static_cast<const char*>(xcb_get_property_value(r)),
+                           xcb_get_property_value_length(r)); // in bytes
+    free(r);
+    return value;
+}
+
+QList<quint32> XTestClient::property32(xcb_window_t window, const char* name) {
+    const QByteArray bytes = property(window, name);
+    QList<quint32> values(bytes.size() / 4);
+    memcpy(values.data(), bytes.constData(), size_t(values.size()) * 4);
+    return values;
 }
 
 bool WaitRingAtRest(XTestClient& x, xcb_window_t ring) {

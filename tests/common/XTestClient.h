@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPoint>
 #include <QRegion>
@@ -30,6 +31,9 @@ public:
     // A checked passive grab on the root: false when another client holds it.
     bool grabKey(xcb_keycode_t keycode, quint16 modifiers);
     void ungrabKey(xcb_keycode_t keycode, quint16 modifiers);
+    // The same for a mouse button on the root.
+    bool grabButton(quint8 button, quint16 modifiers);
+    void ungrabButton(quint8 button, quint16 modifiers);
 
     // A top-level window of this client (mapped when asked), managed by the window manager.
     xcb_window_t createWindow(int x, int y, int w, int h, bool map);
@@ -45,6 +49,9 @@ public:
     bool viewable(xcb_window_t window);
     // The window's bounding shape as the server holds it.
     QRegion shape(xcb_window_t window);
+    // A property's value as the server holds it (empty when missing); 32-bit values as numbers.
+    QByteArray property(xcb_window_t window, const char* name);
+    QList<quint32> property32(xcb_window_t window, const char* name);
 
 private:
     xcb_connection_t* m_c = nullptr;

@@ -11,9 +11,11 @@
 #include "model/ItemFile.h"
 #include "model/ItemFileEncoding.h"
 #include "platform/icons/IconSource.h"
+#include "platform/icons/ThemeIcon.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -103,6 +105,7 @@ private Q_SLOTS:
     void pickerFill_data();
     void pickerFill();
     void pickerAnswers();
+    void pickerThemeNamesAndEntries();
     void pickerDrops();
     void ringEntry();
 
@@ -210,6 +213,22 @@ void TestItemEditor::droppedFileFollowsPathRule() {
     QCOMPARE(item->IconIndex(), 0);
     QCOMPARE(item->Path(), ico);
     QCOMPARE(item->DirPath(), m_files.path());
+
+    // A link from a browser: the address, the page's host as the name of an unnamed item, and
+    // no working folder.
+    Editor web;
+    const ShortcutItemPtr page = std::make_shared<ShortcutItem>();
+    web.dialog.Init(page, 0, 0, groups);
+    web.dialog.show();
+    QVERIFY(DropOn(&web.dialog, &web.dialog,
+                   UriDrag({QUrl("https://www.debian.org/intro/about")}).get()));
+    QVERIFY(m_boxes->boxes().isEmpty());
+    QCOMPARE(web.box("TxtPath")->text(), "https://www.debian.org/intro/about");
+    QCOMPARE(web.box("TxtCaption")->text(), "www.debian.org");
+    QCOMPARE(web.box("TxtDirPath")->text(), "");
+    web.click("CmdOK");
+    QCOMPARE(page->Path(), "https://www.debian.org/intro/about");
+    QCOMPARE(page->DirPath(), "");
 }
 
 void TestItemEditor::dropsRefused() {
@@ -309,7 +328,7 @@ void TestItemEditor::duplicateKeyInGroup() {
     e.click("CmdOK");
     QVERIFY(e.dialog.isVisible());
     QCOMPARE(m_boxes->boxes().size(), 1);
-    QCOMPARE(m_boxes->boxes()[0].text, JumpKeyM1("エディタ"));
+    QCOMPARE(m_boxes->boxes()[0].text, SameGroupItemKeyText("エディタ"));
     QCOMPARE(item->Path(), "");
 }
 
@@ -383,6 +402,9 @@ void TestItemEditor::pickerFill_data() {
     QTest::newRow("library, third icon") << "icons.dll" << 2 << 3 << 2;
     QTest::newRow("index past the icons") << "icons.dll" << 3 << 3 << 0;
     QTest::newRow("no icons") << "hostile_header.exe" << 0 << 0 << -1;
+    QTest::newRow("PNG picture") << "picture.png" << 0 << 1 << 0;
+    QTest::newRow("SVG picture") << "picture.svg" << 0 << 1 << 0;
+    QTest::newRow("XPM picture") << "picture.xpm" << 0 << 1 << 0;
 }
 
 void TestItemEditor::pickerFill() {
@@ -419,10 +441,13 @@ void TestItemEditor::pickerAnswers() {
         return Fixture("icons.dll");
     });
     QTest::mouseClick(Find<QPushButton>(&picker, "CmdIconPath"), Qt::LeftButton);
-    QCOMPARE(filters.size(), 5);
+    QCOMPARE(filters.size(), 8);
     QCOMPARE(filters[0],
-             "アイコンを含むファイル(*.dll,*.exe,*.ico,*.icl) (*.dll *.exe *.ico *.icl)");
+             "アイコンを含むファイル(*.png,*.svg,*.xpm,*.desktop,*.dll,*.exe,*.ico,*.icl) "
+             "(*.png *.svg *.xpm *.desktop *.dll *.exe *.ico *.icl)");
     QCOMPARE(filters[4], "ICLファイル(*.icl) (*.icl)");
+    QCOMPARE(filters[5], "画像(*.png,*.svg,*.xpm) (*.png *.svg *.xpm)");
+    QCOMPARE(filters[7], "全てのファイル (*)");
     QCOMPARE(Find<QComboBox>(&picker, "ICIcon")->currentIndex(), 0);
     QTest::mouseClick(Find<QPushButton>(&picker, "CmdOK"), Qt::LeftButton);
     QVERIFY(!picker.isVisible());
@@ -438,6 +463,43 @@ void TestItemEditor::pickerAnswers() {
     QCOMPARE(answers.size(), 2);
 }
 
+// A theme icon name typed in the picker stands for its icon: one entry, and OK answers the
+// name, which the item keeps as its icon path; a desktop entry offers its Icon.
+void TestItemEditor::pickerThemeNamesAndEntries() {
+    IconPicker picker;
+    QSignalSpy answers(&picker, &IconPicker::IconChange);
+    picker.Init(QString(), 0);
+    picker.show();
+    auto* name = Find<QLineEdit>(&picker, "TxtThemeIcon");
+    QVERIFY(name->completer()
+                ->model()
+                ->match(name->completer()->model()->index(0, 0), Qt::DisplayRole, "folder", 1,
+                        Qt::MatchExactly)
+                .size() == 1);
+    name->setText("no-such-icon-anywhere");
+    QCOMPARE(Find<QComboBox>(&picker, "ICIcon")->count(), 0);
+    name->setText("folder");
+    QCOMPARE(Find<QLineEdit>(&picker, "TxtIconPath")->text(), "folder");
+    QCOMPARE(Find<QComboBox>(&picker, "ICIcon")->count(), 1);
+    QTest::mouseClick(Find<QPushButton>(&picker, "CmdOK"), Qt::LeftButton);
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers[0], (QVariantList{"folder", 0}));
+
+    ShortcutItem item;
+    item.SetIconPath("folder");
+    QVERIFY(item.IconExist());
+    QCOMPARE(item.Icon(), ThemeIcon({"folder"}));
+    item.SetIconPath("no-such-icon-anywhere");
+    QVERIFY(!item.IconExist());
+
+    const QString entry = m_files.filePath("viewer.desktop");
+    QVERIFY(WriteAll(entry, "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true\nIcon=" +
+                                Fixture("picture.png").toUtf8() + "\n"));
+    picker.Init(entry, 0);
+    QCOMPARE(Find<QComboBox>(&picker, "ICIcon")->count(), 1);
+    QCOMPARE(GetFileIcon(entry, 0), GetFileIcon(Fixture("picture.png"), 0));
+}
+
 void TestItemEditor::pickerDrops() {
     IconPicker picker;
     picker.Init(QString(), 0);
@@ -449,8 +511,15 @@ void TestItemEditor::pickerDrops() {
     QVERIFY(DropOn(&picker, &picker, TextDrag("x").get()));
     QCOMPARE(m_boxes->boxes().size(), 2);
     QCOMPARE(m_boxes->boxes()[0].text, "１ファイルのみドラッグしてください。");
-    QCOMPARE(m_boxes->boxes()[1].text, NotAFileDropMessage());
+    QCOMPARE(m_boxes->boxes()[1].text, NotAFileDropMessage(DropTarget::IconFile));
     QCOMPARE(Find<QLineEdit>(&picker, "TxtIconPath")->text(), Fixture("icons.dll"));
+    // A web page is no icon file; the picker says so in its own words.
+    QVERIFY(DropOn(&picker, &picker, UriDrag({QUrl("https://example.com/a.png")}).get()));
+    QCOMPARE(m_boxes->boxes().size(), 3);
+    QCOMPARE(m_boxes->boxes()[2].text,
+             "ファイルでないものがドラッグ＆ドロップされました。\r\nアイコンのファイルをドラッ"
+             "グしてください。\r\ntrash:、computer:、recent:などの場所やWebページはできない"
+             "のでご注意ください。");
 }
 
 void TestItemEditor::ringEntry() {
