@@ -246,7 +246,9 @@ void X11WindowSystem::setShape(QWidget& widget, const QRegion& shape) {
 }
 
 bool X11WindowSystem::composited() {
-    return m_compositor && m_compositor->composited();
+    // XWayland's window manager owns the selection too, but there the ring keeps its own way:
+    // shaped, drawn over a transparent snapshot, which the Wayland compositor shows whole.
+    return m_compositor && m_compositor->composited() && !OnXWayland();
 }
 
 bool X11WindowSystem::setTranslucent(QWidget& window, bool translucent) {

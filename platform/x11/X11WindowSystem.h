@@ -26,7 +26,8 @@ public:
     bool keepSnapshot(const QRect& area) override;
     void readSnapshot(const std::vector<QRect>& rects, QImage& into) override;
     void releaseSnapshot() override;
-    // The _NET_WM_CM_S<screen> selection has an owner, followed from prepare on.
+    // The _NET_WM_CM_S<screen> selection has an owner, followed from prepare on; never on
+    // XWayland.
     bool composited() override;
     // Translucent needs a window with a 32-bit visual (Qt::WA_TranslucentBackground before its
     // native window was made) and a compositing manager.
