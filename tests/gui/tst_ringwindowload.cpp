@@ -4,6 +4,11 @@
 #include "TestSupport.h"
 #include "model/ItemFile.h"
 #include "platform/ui/MessageBox.h"
+#include "editors/EditorDrops.h"
+#include "launch/StartupRegistration.h"
+#include "options/AboutBox.h"
+#include "ring/FirstRunDialogue.h"
+#include "ring/RefusedHotKey.h"
 #include "ring/RingPictures.h"
 #include "ring/RingWindow.h"
 #include "ring/StatusIcon.h"
@@ -61,6 +66,8 @@ private Q_SLOTS:
     void optionsReapplyWhileHidden();
     void optionsMoveTheCentre();
     void menusCarryTheirCaptions();
+    void textsSpeakThisDesktop_data();
+    void textsSpeakThisDesktop();
 
 private:
     // Every service call the window made, in order, and the answers.
@@ -558,6 +565,59 @@ void TestRingWindowLoad::menusCarryTheirCaptions() {
         tray << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     QCOMPARE(tray, QStringList({"mnuShow", "-", "mnuEditGroup", "mnuOption", "-", "mnuStartup",
                                 "mnuExport", "-", "mnuHelp", "-", "mnuEnd"}));
+}
+
+// Each text that named the Windows original's world, against what the original said: the new
+// one names what this desktop has, and none of the original's words is left.
+void TestRingWindowLoad::textsSpeakThisDesktop_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("start at login")
+        << launch::StartupQuestion("/home/u/.config/autostart")
+        << "以下のパス:\n/home/u/.config/autostart\nにショートカットを作成し、Windows起動時に実行"
+           "するようにします。\nよろしいですか？"
+        << "ログイン時に実行";
+    QTest::newRow("first start")
+        << FirstRunMessage("/usr/lib/kurolo/doc/index.html")
+        << "Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。\r\n設定方法が分から"
+           "ない場合、doc\\index.htmlファイルを見てください。\r\n\r\nOKの場合設定ウインドウを"
+           "開き、キャンセルの場合終了します。"
+        << "/usr/lib/kurolo/doc/index.html";
+    QTest::newRow("drop on an editor")
+        << NotAFileDropMessage()
+        << "ファイルでないものがドラッグ＆ドロップされました。\r\nデスクトップ上のマイコンピュータ、"
+           "ゴミ箱、\r\nマイドキュメント、IE等はできないのでご注意ください。"
+        << "trash:";
+    QTest::newRow("drop on the icon picker")
+        << NotAFileDropMessage(DropTarget::IconFile)
+        << "ファイルでないものがドラッグ＆ドロップされました。\r\nデスクトップ上のマイコンピュータ、"
+           "ゴミ箱、\r\nマイドキュメント、IE等はできないのでご注意ください。"
+        << "アイコンのファイル";
+    QTest::newRow("refused after the options")
+        << RefusedHotKey::AfterOptionsText(RefusedHotKey::Reason("Alt + Space", 32, false))
+        << "ホットキーの設定に失敗しました。再起動してください。"
+        << "他のプログラムが使っている";
+    QTest::newRow("invalid stored key")
+        << RefusedHotKey::KeyboardPageText(RefusedHotKey::Reason("", -1, true))
+        << "ホットキーの設定に失敗しました。他のプログラムが使っている可能性があります。オプションの"
+           "「キーボード」で別のキーを設定してください。"
+        << "HotKeyCode=-1";
+    QTest::newRow("about box") << AboutBox::VersionText()
+                               << "Kurolo ver." KUROLO_VERSION "\r\nCopyright (C) 2026 Kurolo "
+                                  "Project\r\nhttps://kurolo.example.org/"
+                               << "Kurolo ver.";
+}
+
+void TestRingWindowLoad::textsSpeakThisDesktop() {
+    QFETCH(QString, text);
+    QFETCH(QString, old);
+    QFETCH(QString, says);
+    QVERIFY(text != old);
+    QVERIFY2(text.contains(says), qPrintable(text));
+    for (const char* word : {"Windows", "マイコンピュータ", "ゴミ箱", "マイドキュメント", "IE等",
+                             "\\", "再起動", "可能性があります", "example.org"})
+        QVERIFY2(!text.contains(QString::fromUtf8(word)), word);
 }
 
 QTEST_MAIN(TestRingWindowLoad)
