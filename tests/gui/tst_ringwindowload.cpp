@@ -2,11 +2,11 @@
 // services it calls (editors, options, hot key, window watch, tray) recorded.
 #include "FakeRingServices.h"
 #include "TestSupport.h"
-#include "model/ItemFile.h"
-#include "platform/ui/MessageBox.h"
 #include "editors/EditorDrops.h"
 #include "launch/StartupRegistration.h"
+#include "model/ItemFile.h"
 #include "options/AboutBox.h"
+#include "platform/ui/MessageBox.h"
 #include "ring/FirstRunDialogue.h"
 #include "ring/RefusedHotKey.h"
 #include "ring/RingPictures.h"
@@ -586,12 +586,14 @@ void TestRingWindowLoad::textsSpeakThisDesktop_data() {
         << "/usr/lib/kurolo/doc/index.html";
     QTest::newRow("drop on an editor")
         << NotAFileDropMessage()
-        << "ファイルでないものがドラッグ＆ドロップされました。\r\nデスクトップ上のマイコンピュータ、"
+        << "ファイルでないものがドラッグ＆ドロップされました。\r\nデスクトップ上のマイコンピュータ"
+           "、"
            "ゴミ箱、\r\nマイドキュメント、IE等はできないのでご注意ください。"
         << "trash:";
     QTest::newRow("drop on the icon picker")
         << NotAFileDropMessage(DropTarget::IconFile)
-        << "ファイルでないものがドラッグ＆ドロップされました。\r\nデスクトップ上のマイコンピュータ、"
+        << "ファイルでないものがドラッグ＆ドロップされました。\r\nデスクトップ上のマイコンピュータ"
+           "、"
            "ゴミ箱、\r\nマイドキュメント、IE等はできないのでご注意ください。"
         << "アイコンのファイル";
     QTest::newRow("refused after the options")
@@ -600,7 +602,8 @@ void TestRingWindowLoad::textsSpeakThisDesktop_data() {
         << "他のプログラムが使っている";
     QTest::newRow("invalid stored key")
         << RefusedHotKey::KeyboardPageText(RefusedHotKey::Reason("", -1, true))
-        << "ホットキーの設定に失敗しました。他のプログラムが使っている可能性があります。オプションの"
+        << "ホットキーの設定に失敗しました。他のプログラムが使っている可能性があります。オプション"
+           "の"
            "「キーボード」で別のキーを設定してください。"
         << "HotKeyCode=-1";
     QTest::newRow("about box") << AboutBox::VersionText()
