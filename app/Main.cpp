@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -131,6 +132,8 @@ StartUpResult StartUp(const QSize& screenPixels) {
     // As long as the process: every ring window of it may use them to its end.
     static ProgramRingServices services;
     result.mainWindow = new RingWindow(settings, services);
+    // Dialogs stay with the ring, the one window of the program the desktop can find.
+    platform::SetDialogOwner(result.mainWindow);
     result.mainWindow->Load();
     // An unloaded window (first run cancelled) goes only once the event loop runs.
     if (settings.message.showMessage)
@@ -177,7 +180,16 @@ int Main(int argc, char** argv) {
         WaylandSession::PreferXcb();
     // The default message font is a Windows family name; give it its substitute first.
     platform::LoadFontAliases();
-    QApplication app(argc, argv);
+    // One WM_CLASS, ("Kurolo", "Kurolo"), however the program was started: the "kurolo"
+    // command hands on the name the user typed, which X would take as the instance name.
+    static char nameOption[] = "-name";
+    static char programName[] = "Kurolo";
+    std::vector<char*> qtArgv(argv, argv + argc);
+    qtArgv.insert(qtArgv.begin() + (argc > 0 ? 1 : 0), {nameOption, programName});
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtArgv.size()) - 1;
+    QCoreApplication::setApplicationName(QString::fromLatin1(programName));
+    QApplication app(qtArgc, qtArgv.data());
     app.setQuitOnLastWindowClosed(false); // the ring window stays hidden between uses
     app.setDesktopFileName(QStringLiteral("kurolo"));
     platform::KeepDialogsOutOfTaskbar(app);

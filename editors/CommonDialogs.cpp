@@ -63,37 +63,25 @@ QString BrowseForFolder(const QString& prompt, QWidget* owner) {
     return info.absoluteFilePath();
 }
 
-QString FilterText(const QList<QPair<QString, QString>>& pairs) {
-    QString text;
-    for (const auto& [description, pattern] : pairs)
-        text += description + QChar(0) + pattern + QChar(0);
-    return text;
-}
-
-QStringList NameFiltersFromFilterText(const QString& filterText) {
-    QStringList parts = filterText.split(QChar(0));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty() && parts[i + 1].isEmpty())
-            break; // the closing double NUL
-        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
-        for (QString& p : patterns) {
-            p = p.trimmed();
+QStringList NameFilters(const QList<FileFilter>& filters) {
+    QStringList names;
+    for (const FileFilter& filter : filters) {
+        QStringList patterns = filter.patterns;
+        for (QString& p : patterns)
             if (p == u"*.*")
                 p = QStringLiteral("*");
-        }
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(u' '));
+        names << QStringLiteral("%1 (%2)").arg(filter.name, patterns.join(u' '));
     }
-    return filters;
+    return names;
 }
 
 void SetOpenFileChooserHandler(OpenFileChooserHandler handler) {
     openHandler() = std::move(handler);
 }
 
-QString OpenDlg(QWidget* owner, const QString& filterText) {
+QString OpenDlg(QWidget* owner, const QList<FileFilter>& fileFilters) {
     const QString title = QStringLiteral("ファイルを開く");
-    const QStringList filters = NameFiltersFromFilterText(filterText);
+    const QStringList filters = NameFilters(fileFilters);
     QString chosen;
     if (openHandler()) {
         chosen = openHandler()(title, filters);

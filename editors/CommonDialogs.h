@@ -18,16 +18,18 @@ QString BrowseForFolder(const QString& prompt, QWidget* owner = nullptr);
 using FolderChooserHandler = std::function<QString(const QString& title)>;
 void SetFolderChooserHandler(FolderChooserHandler handler);
 
-// Filter text in pair form: description, NUL, pattern, NUL, ... Several patterns in one element
-// are separated by ";". The first pair is selected when the chooser opens.
-QString FilterText(const QList<QPair<QString, QString>>& pairs);
-// The pairs as Qt name filters ("description (*.a *.b)"). "*.*" means every file, as on the
+// One entry of the open-file chooser's type list: its description and the patterns it shows.
+struct FileFilter {
+    QString name;
+    QStringList patterns;
+};
+// The filters as Qt name filters ("description (*.a *.b)"). "*.*" means every file, as on the
 // system the filters were written for, so it becomes "*".
-QStringList NameFiltersFromFilterText(const QString& filterText);
+QStringList NameFilters(const QList<FileFilter>& filters);
 
-// The open-file chooser, titled "ファイルを開く": the full path of an existing file, or "" when
-// cancelled.
-QString OpenDlg(QWidget* owner, const QString& filterText);
+// The open-file chooser, titled "ファイルを開く", with the first filter selected: the full path
+// of an existing file, or "" when cancelled.
+QString OpenDlg(QWidget* owner, const QList<FileFilter>& filters);
 
 // Tests answer the open-file chooser: the handler gets the title and the Qt name filters and
 // returns the path a person would pick ("" for cancel). Only an existing file counts.

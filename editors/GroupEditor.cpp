@@ -318,17 +318,21 @@ void GroupEditor::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    const std::optional<QStringList> files = DroppedFiles(event->mimeData());
-    if (!files) {
+    const std::optional<QList<DroppedPlace>> places = DroppedPlaces(event->mimeData());
+    if (!places) {
         ShowNotAFileDropError(this);
         return;
     }
     const GroupPtr group = currentGroup();
     if (!group)
         return;
-    for (const QString& file : *files) {
+    for (const DroppedPlace& place : *places) {
         auto item = std::make_shared<ShortcutItem>();
-        item->SetPath(file); // caption, working folder and icon follow the path
+        // A web page is opened by the desktop's browser, named by its title, with no folder.
+        item->SetCaption(place.caption);
+        item->SetPath(place.path); // caption, working folder and icon follow a file's path
+        if (place.web)
+            item->SetDirPath(QString());
         AddToGroup(*group, item);
         ui->LstItem->addItem(item->Caption());
     }

@@ -16,16 +16,17 @@ using namespace platform;
 
 namespace {
 
-// The icon files the browse button offers, first pair selected.
-QString IconFileFilter() {
-    return editors::FilterText({
+// The icon files the browse button offers, the first selected.
+QList<editors::FileFilter> IconFileFilters() {
+    return {
         {QStringLiteral("アイコンを含むファイル(*.dll,*.exe,*.ico,*.icl)"),
-         QStringLiteral("*.dll;*.exe;*.ico;*.icl")},
-        {QStringLiteral("アイコン(*.ico)"), QStringLiteral("*.ico")},
-        {QStringLiteral("実行ファイル(*.exe)"), QStringLiteral("*.exe")},
-        {QStringLiteral("DLL(*.dll)"), QStringLiteral("*.dll")},
-        {QStringLiteral("ICLファイル(*.icl)"), QStringLiteral("*.icl")},
-    });
+         {QStringLiteral("*.dll"), QStringLiteral("*.exe"), QStringLiteral("*.ico"),
+          QStringLiteral("*.icl")}},
+        {QStringLiteral("アイコン(*.ico)"), {QStringLiteral("*.ico")}},
+        {QStringLiteral("実行ファイル(*.exe)"), {QStringLiteral("*.exe")}},
+        {QStringLiteral("DLL(*.dll)"), {QStringLiteral("*.dll")}},
+        {QStringLiteral("ICLファイル(*.icl)"), {QStringLiteral("*.icl")}},
+    };
 }
 
 } // namespace
@@ -82,7 +83,7 @@ void IconPicker::FillIcons() {
 }
 
 void IconPicker::OnBrowse() {
-    const QString chosen = editors::OpenDlg(this, IconFileFilter());
+    const QString chosen = editors::OpenDlg(this, IconFileFilters());
     if (!chosen.isEmpty())
         SetIconPath(chosen);
 }

@@ -118,8 +118,8 @@ void ItemEditor::ApplyPath(const QString& path) {
 }
 
 void ItemEditor::OnPathButton() {
-    const QString chosen = editors::OpenDlg(
-        this, editors::FilterText({{QStringLiteral("全てのファイル"), QStringLiteral("*.*")}}));
+    const QString chosen =
+        editors::OpenDlg(this, {{QStringLiteral("全てのファイル"), {QStringLiteral("*.*")}}});
     if (!chosen.isEmpty())
         ApplyPath(chosen);
 }
@@ -225,6 +225,17 @@ void ItemEditor::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    if (const std::optional<QString> file = SingleDroppedFile(event->mimeData(), this))
-        ApplyPath(*file);
+    const std::optional<DroppedPlace> place = SingleDroppedPlace(event->mimeData(), this);
+    if (!place)
+        return;
+    if (!place->web) {
+        ApplyPath(place->path);
+        return;
+    }
+    // A web page: its address, its title unless a name is typed, and no working folder.
+    ui->TxtPath->setText(place->path);
+    if (ui->TxtCaption->text().isEmpty())
+        ui->TxtCaption->setText(place->caption);
+    ui->TxtDirPath->clear();
+    IconChange(QString(), 0);
 }

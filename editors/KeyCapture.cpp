@@ -3,20 +3,31 @@
 #include "editors/KeyName.h"
 #include "platform/x11/KeyMap.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
 
-// Plain Tab and Shift+Tab stay with focus navigation; they have no name to capture anyway.
-bool IsFocusKey(const QKeyEvent* event) {
-    const Qt::KeyboardModifiers held =
-        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    return held == Qt::NoModifier &&
-           (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab);
+bool IsTab(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+}
+
+Qt::KeyboardModifiers HeldBesidesShift(const QKeyEvent* event) {
+    return event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
 } // namespace
+
+bool KeyCapture::IsFocusKey(const QKeyEvent* event) const {
+    if (!IsTab(event))
+        return false;
+    // A jump key takes every key, Tab too; there Ctrl+Tab moves the focus, as in Qt's other
+    // boxes that take Tab. The other boxes leave plain Tab and Shift+Tab to the focus.
+    if (m_rule == Rule::JumpKey)
+        return HeldBesidesShift(event) == Qt::ControlModifier;
+    return HeldBesidesShift(event) == Qt::NoModifier;
+}
 
 KeyCapture::KeyCapture(QLineEdit* box, Rule rule) : QObject(box), m_box(box), m_rule(rule) {
     m_box->setReadOnly(true);
@@ -61,6 +72,12 @@ bool KeyCapture::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (IsFocusKey(key) && m_rule == Rule::JumpKey) {
+            // The box would not move the focus for a Tab with Ctrl: its window does.
+            QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & Qt::ShiftModifier);
+            QCoreApplication::sendEvent(m_box->window(), &plain);
+            return true;
+        }
         if (IsFocusKey(key))
             return false;
         const platform::KeyStroke stroke = platform::KeyStrokeFromEvent(key);

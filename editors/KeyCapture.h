@@ -4,12 +4,14 @@
 
 #include <QObject>
 
+class QKeyEvent;
 class QLineEdit;
 
 // Turns a single-line box into a key-capture box: the box is read-only, every key going down in
 // it (a modifier alone included) shows as its KeyName with the caret at the start, and the
 // binding is offered to the box's owner by the box's rule. The key never types, triggers a
-// dialog button or a shortcut; plain Tab and Shift+Tab still move the focus.
+// dialog button or a shortcut. Tab and Shift+Tab move the focus, except in a jump-key box,
+// which takes them as keys and leaves the focus to Ctrl+Tab and Ctrl+Shift+Tab.
 class KeyCapture : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +49,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool IsFocusKey(const QKeyEvent* event) const;
+
     QLineEdit* m_box;
     Rule m_rule;
 };

@@ -81,6 +81,11 @@ void OpenManualInDocFolder() {
 }
 
 void OpenSupport() {
+    // A build without a home page of its own points at what ships with the program.
+    if (QStringLiteral(KUROLO_HOMEPAGE_URL).isEmpty()) {
+        OpenManual();
+        return;
+    }
     openOrReport(QStringLiteral(KUROLO_HOMEPAGE_URL), QString(), QString(),
                  platform::ShowCommand::Normal);
 }

@@ -28,6 +28,7 @@ int FolderOpen(const QString& dirPath);
 // in the program folder, the editors' Help buttons in its doc folder.
 void OpenManual();
 void OpenManualInDocFolder();
+// The author's home page, or the manual where the build sets no home page.
 void OpenSupport();
 
 } // namespace launch

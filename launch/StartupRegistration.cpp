@@ -84,6 +84,13 @@ QString StartupEntryText(const QString& programPath, const QString& programFolde
     return text;
 }
 
+QString StartupQuestion(const QString& folder) {
+    // What it writes is an autostart entry, read at login.
+    return QStringLiteral("以下のパス:\n") + folder +
+           QStringLiteral("\nにショートカットを作成し、ログイン時に実行するようにします。\n"
+                          "よろしいですか？");
+}
+
 bool RegisterStartup() {
     using namespace platform;
     const QString folder = GetStartupFolder();
@@ -92,12 +99,8 @@ bool RegisterStartup() {
                        MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
-    const QString question =
-        QStringLiteral("以下のパス:\n") + folder +
-        QStringLiteral("\nにショートカットを作成し、Windows起動時に実行するよう"
-                       "にします。\nよろしいですか？");
-    if (showMessageBox(question, MessageButtons::OkCancel, MessageIcon::Information) !=
-        MessageAnswer::Ok)
+    if (showMessageBox(StartupQuestion(folder), MessageButtons::OkCancel,
+                       MessageIcon::Information) != MessageAnswer::Ok)
         return false;
 
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {

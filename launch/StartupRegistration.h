@@ -19,6 +19,9 @@ QString StartupEntryText(const QString& programPath, const QString& programFolde
 // of a string value), e.g. /a b/"x" -> "/a b/\\"x\\"".
 QString QuoteExecArgument(const QString& argument);
 
+// The question before the entry is written into folder.
+QString StartupQuestion(const QString& folder);
+
 // "スタートアップに登録する...": asks, then writes Kurolo.desktop into the Startup folder
 // (creating it when missing) so that this program starts at login. True when it was written.
 bool RegisterStartup();

@@ -24,6 +24,11 @@ AboutBox::AboutBox(QWidget* parent)
 AboutBox::~AboutBox() = default;
 
 QString AboutBox::VersionText() {
-    return QStringLiteral("Kurolo ver." KUROLO_VERSION "\r\n"
-                          "Copyright (C) 2026 Kurolo Project\r\n" KUROLO_HOMEPAGE_URL);
+    QString text = QStringLiteral("Kurolo ver." KUROLO_VERSION "\r\n"
+                                  "Copyright (C) 2026 Kurolo Project");
+    // The address line only for a build that has a home page: no dead address to copy.
+    const QString homePage = QStringLiteral(KUROLO_HOMEPAGE_URL);
+    if (!homePage.isEmpty())
+        text += QStringLiteral("\r\n") + homePage;
+    return text;
 }

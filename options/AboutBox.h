@@ -14,7 +14,8 @@ public:
     explicit AboutBox(QWidget* parent = nullptr);
     ~AboutBox() override;
 
-    // The three lines of the version text, separated by CR LF.
+    // The lines of the version text, separated by CR LF: name and version, copyright, and the
+    // home page where the build sets one.
     static QString VersionText();
 
 private:

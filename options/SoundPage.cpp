@@ -37,8 +37,7 @@ SoundPage::SoundPage(const Row (&rows)[4], const SoundSettings& s, QWidget* owne
         r.path->setText(m_shown[i]);
         connect(r.browse, &QPushButton::clicked, this, [this, r] {
             const QString chosen = editors::OpenDlg(
-                m_owner,
-                editors::FilterText({{QStringLiteral("Waveファイル"), QStringLiteral("*.wav")}}));
+                m_owner, {{QStringLiteral("Waveファイル"), {QStringLiteral("*.wav")}}});
             if (!chosen.isEmpty())
                 r.path->setText(chosen);
         });

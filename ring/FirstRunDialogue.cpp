@@ -2,14 +2,21 @@
 
 #include "model/BrokenItemFile.h"
 #include "model/ItemFile.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
-#include "ring/RingWindow.h"
 
 #include <QDir>
 
 #include <optional>
 
 using namespace platform;
+
+QString FirstRunMessage(const QString& manualPath) {
+    return QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。"
+                          "\r\n設定方法が分からない場合、マニュアル\r\n%1\r\nを見てください。"
+                          "\r\n\r\nOKの場合設定ウインドウを開き、キャンセルの場合終了します。")
+        .arg(manualPath);
+}
 
 QString BrokenItemFileMessage(const QString& path, const LoadResult& why, const QString& keptPath) {
     return QStringLiteral("次のファイルを読み込めませんでした。\r\n%1\r\n%2\r\n\r\n"
@@ -26,11 +33,12 @@ bool FirstRunDialogue(GroupList& groups, const LoadResult& why, const RingSettin
     std::optional<BrokenItemFile> broken;
     if (why.error != LoadError::Missing)
         broken.emplace(path);
-    const QString text =
-        broken ? BrokenItemFileMessage(path, why, broken->KeptPath()) : FirstRunMessage();
+    const QString text = broken ? BrokenItemFileMessage(path, why, broken->KeptPath())
+                                : FirstRunMessage(QDir::toNativeSeparators(
+                                      ProgramFile(QStringLiteral("doc/index.html"))));
     const MessageIcon icon = broken ? MessageIcon::Warning : MessageIcon::Information;
-    if (showMessageBox(text, MessageButtons::OkCancel, icon, QStringLiteral("ERROR"), parent) !=
-        MessageAnswer::Ok)
+    const QString title = broken ? QStringLiteral("ERROR") : kDefaultMessageTitle;
+    if (showMessageBox(text, MessageButtons::OkCancel, icon, title, parent) != MessageAnswer::Ok)
         return false;
     if (broken && !broken->Keep()) {
         showMessageBox(

@@ -10,8 +10,9 @@ class QWidget;
 struct RingSettings;
 
 // The first-run dialogue, for a start whose LoadItems failed with why: for a missing file the
-// first-run message, for a file that exists but does not load a message that says why and
-// where the file will be kept (both OK and Cancel, title "ERROR"). Cancel returns false at once
+// first-run message (an information, titled "Kurolo"), for a file that exists but does not
+// load a message that says why and where the file will be kept (a warning, titled "ERROR");
+// both with OK and Cancel. Cancel returns false at once
 // and leaves everything as it was (the ring unloads before tray, hot key or hook exist). OK
 // first moves a broken file aside (BrokenItemFile; when that fails: a message and false), then
 // runs openEditor on groups, which now hold, for a missing file, the groups firstGroups makes
@@ -23,6 +24,9 @@ struct RingSettings;
 bool FirstRunDialogue(GroupList& groups, const LoadResult& why, const RingSettings& ring,
                       const std::function<GroupList()>& firstGroups,
                       const std::function<void(GroupList& groups)>& openEditor, QWidget* parent);
+
+// The first-run message: it names the manual by the path it has on this machine.
+QString FirstRunMessage(const QString& manualPath);
 
 // The message for an item file at path that does not load, to be kept as keptPath.
 QString BrokenItemFileMessage(const QString& path, const LoadResult& why, const QString& keptPath);

@@ -106,12 +106,6 @@ void RingWindow::applySettings(const Settings& settings) {
     m_scene.SetCentre(QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY));
 }
 
-QString FirstRunMessage() {
-    return QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。"
-                          "\r\n設定方法が分からない場合、doc\\index.htmlファイルを見てください。"
-                          "\r\n\r\nOKの場合設定ウインドウを開き、キャンセルの場合終了します。");
-}
-
 // ---- load and unload ----
 
 void RingWindow::Load() {
@@ -253,8 +247,16 @@ bool RingWindow::NoDialogOpen() const {
 }
 
 void RingWindow::Summon(bool movePointer) {
-    if (!NoDialogOpen())
+    if (!NoDialogOpen()) {
+        // The dialog has no task bar entry: a summons is how the user finds it again,
+        // minimised or under other windows.
+        if (QWidget* dialog = m_unloaded ? nullptr : QApplication::activeModalWidget()) {
+            if (dialog->isMinimized())
+                dialog->showNormal();
+            m_system.activate(*dialog);
+        }
         return;
+    }
     // A summons while the ring leaves (the second click of a desktop double-click whose first
     // click hid it) shows it again once it has left.
     if (m_hiding) {

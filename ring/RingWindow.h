@@ -27,10 +27,6 @@ class QMenu;
 class QTimer;
 class StatusIcon;
 
-// The message of a start without items.xml: what the first run does, where the manual is, and
-// that Cancel ends the program.
-QString FirstRunMessage();
-
 // The ring window: borderless, topmost, as large as the work area, outside the task bar, its
 // shape only the ring's icons, the cursor and the caption message. Hidden between uses, with
 // an empty shape and without its snapshot and buffers. The animations run on it through

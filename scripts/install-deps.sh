@@ -10,8 +10,8 @@ set -euo pipefail
 RUN=(
     # build
     cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-    libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xinput-dev libx11-dev libxi-dev
-    libglib2.0-dev libpulse-dev libfontconfig-dev libxkbcommon-dev
+    libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xinput-dev libxcb-ewmh-dev libx11-dev
+    libxi-dev libglib2.0-dev libpulse-dev libfontconfig-dev libxkbcommon-dev
     # what the program loads at run time
     qt6-qpa-plugins libqt6svg6 qt6-translations-l10n fonts-ipafont-gothic shared-mime-info
     hicolor-icon-theme adwaita-icon-theme

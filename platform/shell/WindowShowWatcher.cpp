@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/shell/ShellOpen.h"
+#include "platform/x11/XConnection.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -12,32 +13,9 @@ namespace {
 
 constexpr int kTimeoutMs = 10000; // large programs take seconds to show their first window
 
-enum AtomId { ClientList, WmPid, WmState, MaxVert, MaxHorz, ChangeState, AtomCount };
-const char* const kAtomNames[AtomCount] = {"_NET_CLIENT_LIST",
-                                           "_NET_WM_PID",
-                                           "_NET_WM_STATE",
-                                           "_NET_WM_STATE_MAXIMIZED_VERT",
-                                           "_NET_WM_STATE_MAXIMIZED_HORZ",
-                                           "WM_CHANGE_STATE"};
-xcb_atom_t g_atoms[AtomCount] = {};
-xcb_connection_t* g_atomsFor = nullptr;
-
-bool internAtoms(xcb_connection_t* c) {
-    if (g_atomsFor == c)
-        return true;
-    xcb_intern_atom_cookie_t cookies[AtomCount];
-    for (int i = 0; i < AtomCount; ++i)
-        cookies[i] = xcb_intern_atom(c, 0, uint16_t(strlen(kAtomNames[i])), kAtomNames[i]);
-    bool ok = true;
-    for (int i = 0; i < AtomCount; ++i) {
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, cookies[i], nullptr);
-        ok = ok && r;
-        g_atoms[i] = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(r);
-    }
-    if (ok)
-        g_atomsFor = c;
-    return ok;
+// The watcher exists only while the application's connection does (create() says so).
+const xcb_ewmh_connection_t& Atoms() {
+    return platform::XConnection::app()->ewmh();
 }
 
 qint64 parentPid(qint64 pid) {
@@ -62,24 +40,21 @@ WindowShowWatcher* WindowShowWatcher::create(ShowCommand show) {
         return nullptr;
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c || !internAtoms(c))
+    const XConnection* x = XConnection::app();
+    if (!x || x->root() == XCB_WINDOW_NONE || x->ewmh()._NET_CLIENT_LIST == XCB_ATOM_NONE)
         return nullptr;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen)
-        return nullptr;
+    xcb_connection_t* c = x->connection();
 
     // Qt listens to property changes on the root already; make sure of it without dropping
     // anything Qt selected.
     xcb_get_window_attributes_reply_t* attrs =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, screen->root), nullptr);
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, x->root()), nullptr);
     if (attrs && !(attrs->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
         const uint32_t mask = attrs->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
+        xcb_change_window_attributes(c, x->root(), XCB_CW_EVENT_MASK, &mask);
     }
     free(attrs);
-    return new WindowShowWatcher(show, c, screen->root);
+    return new WindowShowWatcher(show, c, x->root());
 }
 
 WindowShowWatcher::WindowShowWatcher(ShowCommand show, void* connection, uint32_t root)
@@ -123,7 +98,8 @@ QList<uint32_t> WindowShowWatcher::clientList() const {
     auto* c = static_cast<xcb_connection_t*>(m_connection);
     QList<uint32_t> list;
     xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, m_root, g_atoms[ClientList], XCB_ATOM_WINDOW, 0, 16384), nullptr);
+        c, xcb_get_property(c, 0, m_root, Atoms()._NET_CLIENT_LIST, XCB_ATOM_WINDOW, 0, 16384),
+        nullptr);
     if (r && r->format == 32) {
         const auto* w = static_cast<const uint32_t*>(xcb_get_property_value(r));
         const int n = xcb_get_property_value_length(r) / 4;
@@ -162,7 +138,7 @@ void WindowShowWatcher::examineWindows() {
     QList<xcb_get_property_cookie_t> cookies;
     cookies.reserve(windows.size());
     for (uint32_t w : windows)
-        cookies << xcb_get_property(c, 0, w, g_atoms[WmPid], XCB_ATOM_CARDINAL, 0, 1);
+        cookies << xcb_get_property(c, 0, w, Atoms()._NET_WM_PID, XCB_ATOM_CARDINAL, 0, 1);
     uint32_t found = 0;
     for (qsizetype i = 0; i < windows.size(); ++i) {
         xcb_get_property_reply_t* r = xcb_get_property_reply(c, cookies[i], nullptr);
@@ -186,13 +162,13 @@ void WindowShowWatcher::apply(uint32_t window) {
     ev.format = 32;
     ev.window = window;
     if (m_show == ShowCommand::Maximized) {
-        ev.type = g_atoms[WmState];
+        ev.type = Atoms()._NET_WM_STATE;
         ev.data.data32[0] = 1; // add
-        ev.data.data32[1] = g_atoms[MaxVert];
-        ev.data.data32[2] = g_atoms[MaxHorz];
+        ev.data.data32[1] = Atoms()._NET_WM_STATE_MAXIMIZED_VERT;
+        ev.data.data32[2] = Atoms()._NET_WM_STATE_MAXIMIZED_HORZ;
         ev.data.data32[3] = 1; // from an application
     } else {
-        ev.type = g_atoms[ChangeState];
+        ev.type = platform::XConnection::app()->wmChangeState();
         ev.data.data32[0] = 3; // IconicState
     }
     xcb_send_event(c, 0, m_root,
@@ -210,7 +186,7 @@ bool WindowShowWatcher::nativeEventFilter(const QByteArray& eventType, void* mes
     if ((ev->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto* pn = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
-    if (pn->window == m_root && pn->atom == g_atoms[ClientList])
+    if (pn->window == m_root && pn->atom == Atoms()._NET_CLIENT_LIST)
         examineWindows();
     return false; // Qt still sees every event
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/x11/KeyMap.h"
+#include "platform/x11/XConnection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -20,14 +21,6 @@ namespace {
 
 xcb_connection_t* Connection() {
     return AppXConnection();
-}
-
-xcb_atom_t InternAtom(xcb_connection_t* c, const QByteArray& name, bool onlyIfExists) {
-    auto* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, onlyIfExists, uint16_t(name.size()), name.constData()), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
 }
 
 // The modifier bits of NumLock and ScrollLock (0 when not mapped), from the server's modifier
@@ -100,12 +93,13 @@ HotKeyFilter& Filter() {
 }
 
 // Installs the filter in the running application and learns the message type.
-bool EnsureFilter(xcb_connection_t* c) {
+bool EnsureFilter() {
     HotKeyFilter& f = Filter();
-    if (f.installedIn != QCoreApplication::instance()) {
+    const XConnection* x = XConnection::app();
+    if (x && f.installedIn != QCoreApplication::instance()) {
         QCoreApplication::instance()->installNativeEventFilter(&f);
         f.installedIn = QCoreApplication::instance();
-        f.messageType = InternAtom(c, QByteArrayLiteral("KRLHOTKEY"), false);
+        f.messageType = x->hotKeyAtom();
     }
     return f.messageType != XCB_ATOM_NONE;
 }
@@ -175,15 +169,13 @@ void Ungrab(xcb_connection_t* c, const Registration& r) {
 } // namespace
 
 quint32 InternAtom(const QByteArray& name) {
-    xcb_connection_t* c = Connection();
-    if (!c || name.isEmpty() || name.size() > 0xffff)
-        return 0;
-    return InternAtom(c, name, false);
+    const XConnection* x = XConnection::app();
+    return x ? x->intern(name) : 0;
 }
 
 HotKeyRefusal RegisterHotKey(quint64 window, qint32 identifier, KeyModifiers modifiers, qint32 vk) {
     xcb_connection_t* c = Connection();
-    if (!c || !EnsureFilter(c))
+    if (!c || !EnsureFilter())
         return HotKeyRefusal::NoDisplay;
     HotKeyFilter& f = Filter();
     for (const Registration& r : f.registrations) {
@@ -268,8 +260,7 @@ void SetHotKeyMessageHandler(quint64 window, HotKeyMessageHandler handler) {
     std::erase_if(f.receivers, [window](const Receiver& r) { return r.window == window; });
     if (!handler)
         return;
-    if (xcb_connection_t* c = Connection())
-        EnsureFilter(c);
+    EnsureFilter();
     f.receivers.push_back({window, std::move(handler)});
 }
 

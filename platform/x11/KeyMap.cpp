@@ -137,10 +137,26 @@ constexpr Row kRows[] = {
     {127, XF86XK_Launch7, 0, 0, 0, 0},
     {128, XF86XK_Launch8, 0, 0, 0, 0},
     {129, XF86XK_Launch9, 0, 0, 0, 0},
-    // Base symbols of other layouts, so their keys keep the Windows code of their place.
+    // Other layouts: their keys get the code the Windows layout of that language gives them,
+    // told apart by the pair of symbols where the Japanese layout shares the base symbol.
+    // US (the 101-key layout).
+    {186, XK_semicolon, XK_colon, 0, 0, 0},
     {187, XK_equal, XK_plus, 0, 0, 0},
     {192, XK_grave, XK_asciitilde, 0, 0, 0},
     {222, XK_apostrophe, XK_quotedbl, 0, 0, 0},
+    // German, with and without dead keys.
+    {186, XK_udiaeresis, XK_Udiaeresis, 0, 0, 0},
+    {187, XK_plus, XK_asterisk, 0, 0, 0},
+    {191, XK_numbersign, XK_apostrophe, 0, 0, 0},
+    {192, XK_odiaeresis, XK_Odiaeresis, 0, 0, 0},
+    {219, XK_ssharp, XK_question, 0, 0, 0},
+    {220, XK_dead_circumflex, XK_degree, 0, 0, 0},
+    {220, XK_asciicircum, XK_degree, 0, 0, 0},
+    {221, XK_dead_acute, XK_dead_grave, 0, 0, 0},
+    {221, XK_acute, XK_grave, 0, 0, 0},
+    {222, XK_adiaeresis, XK_Adiaeresis, 0, 0, 0},
+    // The key beside the left Shift of 105-key keyboards (Windows' 226) has no code: X gives it
+    // the same symbols under the US and Japanese maps too, where 226 must stay the ro key.
 };
 
 constexpr uint32_t kFirstKeypadSym = XK_KP_Space;
@@ -224,14 +240,6 @@ int VirtualKeyFromXKey(xcb_connection_t* connection, uint8_t keycode, uint32_t r
     if (vk == 0 && group != 0)
         vk = VirtualKeyFromKeysyms(base(0), shifted(0), 0);
     return vk;
-}
-
-xcb_connection_t* AppXConnection() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app)
-        return nullptr;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
 }
 
 int VirtualKeyFromEvent(const QKeyEvent* event) {

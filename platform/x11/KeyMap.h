@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/core/KeyModifiers.h"
+#include "platform/x11/XConnection.h"
 
 #include <Qt>
 #include <cstdint>
 #include <vector>
 
 class QKeyEvent;
-struct xcb_connection_t;
 
 namespace platform {
 
@@ -98,8 +98,5 @@ XKey XKeyFromVirtualKey(xcb_connection_t* connection, int virtualKey);
 // keypad's Enter, both Shift keys, the keypad keys whose NumLock level gives it. A grab that is
 // to fire as the Windows hot key does takes them all.
 std::vector<XKey> XKeysFromVirtualKey(xcb_connection_t* connection, int virtualKey);
-
-// The X connection of the running application, or nullptr when it is not on X.
-xcb_connection_t* AppXConnection();
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/x11/OutsidePress.h"
 
 #include "platform/core/Log.h"
+#include "platform/x11/XConnection.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -22,8 +23,10 @@ bool IsButton(quint32 detail) {
 
 OutsidePress::OutsidePress(QWidget* window, std::function<void()> onOutside)
     : QObject(window), m_window(window), m_onOutside(std::move(onOutside)) {
-    if (!qApp || !qApp->nativeInterface<QNativeInterface::QX11Application>())
+    if (!platform::XConnection::app())
         return;
+    // A connection of its own: an XInput selection on the root replaces the client's earlier
+    // one there, so made on Qt's connection it would undo Qt's own.
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
         xcb_disconnect(c);

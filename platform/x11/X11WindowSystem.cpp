@@ -1,7 +1,7 @@
 #include "platform/x11/X11WindowSystem.h"
 
 #include "platform/core/Log.h"
-#include "platform/x11/DeskHook.h"
+#include "platform/x11/XConnection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QBackingStore>
@@ -22,20 +22,12 @@ namespace platform {
 namespace {
 
 xcb_connection_t* Connection() {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
+    return AppXConnection();
 }
 
-xcb_screen_t* DefaultScreen(xcb_connection_t* c) {
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
+// Called only while Connection() is not null.
+const XConnection& X() {
+    return *XConnection::app();
 }
 
 // _NET_ACTIVE_WINDOW as a pager would send it, and the input focus.
@@ -106,11 +98,11 @@ SentShape g_sent;
 // each map: the window manager removes the state when the window is withdrawn, and Qt merges
 // its own atoms into what it finds when it maps the window.
 void SetNetWmState(xcb_connection_t* c, xcb_window_t win) {
-    static const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
-    static const xcb_atom_t atoms[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                       Atom(c, "_NET_WM_STATE_SKIP_PAGER"),
-                                       Atom(c, "_NET_WM_STATE_ABOVE")};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, state, XCB_ATOM_ATOM, 32, 3, atoms);
+    const xcb_ewmh_connection_t& ewmh = X().ewmh();
+    const xcb_atom_t atoms[] = {ewmh._NET_WM_STATE_SKIP_TASKBAR, ewmh._NET_WM_STATE_SKIP_PAGER,
+                                ewmh._NET_WM_STATE_ABOVE};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, ewmh._NET_WM_STATE, XCB_ATOM_ATOM, 32, 3,
+                        atoms);
 }
 
 // Frees an xcb reply when the image that wraps its pixels goes.
@@ -132,7 +124,7 @@ void X11WindowSystem::prepare(QWidget& widget) {
     // Qt keeps atoms it does not manage itself when it maps the window.
     SetNetWmState(c, xcb_window_t(window->winId()));
     if (!g_filter) {
-        g_filter = new UserTimeFilter(Atom(c, kHotKeyAtomName));
+        g_filter = new UserTimeFilter(X().hotKeyAtom());
         qApp->installNativeEventFilter(g_filter);
     }
     xcb_flush(c);
@@ -157,10 +149,9 @@ QImage X11WindowSystem::GrabScreenXcb(const QRect& area) {
     xcb_connection_t* c = Connection();
     if (!c || area.isEmpty())
         return {};
-    xcb_screen_t* screen = DefaultScreen(c);
     xcb_get_image_reply_t* reply = xcb_get_image_reply(
         c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(area.x()),
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, X().root(), int16_t(area.x()),
                       int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
         nullptr);
     if (!reply)
@@ -237,12 +228,11 @@ void RequestActivation(xcb_connection_t* c, xcb_window_t win, quint32 time) {
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = win;
-    static const xcb_atom_t activeWindow = Atom(c, "_NET_ACTIVE_WINDOW");
-    event.type = activeWindow;
+    event.type = X().ewmh()._NET_ACTIVE_WINDOW;
     event.data.data32[0] = 2; // source indication: a pager, which managers do not second-guess
     event.data.data32[1] = time;
     event.data.data32[2] = 0;
-    xcb_send_event(c, 0, DefaultScreen(c)->root,
+    xcb_send_event(c, 0, X().root(),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     // The server's own time: right after a hide the manager moves the focus away with a time

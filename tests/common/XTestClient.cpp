@@ -200,6 +200,27 @@ QRegion XTestClient::shape(xcb_window_t window) {
     return region;
 }
 
+QByteArray XTestClient::property(xcb_window_t window, const char* name) {
+    const xcb_atom_t a = atom(name, true);
+    if (a == XCB_ATOM_NONE)
+        return {};
+    auto* r = xcb_get_property_reply(
+        m_c, xcb_get_property(m_c, 0, window, a, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    QByteArray value;
+    if (r)
+        value = QByteArray(static_cast<const char*>(xcb_get_property_value(r)),
+                           xcb_get_property_value_length(r)); // in bytes
+    free(r);
+    return value;
+}
+
+QList<quint32> XTestClient::property32(xcb_window_t window, const char* name) {
+    const QByteArray bytes = property(window, name);
+    QList<quint32> values(bytes.size() / 4);
+    memcpy(values.data(), bytes.constData(), size_t(values.size()) * 4);
+    return values;
+}
+
 bool WaitRingAtRest(XTestClient& x, xcb_window_t ring) {
     QElapsedTimer t;
     t.start();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPoint>
 #include <QRegion>
@@ -45,6 +46,9 @@ public:
     bool viewable(xcb_window_t window);
     // The window's bounding shape as the server holds it.
     QRegion shape(xcb_window_t window);
+    // A property's value as the server holds it (empty when missing); 32-bit values as numbers.
+    QByteArray property(xcb_window_t window, const char* name);
+    QList<quint32> property32(xcb_window_t window, const char* name);
 
 private:
     xcb_connection_t* m_c = nullptr;

@@ -30,21 +30,20 @@ private Q_SLOTS:
 };
 
 void TestChoosers::filterPairs_data() {
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<FileFilter>>("fileFilters");
     QTest::addColumn<QStringList>("filters");
-    QTest::newRow("every file") << FilterText({{"全てのファイル", "*.*"}})
+    QTest::newRow("every file") << QList<FileFilter>{{"全てのファイル", {"*.*"}}}
                                 << QStringList{"全てのファイル (*)"};
     QTest::newRow("several patterns, in order")
-        << FilterText({{"音", "*.wav;*.WAV"}, {"全て", "*"}})
+        << QList<FileFilter>{{"音", {"*.wav", "*.WAV"}}, {"全て", {"*"}}}
         << QStringList{"音 (*.wav *.WAV)", "全て (*)"};
-    QTest::newRow("written by hand with a closing NUL")
-        << QString::fromUtf8("A\0*.a\0\0", 7) << QStringList{"A (*.a)"};
+    QTest::newRow("one pattern") << QList<FileFilter>{{"A", {"*.a"}}} << QStringList{"A (*.a)"};
 }
 
 void TestChoosers::filterPairs() {
-    QFETCH(QString, text);
+    QFETCH(QList<FileFilter>, fileFilters);
     QFETCH(QStringList, filters);
-    QCOMPARE(NameFiltersFromFilterText(text), filters);
+    QCOMPARE(NameFilters(fileFilters), filters);
 }
 
 void TestChoosers::openFile_data() {
@@ -76,8 +75,7 @@ void TestChoosers::openFile() {
             d->reject();
         }
     });
-    const QString answer =
-        OpenDlg(nullptr, FilterText({{"テキスト", "*.txt"}, {"全てのファイル", "*.*"}}));
+    const QString answer = OpenDlg(nullptr, {{"テキスト", {"*.txt"}}, {"全てのファイル", {"*.*"}}});
     QCOMPARE(title, "ファイルを開く");
     QVERIFY(modal);
     QVERIFY(existingFile);
@@ -92,11 +90,11 @@ void TestChoosers::openFileTakesOnlyFiles() {
     SetOpenFileChooserHandler([&](const QString&, const QStringList&) { return pick; });
     for (const QString& notAFile : {dir.path(), dir.filePath("missing"), QString("relative.txt")}) {
         pick = notAFile;
-        QCOMPARE(OpenDlg(nullptr, FilterText({{"a", "*"}})), QString());
+        QCOMPARE(OpenDlg(nullptr, {{"a", {"*"}}}), QString());
     }
     pick = dir.filePath("f");
     QVERIFY(WriteAll(pick, "x"));
-    QCOMPARE(OpenDlg(nullptr, QString()), pick);
+    QCOMPARE(OpenDlg(nullptr, {}), pick);
     SetOpenFileChooserHandler({});
 }
 

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void deletingLeavesNoSelection();
     void dropsThatAreNotFiles_data();
     void dropsThatAreNotFiles();
+    void webPageDropMakesAnItem_data();
+    void webPageDropMakesAnItem();
     void dropsWhereNoneAreTaken();
     void okRefusals_data();
     void okRefusals();
@@ -243,31 +245,77 @@ void TestGroupEditor::deletingLeavesNoSelection() {
 }
 
 void TestGroupEditor::dropsThatAreNotFiles_data() {
-    QTest::addColumn<bool>("text");
-    QTest::newRow("a text selection") << true;
-    QTest::newRow("a web address") << false;
+    QTest::addColumn<QString>("text"); // a text selection, or "" for the places below
+    QTest::addColumn<QList<QUrl>>("places");
+    QTest::newRow("a text selection") << "/usr/bin/env" << QList<QUrl>();
+    // Places of the file manager that no program path stands for; one spoils the whole drop.
+    QTest::newRow("trash: beside a file")
+        << "" << QList<QUrl>{QUrl("trash:///"), QUrl::fromLocalFile(file("a"))};
+    QTest::newRow("computer:") << "" << QList<QUrl>{QUrl("computer:///")};
+    QTest::newRow("recent:") << "" << QList<QUrl>{QUrl("recent:///")};
 }
 
 void TestGroupEditor::dropsThatAreNotFiles() {
-    QFETCH(bool, text);
+    QFETCH(QString, text);
+    QFETCH(QList<QUrl>, places);
     GroupList ring{GroupOf("A")};
     Editor e;
     e.dialog.Init(ring, 0);
     e.dialog.show();
-    auto data = text ? TextDrag("/usr/bin/env")
-                     : UriDrag({QUrl("https://example.org/"), QUrl::fromLocalFile(file("a"))});
+    auto data = text.isEmpty() ? UriDrag(places) : TextDrag(text);
     QVERIFY(DropOn(&e.dialog, e.comment, data.get()));
     QCOMPARE(m_boxes->boxes().size(), 1);
     const MessageBoxRecorder::Box box = m_boxes->boxes()[0];
+    // What can be dropped here and what cannot, in this desktop's words.
     QCOMPARE(box.text,
-             "ファイルでないものがドラッグ＆ドロップされました。\r\nデスクトップ上のマイコ"
-             "ンピュータ、ゴミ箱、\r\nマイドキュメント、IE等はできないのでご注意ください"
-             "。");
+             "ファイルでないものがドラッグ＆ドロップされました。\r\nファイル、フォルダとブラ"
+             "ウザからのWebページは登録できます。\r\ntrash:、computer:、recent:などの場所や"
+             "文字列はできないのでご注意ください。");
     QCOMPARE(box.title, "ERROR");
     QCOMPARE(box.buttons, MessageButtons::Ok);
     QCOMPARE(box.icon, MessageIcon::Critical);
     QVERIFY(IsEmptyGroup(*ring[0]));
     QCOMPARE(e.items->count(), 0);
+}
+
+void TestGroupEditor::webPageDropMakesAnItem_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("mozUrl"); // what Firefox and Chromium add: address, title
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("with the page's title")
+        << "https://www.debian.org/index.ja.html"
+        << "https://www.debian.org/index.ja.html\nDebian -- ユニバーサルOS"
+        << "Debian -- ユニバーサルOS";
+    QTest::newRow("address only: the host") << "http://example.com:8080/a?b=c#d"
+                                            << ""
+                                            << "example.com";
+}
+
+// A link dragged from a browser: an item that opens the address, named as the page, working
+// in no folder; the file beside it in the same drop stays a file.
+void TestGroupEditor::webPageDropMakesAnItem() {
+    QFETCH(QString, address);
+    QFETCH(QString, mozUrl);
+    QFETCH(QString, caption);
+    GroupList ring{GroupOf("A")};
+    Editor e;
+    e.dialog.Init(ring, 0);
+    e.dialog.show();
+    auto data = UriDrag({QUrl(address), QUrl::fromLocalFile(file("notes.txt"))});
+    if (!mozUrl.isEmpty()) {
+        const QString moz = mozUrl + QStringLiteral("\n") +
+                            QUrl::fromLocalFile(file("notes.txt")).toString() +
+                            QStringLiteral("\nnotes.txt");
+        data->setData("text/x-moz-url",
+                      QByteArray(reinterpret_cast<const char*>(moz.utf16()), moz.size() * 2));
+    }
+    QVERIFY(DropOn(&e.dialog, e.items, data.get()));
+    QCOMPARE(m_boxes->boxes().size(), 0);
+    QCOMPARE(Lines(e.items), (QStringList{caption, "notes"}));
+    const ShortcutItemPtr web = ring[0]->Item(0);
+    QCOMPARE(web->Path(), QUrl(address).toString(QUrl::FullyEncoded));
+    QCOMPARE(web->DirPath(), QString());
+    QCOMPARE(ring[0]->Item(1)->DirPath(), m_files.path());
 }
 
 void TestGroupEditor::dropsWhereNoneAreTaken() {

@@ -213,6 +213,22 @@ void TestItemEditor::droppedFileFollowsPathRule() {
     QCOMPARE(item->IconIndex(), 0);
     QCOMPARE(item->Path(), ico);
     QCOMPARE(item->DirPath(), m_files.path());
+
+    // A link from a browser: the address, the page's host as the name of an unnamed item, and
+    // no working folder.
+    Editor web;
+    const ShortcutItemPtr page = std::make_shared<ShortcutItem>();
+    web.dialog.Init(page, 0, 0, groups);
+    web.dialog.show();
+    QVERIFY(DropOn(&web.dialog, &web.dialog,
+                   UriDrag({QUrl("https://www.debian.org/intro/about")}).get()));
+    QVERIFY(m_boxes->boxes().isEmpty());
+    QCOMPARE(web.box("TxtPath")->text(), "https://www.debian.org/intro/about");
+    QCOMPARE(web.box("TxtCaption")->text(), "www.debian.org");
+    QCOMPARE(web.box("TxtDirPath")->text(), "");
+    web.click("CmdOK");
+    QCOMPARE(page->Path(), "https://www.debian.org/intro/about");
+    QCOMPARE(page->DirPath(), "");
 }
 
 void TestItemEditor::dropsRefused() {
@@ -452,8 +468,15 @@ void TestItemEditor::pickerDrops() {
     QVERIFY(DropOn(&picker, &picker, TextDrag("x").get()));
     QCOMPARE(m_boxes->boxes().size(), 2);
     QCOMPARE(m_boxes->boxes()[0].text, "１ファイルのみドラッグしてください。");
-    QCOMPARE(m_boxes->boxes()[1].text, NotAFileDropMessage());
+    QCOMPARE(m_boxes->boxes()[1].text, NotAFileDropMessage(DropTarget::IconFile));
     QCOMPARE(Find<QLineEdit>(&picker, "TxtIconPath")->text(), Fixture("icons.dll"));
+    // A web page is no icon file; the picker says so in its own words.
+    QVERIFY(DropOn(&picker, &picker, UriDrag({QUrl("https://example.com/a.png")}).get()));
+    QCOMPARE(m_boxes->boxes().size(), 3);
+    QCOMPARE(m_boxes->boxes()[2].text,
+             "ファイルでないものがドラッグ＆ドロップされました。\r\nアイコンのファイルをドラッ"
+             "グしてください。\r\ntrash:、computer:、recent:などの場所やWebページはできない"
+             "のでご注意ください。");
 }
 
 void TestItemEditor::ringEntry() {

@@ -52,7 +52,9 @@ private Q_SLOTS:
     void hotKeyKeepsPreviousForUnnamedKey();
     void shortKeyIsTakenBeforeText();
     void keysNeverReachDialogOrShortcuts();
+    void tabStillMovesFocus_data();
     void tabStillMovesFocus();
+    void jumpKeyTakesTab();
     void showBindingAndClear();
 
 private:
@@ -212,13 +214,52 @@ void TestKeyCapture::keysNeverReachDialogOrShortcuts() {
     QVERIFY(dialog.box->isReadOnly());
 }
 
+void TestKeyCapture::tabStillMovesFocus_data() {
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<int>("modifiers"); // of the Tab that moves the focus
+    QTest::newRow("short key: Tab") << int(KeyCapture::Rule::ShortKey) << int(Qt::NoModifier);
+    QTest::newRow("hot key: Tab") << int(KeyCapture::Rule::HotKey) << int(Qt::NoModifier);
+    QTest::newRow("jump key: Ctrl+Tab")
+        << int(KeyCapture::Rule::JumpKey) << int(Qt::ControlModifier);
+}
+
 void TestKeyCapture::tabStillMovesFocus() {
-    CaptureDialog dialog{KeyCapture::Rule::JumpKey};
+    QFETCH(int, rule);
+    QFETCH(int, modifiers);
+    CaptureDialog dialog{KeyCapture::Rule(rule)};
     showAndFocus(dialog);
     dialog.box->setText(QStringLiteral("A"));
-    QTest::keyClick(dialog.box, Qt::Key_Tab);
+    // The Tab alone: the press of its modifier would be a key for the box.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+    QApplication::sendEvent(dialog.box, &press);
+    QApplication::sendEvent(dialog.box, &release);
     QTRY_VERIFY(dialog.other->hasFocus());
     QCOMPARE(dialog.box->text(), QStringLiteral("A"));
+    // And back.
+    QTest::keyClick(dialog.other, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(dialog.box->hasFocus());
+    if (dialog.capture->rule() == KeyCapture::Rule::JumpKey) {
+        QTest::keyClick(dialog.box, Qt::Key_Backtab,
+                        Qt::KeyboardModifiers(modifiers) | Qt::ShiftModifier);
+        QTRY_VERIFY(!dialog.box->hasFocus());
+    }
+}
+
+// A jump key takes any key: Tab and Shift+Tab are keys there (the key list names neither).
+void TestKeyCapture::jumpKeyTakesTab() {
+    CaptureDialog dialog{KeyCapture::Rule::JumpKey};
+    showAndFocus(dialog);
+    QSignalSpy taken(dialog.capture, &KeyCapture::bindingTaken);
+    QTest::keyClick(dialog.box, Qt::Key_Tab);
+    QTest::keyClick(dialog.box, Qt::Key_Backtab, Qt::ShiftModifier); // Shift goes down first
+    QVERIFY(dialog.box->hasFocus());
+    QCOMPARE(taken.count(), 3);
+    QCOMPARE(taken[0].at(0).toInt(), 9);
+    QCOMPARE(StoredShift(taken[0].at(1), KeyCapture::Rule::JumpKey), 0);
+    QCOMPARE(taken[2].at(0).toInt(), 9);
+    QCOMPARE(StoredShift(taken[2].at(1), KeyCapture::Rule::JumpKey), 1);
+    QCOMPARE(dialog.box->text(), QString());
 }
 
 void TestKeyCapture::showBindingAndClear() {

@@ -71,9 +71,12 @@ void TestOptionForms::aboutTextIsSelectableNotEditable() {
     auto* text = about.findChild<QPlainTextEdit*>("TxtVersion");
     QVERIFY(text);
     const QString before = text->toPlainText();
-    QCOMPARE(before.split('\n').size(), 3);
+    // No placeholder address: the home page's line only where the build names one.
+    const QString homePage = QStringLiteral(KUROLO_HOMEPAGE_URL);
+    QCOMPARE(before.split('\n').size(), homePage.isEmpty() ? 2 : 3);
     QVERIFY(before.startsWith("Kurolo ver." KUROLO_VERSION));
-    QVERIFY(before.endsWith(KUROLO_HOMEPAGE_URL));
+    QVERIFY(before.endsWith(homePage.isEmpty() ? QStringLiteral("Kurolo Project") : homePage));
+    QVERIFY(!before.contains("example"));
     // Each line shows whole in the box.
     const QFontMetrics fm(text->font());
     const int room = text->viewport()->width() - 2 * int(text->document()->documentMargin());

@@ -20,10 +20,14 @@ using namespace platform;
 
 namespace {
 
-const QString kFirstRunText =
-    QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。\r\n"
-                   "設定方法が分からない場合、doc\\index.htmlファイルを見てください。\r\n\r\n"
-                   "OKの場合設定ウインドウを開き、キャンセルの場合終了します。");
+// The manual named where it is, not as the Windows original's relative "doc\index.html".
+QString FirstRunText(const QString& programFolder) {
+    return QStringLiteral("Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。\r\n"
+                          "設定方法が分からない場合、マニュアル\r\n%1/doc/index.html\r\nを見て"
+                          "ください。\r\n\r\nOKの場合設定ウインドウを開き、キャンセルの場合終了"
+                          "します。")
+        .arg(programFolder);
+}
 
 const QByteArray kItems =
     "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n<Kurolo>\r\n<GroupItem><Caption>G</Caption>"
@@ -108,10 +112,10 @@ void TestRingWindowLoad::firstRunCancelEndsWithoutTrayHotKeyOrHook() {
     ring->Load();
     QVERIFY(ring->Unloaded());
     QCOMPARE(m_boxes->boxes().size(), 1);
-    QCOMPARE(m_boxes->boxes()[0].text, kFirstRunText);
+    QCOMPARE(m_boxes->boxes()[0].text, FirstRunText(m_folder->path()));
     QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::OkCancel);
     QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::Information);
-    QCOMPARE(m_boxes->boxes()[0].title, QStringLiteral("ERROR"));
+    QCOMPARE(m_boxes->boxes()[0].title, QStringLiteral("Kurolo"));
     QVERIFY(m_fake->calls.isEmpty());
     QTRY_VERIFY(!ring); // the window goes once the event loop runs
 }

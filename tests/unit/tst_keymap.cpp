@@ -34,6 +34,9 @@ void TestKeyMap::fromKeysyms_data() {
     QTest::newRow("7 shifted") << uint(XK_7) << uint(XK_apostrophe) << uint(XK_apostrophe) << 55;
     QTest::newRow("colon *") << uint(XK_colon) << uint(XK_asterisk) << uint(XK_asterisk) << 186;
     QTest::newRow("semicolon +") << uint(XK_semicolon) << uint(XK_plus) << uint(XK_plus) << 187;
+    // The US key of the same base symbol is the Windows US layout's 186.
+    QTest::newRow("US semicolon :")
+        << uint(XK_semicolon) << uint(XK_colon) << uint(XK_semicolon) << 186;
     QTest::newRow("comma") << uint(XK_comma) << uint(XK_less) << uint(XK_comma) << 188;
     QTest::newRow("minus =") << uint(XK_minus) << uint(XK_equal) << uint(XK_equal) << 189;
     QTest::newRow("period") << uint(XK_period) << uint(XK_greater) << uint(XK_period) << 190;

@@ -214,7 +214,7 @@ void TestSettingsFolder::installedStartKeepsFilesInConfigFolder() {
     QCOMPARE(s.sounds.SEHor, program + "/hor.wav");
     QCOMPARE(s.sounds.SEUp, program + "/up.wav"); // the program folder comes first
     QCOMPARE(boxes.boxes().size(), 1); // only the first-run question: no trouble to report
-    QCOMPARE(boxes.boxes().first().title, QString("ERROR"));
+    QCOMPARE(boxes.boxes().first().title, QString("Kurolo"));
 
     // A relative name found only in the settings folder.
     QVERIFY(WriteAll(SettingsPath(), "[GENERAL]\r\nboolSEHor=-1\r\nSEHor=mine.wav\r\n"

@@ -466,12 +466,15 @@ void TestShellOpen::manualAndSupport() {
         QCOMPARE(boxes.boxes().size(), 1);
         QCOMPARE(boxes.boxes()[0].text, QString("指定されたファイルが見つかりません"));
     }
+    // The support command opens the home page the build names, else the shipped manual.
     const QString url = QStringLiteral(KUROLO_HOMEPAGE_URL);
-    QVERIFY(url.startsWith(QLatin1String("https://")));
+    QVERIFY(url.isEmpty() || url.startsWith(QLatin1String("https://")));
+    ScopedProgramFolder program;
     const QString rec = record(QStringLiteral("support"));
     qputenv("KUROLO_RECORD", rec.toLocal8Bit());
     launch::OpenSupport();
-    QCOMPARE(waitFor(rec).args, QStringList{url});
+    QCOMPARE(waitFor(rec).args,
+             QStringList{url.isEmpty() ? program.file(QStringLiteral("doc/index.html")) : url});
     QCOMPARE(boxes.boxes().size(), 1);
 }
 

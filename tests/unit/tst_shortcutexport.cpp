@@ -401,7 +401,7 @@ void TestShortcutExport::startupEntry() {
         QCOMPARE(boxes.boxes().size(), 2);
         QCOMPARE(boxes.boxes()[0].text,
                  "以下のパス:\n" + config +
-                     "/autostart\nにショートカットを作成し、Windows起動時に実行する"
+                     "/autostart\nにショートカットを作成し、ログイン時に実行する"
                      "ようにします。\nよろしいですか？");
         QCOMPARE(boxes.boxes()[0].buttons, MessageButtons::OkCancel);
         QCOMPARE(boxes.boxes()[0].icon, MessageIcon::Information);

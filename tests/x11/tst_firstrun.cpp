@@ -197,7 +197,8 @@ bool TestFirstRun::hotKeyFree() {
 }
 
 void TestFirstRun::answerFirstRun(const char* key) {
-    const quint32 box = waitForWindow(QStringLiteral("^ERROR$"));
+    // An information titled as the program; the ring is not loaded yet, so it is the one window.
+    const quint32 box = waitForWindow(QStringLiteral("^Kurolo$"));
     QVERIFY(box);
     QVERIFY(!trayIconShown());
     QVERIFY(hotKeyFree());

@@ -1,8 +1,10 @@
-// Kurolo installed for real and started by a user who cannot write the program folder: the
-// settings and items go to ~/.config/kurolo/, the first run reaches a working ring, installing
-// again leaves the user's files alone, and a settings folder that cannot be written is reported.
-// Installed with the build's install rule into a scratch prefix, and as the Debian package's
-// tree. Run as root, the program runs under a user id of its own (root could write anything).
+// Kurolo installed for real and started by a user: the settings and items go to
+// ~/.config/kurolo/ (also from an install the user owns, as scripts/run.sh makes), the first run
+// reaches a working ring, installing again leaves the user's files alone, and a settings folder
+// that cannot be written is reported. Installed with the build's install rule into a scratch
+// prefix, and as the Debian package's tree: lintian-clean, with manual pages that render, and
+// depending on what the running program loads. Run as root, the program runs under a user id of
+// its own (root could write anything).
 #include "ApplicationFixture.h"
 #include "TestSupport.h"
 #include "XTestClient.h"
@@ -20,12 +22,15 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
 #include <QtTest>
 
 #include <X11/keysym.h>
+#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -69,6 +74,87 @@ private:
 
 QString Where(const QPoint& p) {
     return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
+}
+
+// Runs a command with the environment changed; its exit code and what it wrote, both channels.
+struct Output {
+    int code = -1;
+    QString out;
+    QString err;
+};
+Output RunWith(const QString& program, const QStringList& args,
+               const QMap<QString, QString>& environment) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        env.insert(it.key(), it.value());
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    Output o;
+    if (p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit)
+        o.code = p.exitCode();
+    o.out = QString::fromUtf8(p.readAllStandardOutput());
+    o.err = QString::fromUtf8(p.readAllStandardError());
+    return o;
+}
+
+// The package names a Depends field allows, alternatives included, versions left out.
+QSet<QString> DependedOn(const QString& depends) {
+    QSet<QString> names;
+    for (const QString& group : depends.split(u','))
+        for (QString alternative : group.split(u'|')) {
+            alternative = alternative.trimmed();
+            alternative = alternative.left(alternative.indexOf(u' ')).trimmed();
+            if (!alternative.isEmpty())
+                names.insert(alternative.section(u':', 0, 0));
+        }
+    return names;
+}
+
+// The files of the system that a process has mapped, outside the folder given.
+QStringList MappedFiles(qint64 pid, const QString& except) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QString> files;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int slash = line.indexOf(" /");
+        if (slash < 0)
+            continue;
+        const QString path = QString::fromLocal8Bit(line.mid(slash + 1).trimmed());
+        if (!path.startsWith(except) && !path.endsWith(QLatin1String(" (deleted)")))
+            files.insert(path);
+    }
+    return files.values();
+}
+
+// The package that owns each file (dpkg -S); files no package owns are left out.
+QMap<QString, QString> Owners(const QStringList& files) {
+    QMap<QString, QString> owners;
+    if (files.isEmpty())
+        return owners;
+    const Output o =
+        RunWith(QStringLiteral("dpkg-query"), QStringList{QStringLiteral("-S")} + files,
+                {{QStringLiteral("LC_ALL"), QStringLiteral("C")}});
+    for (const QString& line : o.out.split(u'\n', Qt::SkipEmptyParts)) {
+        // "package[:arch][, package...]: /path"
+        const int colon = line.indexOf(QLatin1String(": /"));
+        if (colon > 0)
+            owners.insert(line.mid(colon + 2),
+                          line.left(colon).section(u',', 0, 0).section(u':', 0, 0).trimmed());
+    }
+    return owners;
+}
+
+// The options that `kurolo --help` lists ("-h", "--help", ...).
+QStringList HelpOptions(const QString& help) {
+    QStringList options;
+    static const QRegularExpression option(QStringLiteral("^  (-[^ ].*?)  "),
+                                           QRegularExpression::MultilineOption);
+    for (auto it = option.globalMatch(help); it.hasNext();)
+        for (const QString& name : it.next().captured(1).split(QLatin1String(", ")))
+            options << name.trimmed();
+    return options;
 }
 
 QPoint EditorPoint(const char* control) {
@@ -115,11 +201,18 @@ private:
     std::unique_ptr<QProcess> m_program;
     // Removes the package the test installed; true when it is gone.
     bool aptRemove();
+    // The package's own checks: lintian, its manual pages, what the running program loads.
+    void checkPackage();
+    void checkManualPages(const QString& how);
+    void checkLoadedFiles();
+    bool userCanWrite(const QString& folder);
 
     uid_t m_uid = 0; // the program's user when the test runs as root
     bool m_aptInstalled = false;
     std::unique_ptr<QLockFile> m_aptLock;
     QString m_prefix;
+    QString m_deb;     // the package made by the row, if any
+    QString m_depends; // its Depends field
 };
 
 void TestInstalled::initTestCase() {
@@ -159,11 +252,17 @@ bool TestInstalled::aptRemove() {
 }
 
 QString TestInstalled::install(const QString& how) {
-    if (how == QLatin1String("prefix")) {
+    if (how == QLatin1String("prefix") || how == QLatin1String("user")) {
         const QString prefix = m_root->filePath(QStringLiteral("prefix"));
         if (Run(QStringLiteral(KUROLO_CMAKE_COMMAND),
                 {QStringLiteral("--install"), QStringLiteral(KUROLO_BUILD_DIR),
                  QStringLiteral("--prefix"), prefix})
+                .isNull())
+            return QString();
+        // scripts/run.sh's install: the user owns it and could write the program folder.
+        if (how == QLatin1String("user") && m_uid != 0 &&
+            Run(QStringLiteral("chown"),
+                {QStringLiteral("-R"), QStringLiteral("%1:%1").arg(m_uid), prefix})
                 .isNull())
             return QString();
         return prefix;
@@ -181,8 +280,12 @@ QString TestInstalled::install(const QString& how) {
     const QString deb = out + u'/' + debs.first();
     const QString depends =
         Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
-    // Computed from the binaries, plus what they load by name.
-    for (const char* needed : {"libqt6widgets6", "libxcb1", "qt6-qpa-plugins"})
+    m_deb = deb;
+    m_depends = depends;
+    // Computed from the binaries, plus what they load by name: the X11 platform plugin, Qt's
+    // Japanese texts, a Japanese font.
+    for (const char* needed : {"libqt6widgets6", "libxcb1", "qt6-qpa-plugins",
+                               "qt6-translations-l10n", "fonts-ipafont-gothic"})
         if (!depends.contains(QLatin1String(needed))) {
             qWarning().noquote() << "the package does not depend on" << needed << ":" << depends;
             return QString();
@@ -202,6 +305,107 @@ QString TestInstalled::install(const QString& how) {
     if (Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, tree}).isNull())
         return QString();
     return tree + QStringLiteral("/usr");
+}
+
+bool TestInstalled::userCanWrite(const QString& folder) {
+    if (m_uid == 0)
+        return QFileInfo(folder).isWritable();
+    QProcess p;
+    p.start(QStringLiteral("setpriv"),
+            {QStringLiteral("--reuid=%1").arg(m_uid), QStringLiteral("--regid=%1").arg(m_uid),
+             QStringLiteral("--clear-groups"), QStringLiteral("--"), QStringLiteral("test"),
+             QStringLiteral("-w"), folder});
+    return p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+void TestInstalled::checkPackage() {
+    // No errors, and none of the warnings that lintian has for a package like this one.
+    const Output lint = RunWith(QStringLiteral("lintian"),
+                                {QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
+                                 QStringLiteral("--no-tag-display-limit"), m_deb},
+                                {{QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")}});
+    QVERIFY2(lint.code == 0, qPrintable(lint.out + lint.err));
+    // No made-up home page or maintainer address.
+    for (const char* field : {"Homepage", "Maintainer"}) {
+        const QString value =
+            Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QLatin1String(field)});
+        QVERIFY2(!value.contains(QLatin1String("example")), qPrintable(value));
+    }
+}
+
+void TestInstalled::checkManualPages(const QString& how) {
+    // The pages render without a warning from groff, in both languages, and name every option
+    // that --help names. Installed in the system, man finds them by name.
+    const QStringList options =
+        HelpOptions(Run(m_prefix + QStringLiteral("/bin/kurolo"), {QStringLiteral("--help")}));
+    QVERIFY2(options.contains(QLatin1String("--show")), qPrintable(options.join(u' ')));
+    const QMap<QString, QString> env{{QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")},
+                                     {QStringLiteral("MANWIDTH"), QStringLiteral("80")},
+                                     {QStringLiteral("MANPAGER"), QStringLiteral("cat")}};
+    const QString man = m_prefix + QStringLiteral("/share/man");
+    for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ja")}) {
+        const bool ja = lang == QLatin1String("ja");
+        const QString page =
+            man + (ja ? QStringLiteral("/ja") : QString()) + QStringLiteral("/man1/kurolo.1.gz");
+        QVERIFY2(QFile::exists(page), qPrintable(page));
+        const Output warnings =
+            RunWith(QStringLiteral("man"),
+                    {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
+                     QStringLiteral("-l"), QStringLiteral("-Tutf8"), QStringLiteral("-Z"), page},
+                    env);
+        QCOMPARE(warnings.code, 0);
+        QVERIFY2(warnings.err.isEmpty(), qPrintable(lang + u' ' + warnings.err));
+        QStringList args;
+        if (how == QLatin1String("apt"))
+            args << (ja ? QStringList{QStringLiteral("-L"), QStringLiteral("ja")} : QStringList())
+                 << QStringLiteral("kurolo");
+        else
+            args << QStringLiteral("-l") << page;
+        const Output shown = RunWith(QStringLiteral("man"), args, env);
+        QVERIFY2(shown.code == 0, qPrintable(shown.err));
+        QVERIFY2(shown.out.contains(ja ? QStringLiteral("設定フォルダ")
+                                       : QStringLiteral("SETTINGS FOLDER")),
+                 qPrintable(shown.out.left(400)));
+        QVERIFY(shown.out.contains(QLatin1String("~/.config/kurolo")));
+        for (const QString& option : options)
+            QVERIFY2(shown.out.contains(option), qPrintable(lang + QStringLiteral(": ") + option));
+    }
+}
+
+void TestInstalled::checkLoadedFiles() {
+    // What the running program mapped from the system: Qt's platform plugin, Qt's Japanese
+    // texts and the fonts it draws with. Installed from the package alone, each must come with
+    // a package the package depends on.
+    const QStringList mapped =
+        MappedFiles(m_program->processId(), m_prefix + QStringLiteral("/lib/kurolo/"));
+    QStringList plugins, translations, fonts;
+    for (const QString& path : mapped) {
+        if (path.contains(QLatin1String("/qt6/plugins/")))
+            plugins << path;
+        else if (path.endsWith(QLatin1String(".qm")))
+            translations << path;
+        else if (path.startsWith(QLatin1String("/usr/share/fonts/")))
+            fonts << path;
+    }
+    QVERIFY2(std::any_of(plugins.begin(), plugins.end(),
+                         [](const QString& p) { return p.endsWith(QLatin1String("/libqxcb.so")); }),
+             qPrintable(plugins.join(u' ')));
+    QVERIFY2(std::any_of(translations.begin(), translations.end(),
+                         [](const QString& p) { return p.endsWith(QLatin1String("_ja.qm")); }),
+             "the program did not load Qt's Japanese translation");
+    QVERIFY(!m_program->readAllStandardError().contains("no Qt translation"));
+    const QSet<QString> depended = DependedOn(m_depends);
+    const QMap<QString, QString> owners = Owners(plugins + translations + fonts);
+    for (const QString& path : plugins + translations) {
+        QVERIFY2(owners.contains(path), qPrintable(path + QStringLiteral(": no package owns it")));
+        QVERIFY2(depended.contains(owners.value(path)),
+                 qPrintable(path + QStringLiteral(" comes with ") + owners.value(path) +
+                            QStringLiteral(", which the package does not depend on")));
+    }
+    // Other fonts may come along with fontconfig; one the texts are drawn with is depended on.
+    QVERIFY2(std::any_of(fonts.begin(), fonts.end(),
+                         [&](const QString& f) { return depended.contains(owners.value(f)); }),
+             qPrintable(fonts.join(u' ')));
 }
 
 QString TestInstalled::makeHome(const QString& name) {
@@ -265,6 +469,7 @@ bool TestInstalled::trayIconShown() {
 void TestInstalled::firstRunOfInstalledProgram_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("cmake --install") << "prefix";
+    QTest::newRow("cmake --install, owned by the user") << "user";
     QTest::newRow("Debian package") << "package";
     // Installed in the system for real: only as root, and only where no kurolo package is
     // installed already. Removed at the end.
@@ -309,17 +514,38 @@ void TestInstalled::firstRunOfInstalledProgram() {
                          QStringLiteral("/share/icons/hicolor/%1x%1/apps/kurolo.png").arg(size));
         QCOMPARE(png.size(), QSize(size, size));
     }
-    if (m_uid == 0) // the user is not root: a read-only folder is enough
+    // the user is not root: a read-only folder is enough; the user's own install stays writable
+    if (m_uid == 0 && how != QLatin1String("user"))
         QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner |
                                                    QFile::ReadOther | QFile::ExeOther));
+    if (how == QLatin1String("user"))
+        QVERIFY(userCanWrite(program));
+    if (!m_deb.isEmpty())
+        checkPackage();
+    checkManualPages(how);
+    if (QTest::currentTestFailed())
+        return;
 
     // First start: the settings folder is made and holds the 54 defaults.
     const QString home = makeHome(QStringLiteral("home"));
     QVERIFY(!home.isEmpty());
     const QString settings = home + QStringLiteral("/.config/kurolo");
     start(home);
-    const quint32 firstRun = waitForWindow(QStringLiteral("^ERROR$"));
+    const quint32 firstRun = waitForWindow(QStringLiteral("^Kurolo$"));
     QVERIFY(firstRun);
+    if (!m_deb.isEmpty())
+        checkLoadedFiles();
+    if (QTest::currentTestFailed())
+        return;
+    // It names the manual where the installed user finds it.
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key ctrl+c").arg(firstRun)));
+    QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::clipboard()->text().isEmpty(), 10000);
+    const QString firstRunText = QGuiApplication::clipboard()->text();
+    QVERIFY2(firstRunText.contains(QStringLiteral("初期設定")), qPrintable(firstRunText));
+    QVERIFY2(firstRunText.contains(QFileInfo(program).canonicalFilePath() +
+                                   QStringLiteral("/doc/index.html")),
+             qPrintable(firstRunText));
     QCOMPARE(ReadAll(settings + QStringLiteral("/krl.ini")),
              ReadAll(FixturesFolder() + QStringLiteral("/settings/krl-defaults.ini")));
     QVERIFY(!QFile::exists(program + QStringLiteral("/krl.ini")));
@@ -413,8 +639,8 @@ void TestInstalled::firstRunOfInstalledProgram() {
     start(locked);
     const quint32 box = waitForWindow(QStringLiteral("^Kurolo$"));
     QVERIFY2(box, "no message about the settings folder");
-    QVERIFY(m_x->size(box).width() < 1000);                // a message box, not the ring
-    QVERIFY(windows(QStringLiteral("^ERROR$")).isEmpty()); // told before anything else
+    QVERIFY(m_x->size(box).width() < 1000);                  // a message box, not the ring
+    QCOMPARE(windows(QStringLiteral("^Kurolo$")).size(), 1); // told before anything else
     // The box's text, as the user can copy it: the file and the system's reason.
     QGuiApplication::clipboard()->clear();
     QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key ctrl+c").arg(box)));
@@ -424,8 +650,15 @@ void TestInstalled::firstRunOfInstalledProgram() {
     QVERIFY2(told.contains(QString::fromLocal8Bit(strerror(EACCES))), qPrintable(told));
     QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Return").arg(box)));
     // Told once; then the first run goes on.
-    QVERIFY(waitForWindow(QStringLiteral("^ERROR$")));
-    QCOMPARE(windows(QStringLiteral("^Kurolo$")).size(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!windows(QStringLiteral("^Kurolo$")).isEmpty() &&
+                                 !windows(QStringLiteral("^Kurolo$")).contains(box),
+                             20000);
+    QCOMPARE(windows(QStringLiteral("^Kurolo$")).size(), 1);
+    const quint32 next = windows(QStringLiteral("^Kurolo$")).first();
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key ctrl+c").arg(next)));
+    QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::clipboard()->text().isEmpty(), 10000);
+    QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("初期設定")));
     QVERIFY(QDir(locked + QStringLiteral("/.config/kurolo")).isEmpty());
 
     if (how == QLatin1String("apt")) {

@@ -131,6 +131,8 @@ private Q_SLOTS:
     void reverseFindsJapaneseKeys();
     void reverseListsEveryKeyOfCode();
     void followsLayoutChange();
+    void punctuationOfLayouts_data();
+    void punctuationOfLayouts();
 
 private:
     void addKeyColumns();
@@ -384,6 +386,46 @@ void TestKeyMapJp::followsLayoutChange() {
                                {QStringLiteral("-layout"), QStringLiteral("jp")}),
              0);
     checkKey({kColon}, 186, 0, true);
+}
+
+using KeyCodes = QList<QPair<int, int>>; // evdev keycode, the Windows code of that layout
+
+void TestKeyMapJp::punctuationOfLayouts_data() {
+    QTest::addColumn<QStringList>("layout"); // setxkbmap's arguments
+    QTest::addColumn<KeyCodes>("keys");
+    // Keycodes by place: AE11 20, AE12 21, AD11 34, AD12 35, AC10 47, AC11 48, TLDE 49, BKSL 51,
+    // AB08 59, AB09 60, AB10 61, AB11 97, AE13 132.
+    QTest::newRow("us") << QStringList{"-layout", "us"}
+                        << KeyCodes{{20, 189}, {21, 187}, {34, 219}, {35, 221},
+                                    {47, 186}, {48, 222}, {49, 192}, {51, 220},
+                                    {59, 188}, {60, 190}, {61, 191}};
+    QTest::newRow("jp") << QStringList{"-layout", "jp"}
+                        << KeyCodes{{20, 189}, {21, 222}, {34, 192}, {35, 219}, {47, 187},
+                                    {48, 186}, {49, 229}, {51, 221}, {59, 188}, {60, 190},
+                                    {61, 191}, {97, 226}, {132, 220}};
+    const KeyCodes german{{20, 219}, {21, 221}, {34, 186}, {35, 187}, {47, 192}, {48, 222},
+                          {49, 220}, {51, 191}, {59, 188}, {60, 190}, {61, 189}};
+    QTest::newRow("de") << QStringList{"-layout", "de"} << german;
+    QTest::newRow("de nodeadkeys")
+        << QStringList{"-layout", "de", "-variant", "nodeadkeys"} << german;
+}
+
+// The OEM keys carry the code that Windows gives them under the same layout, so a key stored
+// there means the same key here.
+void TestKeyMapJp::punctuationOfLayouts() {
+    QFETCH(QStringList, layout);
+    QFETCH(KeyCodes, keys);
+    QCOMPARE(QProcess::execute(QStringLiteral("setxkbmap"), layout), 0);
+    for (const auto& [keycode, code] : keys) {
+        checkKey({uint8_t(keycode)}, code, 0, true);
+        if (QTest::currentTestFailed()) {
+            qWarning("keycode %d", keycode);
+            break;
+        }
+    }
+    QCOMPARE(QProcess::execute(QStringLiteral("setxkbmap"),
+                               {QStringLiteral("-layout"), QStringLiteral("jp")}),
+             0);
 }
 
 QTEST_MAIN(TestKeyMapJp)

@@ -20,6 +20,8 @@ namespace {
 constexpr int kItems = 4;
 constexpr int kJumpItem = 1; // its jump key is J
 const QPoint kBareRoot(200, 900);
+// Instance and class name, however the program was started.
+const QByteArray kWmClass("Kurolo\0Kurolo\0", 14);
 
 // One start of the program in a folder of its own, through the command users run (the client
 // beside the program, which becomes the program); ended with the object.
@@ -224,6 +226,7 @@ void TestProgram::hotKeyKeysDesktopAndTray() {
     Program kurolo({{"boolDeskTopClick", "-1"}}, rec);
     QVERIFY(WaitReady(kurolo.process().processId()));
     QVERIFY(!Viewable(m_ring));
+    QCOMPARE(m_x->property(m_ring, "WM_CLASS"), kWmClass);
 
     // The hot key shows the ring; Right turns it, so Enter starts the last item.
     QVERIFY(Xdotool(QStringLiteral("key alt+space")));
@@ -335,6 +338,9 @@ void TestProgram::commandLine() {
     Program kurolo({{"HotKeyAction", "1"}}, rec, {QStringLiteral("--show")});
     QVERIFY(WaitReady(kurolo.process().processId()));
     QVERIFY(WaitShown());
+    // The same class as a start without --show, for the ring and the tray icon alike.
+    QCOMPARE(m_x->property(m_ring, "WM_CLASS"), kWmClass);
+    QCOMPARE(m_x->property(m_trayIcon, "WM_CLASS"), kWmClass);
 
     // In the running copy --show acts as the hot key: with HotKeyAction 1 it hides, then shows.
     Program::Run r = kurolo.run({QStringLiteral("--show")});

@@ -75,6 +75,7 @@ class TestProgramOptions : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void newHotKeyAndDesktopClickAtOnce();
+    void dialogCannotBeLost();
 
 private:
     bool WaitReady(qint64 pid);
@@ -248,6 +249,58 @@ void TestProgramOptions::newHotKeyAndDesktopClickAtOnce() {
     QVERIFY(Xdotool("key Escape"));
     QVERIFY(WaitHidden());
     QCOMPARE(kurolo.process().state(), QProcess::Running);
+}
+
+// The window manager offers the options dialog no minimise or maximise; a dialog minimised all
+// the same (a client can ask for it) comes back with the keyboard at the next summons.
+void TestProgramOptions::dialogCannotBeLost() {
+    m_ring = m_trayIcon = 0;
+    Program kurolo;
+    const qint64 pid = kurolo.process().processId();
+    QVERIFY(WaitReady(pid));
+    const QSize size = m_x->size(m_trayIcon);
+    const QPoint icon = m_x->rootPosition(m_trayIcon) + QPoint(size.width() / 2, size.height() / 2);
+    QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click 3").arg(icon.x()).arg(icon.y())));
+    QTRY_VERIFY(!Others(pid).isEmpty());
+    QTest::qWait(200);
+    QVERIFY(Xdotool("key Down Down Down Return"));
+    quint32 dialog = 0;
+    const auto findDialog = [&] {
+        const QList<quint32> others = Others(pid);
+        dialog = others.size() == 1 && m_x->size(others.first()).width() > 200 ? others.first() : 0;
+        return dialog != 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(findDialog(), 10000);
+
+    // _MOTIF_WM_HINTS: flags, functions, decorations. Functions are given (flag 1), not "all"
+    // (1), without minimise (8) and maximise (16); no minimise (32) or maximise (64) button.
+    const QList<quint32> hints = m_x->property32(dialog, "_MOTIF_WM_HINTS");
+    QVERIFY(hints.size() >= 3);
+    QVERIFY(hints[0] & 1);
+    QCOMPARE(hints[1] & (1 | 8 | 16), 0u);
+    QCOMPARE(hints[2] & (32 | 64), 0u);
+    QCOMPARE(m_x->property32(dialog, "WM_TRANSIENT_FOR"), QList<quint32>{m_ring});
+    // Openbox heeds no Motif hint for minimising (its own code leaves that button to every
+    // dialog), so only maximise is gone there; the summons below is what finds the dialog.
+    QTRY_VERIFY(!m_x->property32(dialog, "_NET_WM_ALLOWED_ACTIONS").isEmpty());
+    const QList<quint32> allowed = m_x->property32(dialog, "_NET_WM_ALLOWED_ACTIONS");
+    for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+        QVERIFY2(!allowed.contains(m_x->atom(action, false)), action);
+
+    QVERIFY(Xdotool(QStringLiteral("windowminimize --sync %1").arg(dialog)));
+    QTRY_VERIFY(!Viewable(dialog));
+    // The hot key raises the dialog instead of doing nothing; the ring stays hidden.
+    QVERIFY(Xdotool("key alt+space"));
+    QTRY_VERIFY_WITH_TIMEOUT(Viewable(dialog), 5000);
+    QTRY_COMPARE(m_x->property32(m_x->root(), "_NET_ACTIVE_WINDOW"), QList<quint32>{dialog});
+    QVERIFY(!Viewable(m_ring));
+    // It has the keyboard: Esc cancels it, and the hot key shows the ring again.
+    QVERIFY(Xdotool("key Escape"));
+    QTRY_VERIFY(Others(pid).isEmpty());
+    QVERIFY(Xdotool("key alt+space"));
+    QVERIFY(WaitShown());
+    QVERIFY(Xdotool("key Escape"));
+    QVERIFY(WaitHidden());
 }
 
 QTEST_MAIN(TestProgramOptions)
