@@ -7,6 +7,7 @@
 #include "options/OptionsEntry.h"
 #include "platform/apps/ApplicationIndex.h"
 #include "platform/sound/Sound.h"
+#include "platform/x11/ButtonGrab.h"
 #include "platform/x11/GlobalHotKey.h"
 #include "platform/x11/KeyMap.h"
 #include "platform/x11/X11WindowSystem.h"
@@ -52,6 +53,13 @@ QString ProgramRingServices::hotKeyName(qint32 shift, qint32 code) {
 std::unique_ptr<platform::GlobalHotKey>
 ProgramRingServices::setHotKey(QWidget* window, const QString& name, qint32 shift, qint32 code) {
     return RingHotKey::SetHotKey(window, name, shift, code);
+}
+
+std::unique_ptr<platform::ButtonGrab>
+ProgramRingServices::grabMouseTrigger(qint32 button, qint32 modifiers,
+                                      std::function<void()> pressed) {
+    return std::make_unique<platform::ButtonGrab>(
+        quint8(button), modifiers, [pressed = std::move(pressed)](QPoint) { pressed(); });
 }
 
 void ProgramRingServices::watchWindow(RingWindow& window) {

@@ -17,6 +17,8 @@ public:
     QString hotKeyName(qint32 shift, qint32 code) override;
     std::unique_ptr<platform::GlobalHotKey> setHotKey(QWidget* window, const QString& name,
                                                       qint32 shift, qint32 code) override;
+    std::unique_ptr<platform::ButtonGrab> grabMouseTrigger(qint32 button, qint32 modifiers,
+                                                           std::function<void()> pressed) override;
     void watchWindow(RingWindow& window) override;
     void unwatchWindow(RingWindow& window) override;
     StatusIcon* createTrayIcon(RingWindow& window) override;

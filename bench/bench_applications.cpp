@@ -1,14 +1,16 @@
 // The installed applications: reading 1,000 desktop entries through GIO and making the first
 // ring from them, and finding the entry of a program (the icon of an executable item). The
 // entries are generated in a temporary data folder that stands in for the system's.
+#include "editors/ApplicationPicker.h"
 #include "model/ApplicationGroups.h"
 #include "platform/apps/ApplicationIndex.h"
 #include "platform/icons/IconSource.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -101,6 +103,26 @@ void BM_BuildFirstRingIconsCached(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFirstRingIconsCached)->Unit(benchmark::kMillisecond);
 
+// The picker's list narrowed on each key press, with the shown list laid out and painted: the
+// words typed one character at a time, over and over.
+void BM_PickerFilterPerKey(benchmark::State& state) {
+    ApplicationPicker picker(ApplicationPicker::Choice::Several);
+    picker.show();
+    auto* filter = picker.findChild<QLineEdit*>(QStringLiteral("TxtFilter"));
+    const QStringList typed{QStringLiteral("a"),      QStringLiteral("ap"),
+                            QStringLiteral("app"),    QStringLiteral("appl"),
+                            QStringLiteral("appli"),  QStringLiteral("applic"),
+                            QStringLiteral("thing5"), QStringLiteral("thing50"),
+                            QStringLiteral("アプリ"), QStringLiteral("")};
+    QCoreApplication::processEvents();
+    qsizetype next = 0;
+    for (auto _ : state) {
+        filter->setText(typed[next++ % typed.size()]);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_PickerFilterPerKey)->Unit(benchmark::kMicrosecond);
+
 // The entry of a program, by absolute path, by name, and for a program no entry names.
 void BM_LookupProgram(benchmark::State& state) {
     const QString bin = g_data->filePath(QStringLiteral("bin"));
@@ -130,7 +152,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.filePath(QStringLiteral("home"))));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
 
     // The first read of a process also lists the folders.
     QElapsedTimer cold;

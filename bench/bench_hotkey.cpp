@@ -8,12 +8,14 @@
 // falls back to. Each repetition is one summons; the median over 20 is the figure. Then, for
 // rings of 12 and of 100 items, what a show costs: the program's CPU, the X server's CPU (the
 // Xvfb of the session), how long it takes against frames x delay, and the shapes that reached
-// the server. Last, the hidden program's resident memory.
+// the server. Last, the hidden program's resident memory. The mouse trigger (the forward button)
+// is timed beside the hot key, press to mapped and shaped.
 #include "BenchCpu.h"
 #include "BenchItemFile.h"
 #include "BenchMemory.h"
 #include "platform/core/ProgramFolder.h"
 #include "ring/RingFramePlan.h"
+#include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
@@ -67,6 +69,12 @@ public:
         Key(m_space, true);
         Key(m_space, false);
         Key(m_alt, false);
+        xcb_flush(m_c);
+    }
+    // A press and release of a mouse button where the pointer is.
+    void Button(quint8 button) {
+        xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(m_c);
     }
     void Escape() {
@@ -256,6 +264,12 @@ bool StartProgram(int itemCount = 12, bool warmUp = true) {
     QFile::setPermissions(g_run->folder.filePath("Kurolo"), QFile::ReadOwner | QFile::ExeOwner);
     platform::SetProgramFolderForTesting(g_run->folder.path());
     WriteDefaultSettings();
+    {
+        // The forward button as the mouse trigger, beside the hot key.
+        QFile ini(SettingsPath());
+        if (!ini.open(QIODevice::Append) || ini.write("MouseTrigger=9\r\n") < 0)
+            return false;
+    }
     QFile items(g_run->folder.filePath("items.xml"));
     if (!items.open(QIODevice::WriteOnly) || items.write(OneGroupItemFile(itemCount)) < 0)
         return false;
@@ -348,6 +362,49 @@ void BM_HotKeyToFirstFrameOnScreen(benchmark::State& state) {
 BENCHMARK(BM_HotKeyToFirstFrameOnScreen)
     ->Arg(300)
     ->Arg(4000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// Press to the ring mapped with its first shape, for the hot key and for the mouse trigger (the
+// forward button) one after the other in the same run: the two should cost the same.
+void BM_SummonToMappedAndShaped(benchmark::State& state, bool button) {
+    if (!g_run || !g_run->ring) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    XSide& x = g_run->x;
+    for (auto _ : state) {
+        QThread::msleep(300);
+        QElapsedTimer t;
+        t.start();
+        if (button)
+            x.Button(9);
+        else
+            x.HotKey();
+        QRect extents;
+        if (!x.WaitMappedAndShaped(g_run->ring, 5000, &extents)) {
+            state.SkipWithError("the ring did not show");
+            return;
+        }
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        QThread::msleep(1500);
+        x.Escape();
+        if (!x.WaitUnmapped(g_run->ring, 5000)) {
+            state.SkipWithError("the ring did not hide");
+            return;
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_SummonToMappedAndShaped, hot_key, false)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SummonToMappedAndShaped, mouse_button, true)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(20)

@@ -1,5 +1,6 @@
 #include "editors/GroupEditor.h"
 
+#include "editors/ApplicationPicker.h"
 #include "editors/CommentText.h"
 #include "editors/EditorDrops.h"
 #include "editors/EditorWindow.h"
@@ -9,6 +10,7 @@
 #include "editors/MoveItemDialog.h"
 #include "editors/SaveMessages.h"
 #include "launch/Launcher.h"
+#include "model/ApplicationGroups.h"
 #include "model/ItemFile.h"
 #include "ui_GroupEditor.h"
 
@@ -49,6 +51,7 @@ GroupEditor::GroupEditor(QWidget* parent) : QDialog(parent), ui(new Ui::GroupEdi
     connect(ui->CmdUp, &QPushButton::clicked, this, [this] { OnMoveGroup(-1); });
     connect(ui->CmdDown, &QPushButton::clicked, this, [this] { OnMoveGroup(1); });
     connect(ui->CmdNewItem, &QPushButton::clicked, this, &GroupEditor::OnNewItem);
+    connect(ui->CmdApplication, &QPushButton::clicked, this, &GroupEditor::OnAddApplications);
     connect(ui->CmdEditItem, &QPushButton::clicked, this, &GroupEditor::OnEditItem);
     connect(ui->CmdItemUp, &QPushButton::clicked, this, [this] { OnMoveItemInGroup(-1); });
     connect(ui->CmdItemDown, &QPushButton::clicked, this, [this] { OnMoveItemInGroup(1); });
@@ -98,8 +101,8 @@ void GroupEditor::SelectGroup(int index) {
 void GroupEditor::RefreshGroup() {
     m_refreshing = true;
     const GroupPtr g = currentGroup();
-    QWidget* const fields[] = {ui->TxtCaption, ui->TxtComment, ui->TxtKeyChar, ui->LstItem,
-                               ui->CmdNewItem};
+    QWidget* const fields[] = {ui->TxtCaption, ui->TxtComment, ui->TxtKeyChar,
+                               ui->LstItem,    ui->CmdNewItem, ui->CmdApplication};
     for (QWidget* w : fields)
         w->setEnabled(g != nullptr);
     ui->LstItem->clear();
@@ -198,6 +201,21 @@ void GroupEditor::OnNewItem() {
     RunModal(&editor);
     // The item editor commits only items with a path.
     if (!item->Path().isEmpty()) {
+        AddToGroup(*group, item);
+        ui->LstItem->addItem(item->Caption());
+    }
+    show();
+}
+
+void GroupEditor::OnAddApplications() {
+    const GroupPtr group = currentGroup();
+    if (!group)
+        return;
+    ApplicationPicker picker(ApplicationPicker::Choice::Several, this);
+    hide();
+    RunModal(&picker);
+    for (const platform::DesktopApp& app : picker.Chosen()) {
+        const ShortcutItemPtr item = ApplicationItem(app);
         AddToGroup(*group, item);
         ui->LstItem->addItem(item->Caption());
     }

@@ -52,6 +52,7 @@ private:
     void OnDeleteGroup();
     void OnMoveGroup(int step);
     void OnNewItem();
+    void OnAddApplications();
     void OnEditItem();
     void OnMoveItemInGroup(int step);
     void OnDeleteItem();

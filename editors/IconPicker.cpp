@@ -4,9 +4,11 @@
 #include "editors/EditorDrops.h"
 #include "editors/EditorWindow.h"
 #include "platform/icons/IconSource.h"
+#include "platform/icons/ThemeIcon.h"
 #include "platform/ui/MessageBox.h"
 #include "ui_IconPicker.h"
 
+#include <QCompleter>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -16,16 +18,24 @@ using namespace platform;
 
 namespace {
 
-// The icon files the browse button offers, the first selected.
+// The icon files the browse button offers, the first selected: the pictures and desktop entries
+// of this desktop beside the Windows files an item written there names; programs without a
+// suffix under all files.
 QList<editors::FileFilter> IconFileFilters() {
     return {
-        {QStringLiteral("アイコンを含むファイル(*.dll,*.exe,*.ico,*.icl)"),
-         {QStringLiteral("*.dll"), QStringLiteral("*.exe"), QStringLiteral("*.ico"),
-          QStringLiteral("*.icl")}},
+        {QStringLiteral(
+             "アイコンを含むファイル(*.png,*.svg,*.xpm,*.desktop,*.dll,*.exe,*.ico,*.icl)"),
+         {QStringLiteral("*.png"), QStringLiteral("*.svg"), QStringLiteral("*.xpm"),
+          QStringLiteral("*.desktop"), QStringLiteral("*.dll"), QStringLiteral("*.exe"),
+          QStringLiteral("*.ico"), QStringLiteral("*.icl")}},
         {QStringLiteral("アイコン(*.ico)"), {QStringLiteral("*.ico")}},
         {QStringLiteral("実行ファイル(*.exe)"), {QStringLiteral("*.exe")}},
         {QStringLiteral("DLL(*.dll)"), {QStringLiteral("*.dll")}},
         {QStringLiteral("ICLファイル(*.icl)"), {QStringLiteral("*.icl")}},
+        {QStringLiteral("画像(*.png,*.svg,*.xpm)"),
+         {QStringLiteral("*.png"), QStringLiteral("*.svg"), QStringLiteral("*.xpm")}},
+        {QStringLiteral("デスクトップエントリ(*.desktop)"), {QStringLiteral("*.desktop")}},
+        {QStringLiteral("全てのファイル"), {QStringLiteral("*.*")}},
     };
 }
 
@@ -36,9 +46,19 @@ IconPicker::IconPicker(QWidget* parent) : QDialog(parent), ui(new Ui::IconPicker
     SetUpEditorWindow(this);
     setAcceptDrops(true);
     ui->TxtIconPath->setAcceptDrops(false);
+    ui->TxtThemeIcon->setAcceptDrops(false); // files dropped there go to the dialog
     ui->ICIcon->setIconSize(ui->PicHide->size());
     connect(ui->TxtIconPath, &QLineEdit::textChanged, this, &IconPicker::FillIcons);
     connect(ui->CmdIconPath, &QPushButton::clicked, this, &IconPicker::OnBrowse);
+    // A name the theme has stands for its icon as a file would.
+    auto* completer = new QCompleter(ThemeIconNames(), ui->TxtThemeIcon);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    ui->TxtThemeIcon->setCompleter(completer);
+    connect(ui->TxtThemeIcon, &QLineEdit::textChanged, this, [this](const QString& name) {
+        if (IsThemeIconName(name) && GetFileIconCount(name) > 0)
+            SetIconPath(name);
+    });
     connect(ui->CmdOK, &QPushButton::clicked, this, &IconPicker::OnOK);
     connect(ui->CmdDefault, &QPushButton::clicked, this, &IconPicker::OnDefault);
     connect(ui->CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -53,6 +73,8 @@ void IconPicker::Init(const QString& iconPath, int iconIndex) {
 }
 
 void IconPicker::SetIconPath(const QString& path) {
+    if (IsThemeIconName(path) && ui->TxtThemeIcon->text() != path)
+        ui->TxtThemeIcon->setText(path);
     // The same file again still starts over at its first icon.
     if (ui->TxtIconPath->text() == path)
         FillIcons();

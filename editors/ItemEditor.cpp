@@ -1,5 +1,6 @@
 #include "editors/ItemEditor.h"
 
+#include "editors/ApplicationPicker.h"
 #include "editors/CommentText.h"
 #include "editors/CommonDialogs.h"
 #include "editors/EditorDrops.h"
@@ -8,9 +9,11 @@
 #include "editors/JumpKeyCheck.h"
 #include "editors/KeyCapture.h"
 #include "platform/icons/IconSource.h"
+#include "platform/icons/ThemeIcon.h"
 #include "platform/ui/MessageBox.h"
 #include "ui_ItemEditor.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -62,6 +65,13 @@ ItemEditor::ItemEditor(QWidget* parent) : QDialog(parent), ui(new Ui::ItemEditor
     });
     connect(ui->CmdPath, &QPushButton::clicked, this, &ItemEditor::OnPathButton);
     connect(ui->CmdDirPath, &QPushButton::clicked, this, &ItemEditor::OnDirPathButton);
+    const QImage apps = ThemeIcon(
+        {QStringLiteral("applications-other"), QStringLiteral("application-x-executable")}, 16);
+    if (apps.isNull())
+        ui->CmdApplication->setText(QStringLiteral("A"));
+    else
+        ui->CmdApplication->setIcon(QIcon(QPixmap::fromImage(apps)));
+    connect(ui->CmdApplication, &QPushButton::clicked, this, &ItemEditor::OnApplicationButton);
     connect(ui->CmdOK, &QPushButton::clicked, this, &ItemEditor::OnOK);
     connect(ui->CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -115,6 +125,25 @@ void ItemEditor::ApplyPath(const QString& path) {
         ui->TxtCaption->setText(parts.name);
     ui->TxtDirPath->setText(parts.folder);
     IconChange(QString(), 0);
+}
+
+void ItemEditor::ApplyApplication(const platform::DesktopApp& app) {
+    ui->TxtPath->setText(app.file);
+    if (ui->TxtCaption->text().isEmpty())
+        ui->TxtCaption->setText(app.name);
+    if (ui->TxtComment->toPlainText().isEmpty())
+        ui->TxtComment->setPlainText(app.comment);
+    ui->TxtDirPath->setText(QDir::homePath());
+    IconChange(QString(), 0);
+}
+
+void ItemEditor::OnApplicationButton() {
+    ApplicationPicker picker(ApplicationPicker::Choice::One, this);
+    hide();
+    RunModal(&picker);
+    if (!picker.Chosen().isEmpty())
+        ApplyApplication(picker.Chosen().first());
+    show();
 }
 
 void ItemEditor::OnPathButton() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Group.h"
+#include "platform/apps/DesktopApp.h"
 
 #include <QDialog>
 #include <functional>
@@ -35,6 +36,10 @@ public:
     // and the path's own icon.
     void ApplyPath(const QString& path);
 
+    // An installed application: its entry's file as the path, its name and comment where the
+    // boxes are empty, the home folder as working folder, the entry's icon.
+    void ApplyApplication(const platform::DesktopApp& app);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -46,6 +51,7 @@ private:
     void OnOK();
     void OnPathButton();
     void OnDirPathButton();
+    void OnApplicationButton();
     void OpenIconPicker();
 
     std::unique_ptr<Ui::ItemEditor> ui;

@@ -3,7 +3,9 @@
 #include "model/ItemFileFormat.h"
 #include "model/ItemIcons.h"
 #include "model/RingGeometry.h"
+#include "platform/apps/ProgramOnPath.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/icons/IconSource.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -60,12 +62,17 @@ void ShortcutItem::SetIconIndex(qint16 value) {
 }
 
 bool ShortcutItem::FileExist() const {
-    return !m_path.isEmpty() && QFileInfo::exists(m_path);
+    if (m_path.isEmpty())
+        return false;
+    // A bare name is the program on PATH the launcher runs.
+    return QFileInfo::exists(m_path) || !platform::ProgramOnPath(m_path).isEmpty();
 }
 
 bool ShortcutItem::IconExist() const {
     if (m_iconPath.isEmpty())
         return FileExist();
+    if (platform::IsThemeIconName(m_iconPath))
+        return platform::GetFileIconCount(m_iconPath) > 0;
     return QFileInfo(m_iconPath).isFile();
 }
 

@@ -57,9 +57,10 @@ public:
     void SetKeyChar(qint16 value) { m_keyChar = value; }
     void SetKeyShift(qint16 value) { m_keyShift = value; }
 
-    // True when the path names an existing file or folder.
+    // True when the path names an existing file or folder, or is a program's name on PATH.
     bool FileExist() const;
-    // FileExist() when IconPath is empty, else whether a file IconPath exists.
+    // FileExist() when IconPath is empty; for a theme icon name whether the theme has it; else
+    // whether a file IconPath exists.
     bool IconExist() const;
 
     // Polar position around the ring centre. A negative radius is stored as 0; the angle is

@@ -2,6 +2,7 @@
 
 #include "launch/Launcher.h"
 #include "options/MessagePage.h"
+#include "options/MouseTriggerBox.h"
 #include "options/ShortKeyEditor.h"
 #include "options/SoundPage.h"
 #include "platform/core/ProgramFolder.h"
@@ -107,6 +108,10 @@ OptionsDialog::OptionsDialog(const Settings& initial, RingPictures* pictures, QW
     ui->ChkDeskTopClick->setChecked(b.desktopDoubleClick);
     ui->ChkMouseCentering->setChecked(b.centreOnPointer);
     ui->ChkMouseCenteringMouseOnly->setChecked(b.centreOnPointerMouseOnly);
+    m_mouseTrigger =
+        new MouseTriggerBox(ui->TxtMouseTrigger, ui->CmdMouseTrigger,
+                            initial.keys.mouseTriggerButton, initial.keys.mouseTriggerShift, this);
+    ShowMouseTriggerReach();
 
     // 6: the centre.
     const QPoint screen = ScreenCentre();
@@ -267,6 +272,8 @@ void OptionsDialog::OnOK() {
     s.behaviour.desktopDoubleClick = ui->ChkDeskTopClick->isChecked();
     s.behaviour.centreOnPointer = ui->ChkMouseCentering->isChecked();
     s.behaviour.centreOnPointerMouseOnly = ui->ChkMouseCenteringMouseOnly->isChecked();
+    s.keys.mouseTriggerButton = m_mouseTrigger->button();
+    s.keys.mouseTriggerShift = m_mouseTrigger->modifiers();
     // 9: the centre goes to the file only; the ring keeps its own until the next start.
     // A number beyond 32 bits gives 0 too, which the next start replaces by the screen centre.
     auto number = [](const QString& text) {
@@ -287,4 +294,22 @@ void OptionsDialog::OnHelp() {
                                            QString(), doc, platform::ShowCommand::Normal);
     if (result <= 32)
         launch::ShowShellError(result);
+}
+
+void OptionsDialog::ShowMouseTriggerReach() {
+    // The grab is an X one: in a Wayland session it sees presses over X11 windows only.
+    const QString reach = QStringLiteral(
+        "マウスボタンでの表示は X11 のウィンドウの上でだけ働きます。どこでも使うには、"
+        "デスクトップの設定で「kurolo --show」をボタンに割り当ててください。");
+    const QString tip = QStringLiteral("この欄の上で中ボタン、戻るボタンまたは進むボタンを"
+                                       "押すと（Ctrl、Shift、Alt、Super と一緒でも）、"
+                                       "そのボタンで表示します。▼ で選ぶこともできます。");
+    const bool wayland = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (wayland)
+        ui->LblMouseTrigger->setText(QStringLiteral("マウス (X11 のみ)"));
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui->LblMouseTrigger), static_cast<QWidget*>(ui->TxtMouseTrigger),
+          static_cast<QWidget*>(ui->CmdMouseTrigger)})
+        w->setToolTip(wayland ? reach : tip + QLatin1Char('\n') + reach);
 }

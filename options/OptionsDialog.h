@@ -8,6 +8,7 @@
 #include <memory>
 
 class MessagePage;
+class MouseTriggerBox;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -57,6 +58,7 @@ private:
     void ShowTab(int index);
     void EnableDependents();
     void ShowCentreOption();
+    void ShowMouseTriggerReach();
     void OnDefault();
     void OnOK();
     void OnHelp();
@@ -72,4 +74,5 @@ private:
     ShortKeyEditor* m_keys = nullptr;
     SoundPage* m_sounds = nullptr;
     MessagePage* m_message = nullptr;
+    MouseTriggerBox* m_mouseTrigger = nullptr;
 };

@@ -149,8 +149,7 @@ std::unique_ptr<platform::GlobalHotKey> SetHotKey(QWidget* window, const QString
 
 void Summon(RingWindowTarget& target, Summons how) {
     const BehaviourSettings& b = target.settings().behaviour;
-    target.Summon(b.centreOnPointer &&
-                  (how == Summons::DesktopDoubleClick || !b.centreOnPointerMouseOnly));
+    target.Summon(b.centreOnPointer && (how != Summons::KeyPress || !b.centreOnPointerMouseOnly));
 }
 
 void WatchWindow(QWidget* window, RingWindowTarget& target) {

@@ -19,6 +19,7 @@ namespace RingHotKey {
 enum class Summons {
     KeyPress,           // the hot key (and "kurolo --show", which stands for it)
     DesktopDoubleClick, // a double-click on the bare desktop, from the desktop hook
+    MouseButton,        // the mouse trigger of the settings
 };
 
 // The atom "KRLHOTKEY": the ring's hot key is held under it, and the desktop double-click

@@ -5,12 +5,14 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 class RingWindow;
 class StatusIcon;
 class QWidget;
 namespace platform {
+class ButtonGrab;
 class GlobalHotKey;
 class WindowSystem;
 } // namespace platform
@@ -47,6 +49,11 @@ public:
     // never null, its refusal says why the system did not accept it.
     virtual std::unique_ptr<platform::GlobalHotKey> setHotKey(QWidget* window, const QString& name,
                                                               qint32 shift, qint32 code) = 0;
+    // The mouse trigger: the button (an X button number) with the modifiers (hot-key form, 8
+    // Super) taken from every window, pressed called at each press; never null, its refusal
+    // says why the system did not give it.
+    virtual std::unique_ptr<platform::ButtonGrab>
+    grabMouseTrigger(qint32 button, qint32 modifiers, std::function<void()> pressed) = 0;
     // Starts and stops delivering the hot key, the desktop double-click, the wheel, the middle
     // button and the loss of activation to the window.
     virtual void watchWindow(RingWindow& window) = 0;

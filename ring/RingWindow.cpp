@@ -12,9 +12,11 @@
 #include "platform/x11/DeskHook.h"
 #include "platform/x11/WindowSystem.h"
 #include "ring/FirstRunDialogue.h"
+#include "ring/RingHotKey.h"
 #include "ring/RingMenus.h"
 #include "ring/RingPlacement.h"
 #include "ring/RingServices.h"
+#include "settings/MouseTrigger.h"
 #include "settings/SettingsFolder.h"
 
 #include <QAction>
@@ -154,6 +156,7 @@ void RingWindow::Load() {
     m_watched = true;
     if (m_settings.behaviour.desktopDoubleClick)
         InstallDeskHook();
+    GrabMouseTrigger();
     platform::TrimWorkingSet();
 }
 
@@ -197,6 +200,28 @@ void RingWindow::BuildCursorRegion() {
     m_state.CursorR = 0;
 }
 
+void RingWindow::GrabMouseTrigger() {
+    m_mouseTrigger.reset();
+    const qint32 button = m_settings.keys.mouseTriggerButton;
+    const qint32 modifiers = m_settings.keys.mouseTriggerShift;
+    if (button == MouseTrigger::kNone)
+        return;
+    m_mouseTrigger = m_services.grabMouseTrigger(
+        button, modifiers, [this] { RingHotKey::Summon(*this, RingHotKey::Summons::MouseButton); });
+    if (m_mouseTrigger->granted()) {
+        m_toldRefusedTrigger.reset();
+        return;
+    }
+    // Another program grabs that button: the program goes on without it and says so once.
+    if (m_toldRefusedTrigger == std::pair(button, modifiers))
+        return;
+    m_toldRefusedTrigger = std::pair(button, modifiers);
+    showMessageBox(QStringLiteral("マウスボタン（%1）で表示する設定に失敗しました。"
+                                  "ほかのプログラムがこのボタンを使用しています。")
+                       .arg(MouseTrigger::Name(button, modifiers)),
+                   platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+}
+
 void RingWindow::InstallDeskHook() {
     m_deskHook = platform::DeskHookInstalled(platform::HookDeskTop(winId()));
     if (!m_deskHook)
@@ -232,6 +257,7 @@ void RingWindow::TearDown() {
         m_services.releaseTrayIcon(std::exchange(m_tray, nullptr));
     m_trayIcon = false;
     m_hotKey.reset();
+    m_mouseTrigger.reset();
     if (m_watched)
         m_services.unwatchWindow(*this);
     m_watched = false;

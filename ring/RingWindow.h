@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/x11/ButtonGrab.h"
 #include "platform/x11/GlobalHotKey.h"
 #include "ring/RingAnimationHost.h"
 #include "ring/RingAnimations.h"
@@ -155,6 +156,7 @@ private:
     void ReloadAfterEdit(bool wasHidden);
     void RunRemembered(bool folder);
     void InstallDeskHook();
+    void GrabMouseTrigger();
     void ReleaseMemory();
     // Lets go of everything Load took; once.
     void TearDown();
@@ -176,6 +178,10 @@ private:
     qint16 m_exeItemTag = -1;
     // Held from registration (granted or refused) to the next registration or the unload.
     std::unique_ptr<platform::GlobalHotKey> m_hotKey;
+    // The same for the mouse trigger, and the trigger whose refusal was last told, so that a
+    // refused trigger is told once, not at every close of the options dialog.
+    std::unique_ptr<platform::ButtonGrab> m_mouseTrigger;
+    std::optional<std::pair<qint32, qint32>> m_toldRefusedTrigger;
     bool m_watched = false;
     bool m_trayIcon = false;
     bool m_deskHook = false;

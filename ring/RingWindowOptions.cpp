@@ -20,6 +20,8 @@ void RingWindow::KeyboardOptionCommand() {
 void RingWindow::RunOptions(bool keyboardPage) {
     const bool deskTopClick = m_settings.behaviour.desktopDoubleClick;
     setVisible(false);
+    // The dialog's mouse-trigger box must see the button the trigger would take.
+    m_mouseTrigger.reset();
     if (keyboardPage)
         m_services.openKeyboardOptions(*this);
     else
@@ -36,6 +38,7 @@ void RingWindow::RunOptions(bool keyboardPage) {
                                         m_settings.keys.HotKeyCode);
     if (m_hotKey && !m_hotKey->granted())
         showMessageBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"));
+    GrabMouseTrigger();
     // The desktop hook follows its switch.
     if (!deskTopClick && m_settings.behaviour.desktopDoubleClick) {
         InstallDeskHook();

@@ -82,6 +82,10 @@ IniWriteBatch::IniWriteBatch(const QString& file, const QString& section)
     m_doc = platform::ProfileDocument::FromBytes(platform::ReadProfileBytes(file, &m_read));
 }
 
+bool IniWriteBatch::has(const QString& key) const {
+    return m_doc.value(m_section, key).has_value();
+}
+
 void IniWriteBatch::write(const QString& key, const QString& value) {
     // A refused key is lost, as a single write would be.
     if (m_doc.setValue(m_section, key, value))

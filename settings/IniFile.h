@@ -33,6 +33,8 @@ class IniWriteBatch {
 public:
     IniWriteBatch(const QString& file, const QString& section);
     void write(const QString& key, const QString& value);
+    // The key is in the section as the file was read.
+    bool has(const QString& key) const;
     // False when the file could not be written, or was not read whole: it is then unchanged and
     // the user has been told, or with failure given, nothing is said and *failure says why.
     bool commit(QString* failure = nullptr);

@@ -62,6 +62,9 @@ struct KeySettings {
     qint32 ShortKeyCode[kShortKeyActions][kShortKeySlots] = {};
     platform::KeyModifiers ShortKeyShift[kShortKeyActions][kShortKeySlots] = {};
     bool ShortKeyPriority = false, accessKeys = false;
+    // The mouse trigger (settings/MouseTrigger.h): button and modifiers.
+    qint32 mouseTriggerButton = 0;
+    qint32 mouseTriggerShift = 0;
     friend bool operator==(const KeySettings&, const KeySettings&) = default;
 };
 

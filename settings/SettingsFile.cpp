@@ -197,7 +197,13 @@ bool SaveSettings(const Settings& settings) {
     IniWriteBatch ini(SettingsPath(), kSettingsSection);
     for (const SettingKey& key : SettingKeys()) {
         if (key.read != ReadRule::ShortKeyBlock) {
-            ini.write(QLatin1String(key.name), SettingText(settings, key));
+            const QString text = SettingText(settings, key);
+            // A key of this port only stays out of a file that never had it while it is unset,
+            // so a file shared with the original changes only when the feature is used.
+            const bool unset = text.isEmpty() || text == QLatin1String("0");
+            if (!key.defaultText && unset && !ini.has(QLatin1String(key.name)))
+                continue;
+            ini.write(QLatin1String(key.name), text);
             continue;
         }
         // Each row's codes up to its first empty one, then the row's count.

@@ -1,5 +1,6 @@
 #include "settings/SettingsKeys.h"
 
+#include "settings/MouseTrigger.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsFolder.h"
 
@@ -135,6 +136,15 @@ const SettingKey kKeys[] = {
     {"boolMouseCentering", "0", R::Truth, KUROLO_MEMBER(bool, behaviour.centreOnPointer)},
     {"boolMouseCenteringMouseOnly", "0", R::Truth,
      KUROLO_MEMBER(bool, behaviour.centreOnPointerMouseOnly)},
+    // Keys of this port only, after the original's: the original ignores them, and a first start
+    // does not write them (no mouse trigger is the default).
+    {"MouseTrigger", nullptr, R::Whole, KUROLO_MEMBER(qint32, keys.mouseTriggerButton), nullptr,
+     [](Settings& s, QSize) {
+         if (!MouseTrigger::IsButton(s.keys.mouseTriggerButton))
+             s.keys.mouseTriggerButton = 0;
+     }},
+    {"MouseTriggerShift", nullptr, R::Whole, KUROLO_MEMBER(qint32, keys.mouseTriggerShift), nullptr,
+     [](Settings& s, QSize) { s.keys.mouseTriggerShift &= MouseTrigger::kAllModifiers; }},
 };
 
 #undef KUROLO_MEMBER

@@ -37,7 +37,9 @@ using SettingMember =
 
 struct SettingKey {
     const char* name;
-    const char* defaultText; // null: not written at a first start
+    // null: a key of this port only, not written at a first start, nor by a save while it is
+    // unset in a file that does not have it
+    const char* defaultText;
     ReadRule read;
     SettingMember member;
     // Read only when this holds for what was read before (MaxR only under AutoR).

@@ -55,6 +55,8 @@ DesktopApp FromAppInfo(GDesktopAppInfo* info) {
     app.file = QFile::decodeName(g_desktop_app_info_get_filename(info));
     app.id = QString::fromUtf8(g_app_info_get_id(appInfo));
     app.name = QString::fromUtf8(g_app_info_get_name(appInfo));
+    app.untranslatedName =
+        TakeString(g_desktop_app_info_get_string(info, G_KEY_FILE_DESKTOP_KEY_NAME));
     app.genericName = QString::fromUtf8(g_desktop_app_info_get_generic_name(info));
     app.comment = QString::fromUtf8(g_app_info_get_description(appInfo));
     for (const char* const* k = g_desktop_app_info_get_keywords(info); k && *k; ++k)

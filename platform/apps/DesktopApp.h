@@ -12,6 +12,7 @@ struct DesktopApp {
     QString file; // the entry's full path
     QString id;   // its desktop id, e.g. "org.example.Editor.desktop"
     QString name;
+    QString untranslatedName; // Name as written without a language, for searches in either
     QString genericName;
     QString comment;
     QStringList keywords;

@@ -2,6 +2,8 @@
 
 #include "formats/IcoReader.h"
 #include "formats/PeIconReader.h"
+#include "platform/apps/ApplicationIndex.h"
+#include "platform/apps/ProgramOnPath.h"
 #include "platform/files/RegularFile.h"
 #include "platform/icons/IconCache.h"
 #include "platform/icons/ImageFileIcon.h"
@@ -51,7 +53,33 @@ private:
     QByteArrayView m_view;
 };
 
+QImage EntryIconOfProgram(const QString& path);
+QImage DesktopFileIcon(const QString& path);
+bool IsDesktopFile(const QString& path) {
+    return path.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive) &&
+           QFileInfo(path).isFile();
+}
+
+// The one icon a file or name stands for beyond the icon files: a theme icon name, a desktop
+// entry's Icon, a program's entry's icon. Null when it stands for none.
+QImage SingleIcon(const QString& path) {
+    if (IsThemeIconName(path)) {
+        // A program's name first, as the ring shows its item; the theme's name lookup falls
+        // back to shorter names ("tool-editor" finds "tool") and would find another icon.
+        const QString program = ProgramOnPath(path);
+        if (QImage image = program.isEmpty() ? QImage() : EntryIconOfProgram(program);
+            !image.isNull())
+            return image;
+        return ThemeIcon({path}, kIconSize);
+    }
+    if (IsDesktopFile(path))
+        return DesktopFileIcon(path);
+    return EntryIconOfProgram(path);
+}
+
 QImage ReadFileIcon(const QString& path, int index) {
+    if (IsThemeIconName(path) || IsDesktopFile(path))
+        return index == 0 ? SingleIcon(path) : QImage();
     const FileBytes file(path);
     const QByteArrayView bytes = file.bytes();
     if (IsIcoFile(bytes))
@@ -60,10 +88,12 @@ QImage ReadFileIcon(const QString& path, int index) {
         return PeIconGroupIcon(bytes, index, kIconSize);
     if (IsImageIconFile(path, bytes))
         return index == 0 ? ImageFileIcon(path, bytes, kIconSize) : QImage();
-    return {};
+    return index == 0 ? EntryIconOfProgram(path) : QImage();
 }
 
 int ReadFileIconCount(const QString& path) {
+    if (IsThemeIconName(path) || IsDesktopFile(path))
+        return SingleIcon(path).isNull() ? 0 : 1;
     const FileBytes file(path);
     const QByteArrayView bytes = file.bytes();
     if (IsIcoFile(bytes))
@@ -72,7 +102,7 @@ int ReadFileIconCount(const QString& path) {
         return PeIconGroupCount(bytes);
     if (IsImageIconFile(path, bytes))
         return ImageFileIcon(path, bytes, kIconSize).isNull() ? 0 : 1;
-    return 0;
+    return EntryIconOfProgram(path).isNull() ? 0 : 1;
 }
 
 // The [Desktop Entry] group's values of a .desktop file.
@@ -109,9 +139,9 @@ DesktopEntry ReadDesktopEntry(const QString& path) {
     return entry;
 }
 
-// An Icon value: an absolute file, or a name looked up in the theme and then in the pixmaps
-// folders.
-QImage DesktopIcon(const QString& icon) {
+} // namespace
+
+QImage DesktopEntryIcon(const QString& icon) {
     if (icon.isEmpty())
         return {};
     if (QDir::isAbsolutePath(icon))
@@ -139,6 +169,8 @@ QImage DesktopIcon(const QString& icon) {
     return {};
 }
 
+namespace {
+
 QStringList MimeIconNames(const QMimeType& mime) {
     QStringList names{mime.iconName(), mime.genericIconName()};
     QMimeDatabase db;
@@ -154,6 +186,20 @@ QStringList MimeIconNames(const QMimeType& mime) {
     return names;
 }
 
+// The icon of the desktop entry that starts the program (Exec, then TryExec), as menus show it;
+// null when it is no program or no entry names it.
+QImage EntryIconOfProgram(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isExecutable())
+        return {};
+    const DesktopApp* app = ApplicationIndex::instance().appForProgram(path);
+    return app ? DesktopEntryIcon(app->icon) : QImage();
+}
+
+QImage DesktopFileIcon(const QString& path) {
+    return DesktopEntryIcon(ReadDesktopEntry(path).icon);
+}
+
 bool IsProgram(const QFileInfo& info, const QMimeType& mime) {
     if (!info.isExecutable())
         return false;
@@ -162,7 +208,10 @@ bool IsProgram(const QFileInfo& info, const QMimeType& mime) {
            mime.name() == "application/x-sharedlib" || mime.isDefault();
 }
 
-QImage ReadShellIcon(const QString& path) {
+QImage ReadShellIcon(const QString& given) {
+    // A bare name is the program on PATH that the launcher would run.
+    const QString onPath = ProgramOnPath(given);
+    const QString path = onPath.isEmpty() ? given : onPath;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return {};
@@ -172,7 +221,7 @@ QImage ReadShellIcon(const QString& path) {
     const QMimeType mime = QMimeDatabase().mimeTypeForFile(info);
     if (info.isFile() && info.suffix().compare("desktop", Qt::CaseInsensitive) == 0) {
         const DesktopEntry entry = ReadDesktopEntry(path);
-        if (const QImage image = DesktopIcon(entry.icon); !image.isNull())
+        if (const QImage image = DesktopEntryIcon(entry.icon); !image.isNull())
             return image;
         if (entry.type == "Application")
             return ThemeIcon({"application-x-executable"}, kIconSize);
@@ -193,6 +242,8 @@ QImage ReadShellIcon(const QString& path) {
                 return image;
         }
     }
+    if (const QImage image = EntryIconOfProgram(path); !image.isNull())
+        return image;
     if (info.isFile() && IsProgram(info, mime))
         return ThemeIcon({"application-x-executable"}, kIconSize);
     return ThemeIcon(MimeIconNames(mime), kIconSize);
@@ -200,7 +251,41 @@ QImage ReadShellIcon(const QString& path) {
 
 } // namespace
 
+namespace {
+
+// Icons that came from the applications' entries go stale when an applications folder changes.
+void ForgetIconsWhenApplicationsChange() {
+    static const bool connected = [] {
+        QObject::connect(&ApplicationIndex::instance(), &ApplicationIndex::changed,
+                         [] { IconCache::instance().clear(); });
+        return true;
+    }();
+    Q_UNUSED(connected);
+}
+
+} // namespace
+
+bool IsThemeIconName(const QString& text) {
+    if (text.isEmpty() || text.size() > 255)
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
+                        (u >= '0' && u <= '9') || u == '-' || u == '_' || u == '.' || u == '+';
+        if (!ok)
+            return false;
+    }
+    // A file name such as "shell32.dll" or "app.ico" stays a (relative) path, as on Windows.
+    static const char* const kFileSuffixes[] = {".ico", ".icl",  ".exe", ".dll",    ".png",
+                                                ".svg", ".svgz", ".xpm", ".desktop"};
+    for (const char* suffix : kFileSuffixes)
+        if (text.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return false;
+    return text != u"." && text != u"..";
+}
+
 QImage GetShellIcon(const QString& path) {
+    ForgetIconsWhenApplicationsChange();
     return IconCache::instance()
         .get(IconCache::Kind::ShellIcon, path, 0,
              [&] {
@@ -212,6 +297,7 @@ QImage GetShellIcon(const QString& path) {
 QImage GetFileIcon(const QString& path, int index) {
     if (path.isEmpty())
         return {};
+    ForgetIconsWhenApplicationsChange();
     return IconCache::instance()
         .get(IconCache::Kind::FileIcon, path, index,
              [&] {
@@ -223,6 +309,7 @@ QImage GetFileIcon(const QString& path, int index) {
 int GetFileIconCount(const QString& path) {
     if (path.isEmpty())
         return 0;
+    ForgetIconsWhenApplicationsChange();
     return IconCache::instance()
         .get(IconCache::Kind::FileIconCount, path, 0,
              [&] {

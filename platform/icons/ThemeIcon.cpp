@@ -4,10 +4,12 @@
 #include "platform/core/Log.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
 #include <QPixmap>
+#include <QSet>
 
 namespace platform {
 
@@ -86,6 +88,37 @@ QImage ThemeIcon(const QStringList& names, int size) {
             return *it;
     }
     return {};
+}
+
+QStringList ThemeIconNames() {
+    static const QStringList names = [] {
+        EnsureIconTheme();
+        QSet<QString> found;
+        QStringList themes{QIcon::themeName(), QIcon::fallbackThemeName(),
+                           QStringLiteral("hicolor")};
+        themes.removeAll(QString());
+        themes.removeDuplicates();
+        for (const QString& root : QIcon::themeSearchPaths()) {
+            for (const QString& theme : themes) {
+                QDirIterator it(
+                    root + u'/' + theme,
+                    {QStringLiteral("*.png"), QStringLiteral("*.svg"), QStringLiteral("*.xpm")},
+                    QDir::Files, QDirIterator::Subdirectories);
+                while (it.hasNext()) {
+                    it.next();
+                    QString name = it.fileInfo().completeBaseName();
+                    // "edit-copy-symbolic.symbolic.png" is the icon "edit-copy-symbolic".
+                    if (name.endsWith(QLatin1String(".symbolic")))
+                        name.chop(9);
+                    found.insert(name);
+                }
+            }
+        }
+        QStringList sorted(found.begin(), found.end());
+        sorted.sort();
+        return sorted;
+    }();
+    return names;
 }
 
 void ClearThemeIcons() {

@@ -15,6 +15,9 @@ void EnsureIconTheme();
 // Null when the theme has none of them or there is no GUI application to render with.
 QImage ThemeIcon(const QStringList& names, int size = 32);
 
+// The icon names of the current theme, its fallback and hicolor, sorted; read once.
+QStringList ThemeIconNames();
+
 // Forgets the rendered theme icons (they are kept per name and size).
 void ClearThemeIcons();
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/x11/KeyMap.h"
+#include "platform/x11/LockModifiers.h"
 #include "platform/x11/XConnection.h"
 
 #include <QAbstractNativeEventFilter>
@@ -9,12 +10,10 @@
 #include <QGuiApplication>
 #include <QPointer>
 
-#include <X11/keysym.h>
 #include <algorithm>
 #include <memory>
 #include <vector>
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
 
 namespace platform {
 namespace {
@@ -22,43 +21,6 @@ namespace {
 xcb_connection_t* Connection() {
     return AppXConnection();
 }
-
-// The modifier bits of NumLock and ScrollLock (0 when not mapped), from the server's modifier
-// mapping; CapsLock is always the Lock bit.
-struct LockBits {
-    quint16 numLock = 0;
-    quint16 scrollLock = 0;
-};
-
-LockBits ReadLockBits(xcb_connection_t* c) {
-    LockBits bits;
-    std::unique_ptr<xcb_key_symbols_t, void (*)(xcb_key_symbols_t*)> symbols(
-        xcb_key_symbols_alloc(c), xcb_key_symbols_free);
-    auto* reply = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
-    if (!reply || !symbols) {
-        free(reply);
-        return bits;
-    }
-    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(reply);
-    const int perModifier = reply->keycodes_per_modifier;
-    for (int mod = 0; mod < 8; ++mod) {
-        for (int k = 0; k < perModifier; ++k) {
-            const xcb_keycode_t code = codes[mod * perModifier + k];
-            for (int col = 0; code != 0 && col < 4; ++col) {
-                const xcb_keysym_t sym = xcb_key_symbols_get_keysym(symbols.get(), code, col);
-                if (sym == XK_Num_Lock)
-                    bits.numLock = quint16(1u << mod);
-                else if (sym == XK_Scroll_Lock)
-                    bits.scrollLock = quint16(1u << mod);
-            }
-        }
-    }
-    free(reply);
-    return bits;
-}
-
-constexpr quint16 kAllModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 |
-                                  XCB_MOD_MASK_2 | XCB_MOD_MASK_3 | XCB_MOD_MASK_4 | XCB_MOD_MASK_5;
 
 struct Registration {
     quint64 window = 0;
@@ -122,7 +84,7 @@ void Deliver(quint64 window, qint32 identifier, qint32 pressedKey) {
 const Registration* Match(const std::vector<Registration>& registrations,
                           const xcb_key_press_event_t* key) {
     for (const Registration& r : registrations) {
-        if (r.root != key->event || (key->state & kAllModifiers & ~r.ignored) != r.mask)
+        if (r.root != key->event || (key->state & kGrabModifiers & ~r.ignored) != r.mask)
             continue;
         for (xcb_keycode_t code : r.keycodes)
             if (code == key->detail)
@@ -207,17 +169,10 @@ HotKeyRefusal RegisterHotKey(quint64 window, qint32 identifier, KeyModifiers mod
         if (r.keycodes.empty())
             return HotKeyRefusal::NoKeycode;
 
-        const LockBits bits = ReadLockBits(c);
         r.mask = XMaskFromModifiers(modifiers);
-        for (quint16 lock : {quint16(XCB_MOD_MASK_LOCK), bits.numLock, bits.scrollLock})
-            if (!(lock & r.mask))
-                r.ignored |= lock;
-        // Every subset of the lock bits.
-        for (quint16 sub = r.ignored;; sub = quint16((sub - 1) & r.ignored)) {
-            r.lockCombinations.push_back(sub);
-            if (sub == 0)
-                break;
-        }
+        LockCombinations locks = LockCombinationsFor(c, r.mask);
+        r.ignored = locks.ignored;
+        r.lockCombinations = std::move(locks.masks);
 
         std::vector<xcb_void_cookie_t> cookies;
         for (xcb_keycode_t code : r.keycodes)

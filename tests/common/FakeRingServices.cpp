@@ -1,6 +1,7 @@
 #include "FakeRingServices.h"
 
 #include "app/ProgramRingServices.h"
+#include "platform/x11/ButtonGrab.h"
 #include "platform/x11/GlobalHotKey.h"
 #include "ring/RingWindow.h"
 
@@ -14,6 +15,19 @@ public:
                                : platform::HotKeyRefusal::HeldByAnotherClient),
           m_calls(calls) {}
     ~RecordedHotKey() override { m_calls << "release"; }
+
+private:
+    QStringList& m_calls;
+};
+
+// A mouse trigger that holds nothing; its end is recorded as "release mouse".
+class RecordedButtonGrab : public platform::ButtonGrab {
+public:
+    RecordedButtonGrab(QStringList& calls, bool granted)
+        : ButtonGrab(granted ? platform::ButtonGrabRefusal::None
+                             : platform::ButtonGrabRefusal::HeldByAnotherClient),
+          m_calls(calls) {}
+    ~RecordedButtonGrab() override { m_calls << "release mouse"; }
 
 private:
     QStringList& m_calls;
@@ -81,6 +95,15 @@ FakeRingServices::setHotKey(QWidget* window, const QString& name, qint32 shift, 
     if (m_program && !hotKeyGranted)
         return m_program->setHotKey(window, name, shift, code);
     return std::make_unique<RecordedHotKey>(calls, hotKeyGranted.value_or(true));
+}
+
+std::unique_ptr<platform::ButtonGrab>
+FakeRingServices::grabMouseTrigger(qint32 button, qint32 modifiers, std::function<void()> pressed) {
+    calls << QStringLiteral("grab mouse %1 %2").arg(button).arg(modifiers);
+    if (m_program && !mouseTriggerGranted)
+        return m_program->grabMouseTrigger(button, modifiers, std::move(pressed));
+    mouseTriggerPressed = std::move(pressed);
+    return std::make_unique<RecordedButtonGrab>(calls, mouseTriggerGranted.value_or(true));
 }
 
 void FakeRingServices::watchWindow(RingWindow& window) {

@@ -22,6 +22,9 @@ public:
     FakeWindowSystem windows;
     // What setHotKey answers: a stand-in that is granted or refused and holds nothing.
     std::optional<bool> hotKeyGranted;
+    // The same for grabMouseTrigger; mouseTriggerPressed is the latest grab's press.
+    std::optional<bool> mouseTriggerGranted;
+    std::function<void()> mouseTriggerPressed;
     std::function<bool(GroupList&, qint16&)> groupEditor; // the group editor's work
     std::function<void(Settings&)> optionsOk;             // what the options dialog changes
     std::function<bool(RingWindow&)> options;             // in the options dialog's place
@@ -40,6 +43,8 @@ public:
     QString hotKeyName(qint32 shift, qint32 code) override;
     std::unique_ptr<platform::GlobalHotKey> setHotKey(QWidget* window, const QString& name,
                                                       qint32 shift, qint32 code) override;
+    std::unique_ptr<platform::ButtonGrab> grabMouseTrigger(qint32 button, qint32 modifiers,
+                                                           std::function<void()> pressed) override;
     void watchWindow(RingWindow& window) override;
     void unwatchWindow(RingWindow& window) override;
     StatusIcon* createTrayIcon(RingWindow& window) override;

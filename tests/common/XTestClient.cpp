@@ -79,6 +79,20 @@ void XTestClient::ungrabKey(xcb_keycode_t keycode, quint16 modifiers) {
     xcb_flush(m_c);
 }
 
+bool XTestClient::grabButton(quint8 button, quint16 modifiers) {
+    xcb_generic_error_t* error =
+        xcb_request_check(m_c, xcb_grab_button_checked(m_c, 0, root(), XCB_EVENT_MASK_BUTTON_PRESS,
+                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                       XCB_NONE, XCB_NONE, button, modifiers));
+    free(error);
+    return error == nullptr;
+}
+
+void XTestClient::ungrabButton(quint8 button, quint16 modifiers) {
+    xcb_ungrab_button(m_c, button, root(), modifiers);
+    xcb_flush(m_c);
+}
+
 xcb_window_t XTestClient::createWindow(int x, int y, int w, int h, bool map) {
     const xcb_window_t win = xcb_generate_id(m_c);
     const uint32_t values[] = {m_screen->white_pixel};

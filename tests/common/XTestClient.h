@@ -31,6 +31,9 @@ public:
     // A checked passive grab on the root: false when another client holds it.
     bool grabKey(xcb_keycode_t keycode, quint16 modifiers);
     void ungrabKey(xcb_keycode_t keycode, quint16 modifiers);
+    // The same for a mouse button on the root.
+    bool grabButton(quint8 button, quint16 modifiers);
+    void ungrabButton(quint8 button, quint16 modifiers);
 
     // A top-level window of this client (mapped when asked), managed by the window manager.
     xcb_window_t createWindow(int x, int y, int w, int h, bool map);

@@ -1,16 +1,27 @@
 // The installed applications as the launcher reads them (the fixture folders through GIO): which
 // entries count, the first ring made from them in both languages, the index kept up to date, and
-// an item made from an entry that starts it.
+// an item made from an entry that starts it; the application picker and the editors that use it.
 #include "ApplicationFixture.h"
+#include "EditorTestSupport.h"
+#include "TestItems.h"
 #include "TestSupport.h"
 #include "app/ProgramRingServices.h"
+#include "editors/ApplicationPicker.h"
+#include "editors/GroupEditor.h"
+#include "editors/ItemEditor.h"
 #include "launch/Launcher.h"
 #include "model/ApplicationGroups.h"
+#include "model/ItemFile.h"
 #include "platform/apps/ApplicationIndex.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace platform;
@@ -43,6 +54,27 @@ const DesktopApp* AppNamed(const QString& name) {
     return nullptr;
 }
 
+// The names the picker lists, in order.
+QStringList Listed(ApplicationPicker* picker) {
+    const QAbstractItemModel* model = Find<QTreeView>(picker, "LstApplication")->model();
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data().toString();
+    return names;
+}
+
+// Selects the rows of the names, as Ctrl+clicks do.
+void Pick(ApplicationPicker* picker, const QStringList& names) {
+    auto* list = Find<QTreeView>(picker, "LstApplication");
+    list->clearSelection();
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (names.contains(index.data().toString()))
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              list->visualRect(index).center());
+    }
+}
+
 } // namespace
 
 class TestApplications : public QObject {
@@ -59,6 +91,10 @@ private Q_SLOTS:
     void firstRingFromTheServices();
     void changedFolderIsReadAgainAndGroupsStopAtTwelve();
     void itemStartsItsEntry();
+    void pickerFilter_data();
+    void pickerFilter();
+    void groupEditorAddsSeveralApplications();
+    void itemEditorFillsOneItem();
 };
 
 void TestApplications::initTestCase() {
@@ -230,6 +266,107 @@ void TestApplications::itemStartsItsEntry() {
     QVERIFY(started.value(QStringLiteral("arg")).isEmpty());
     QVERIFY(boxes.boxes().isEmpty());
     QVERIFY(QFile::remove(entry));
+}
+
+void TestApplications::pickerFilter_data() {
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("everything shown, by name")
+        << QByteArray("en") << ""
+        << QStringList{"Calculator",   "Chat",     "Chess",    "Code Editor", "Loose",
+                       "Music Player", "My Paint", "Terminal", "Web Browser", "Writer"};
+    QTest::newRow("name, any case") << QByteArray("en") << "CHE" << QStringList{"Chess"};
+    QTest::newRow("generic name") << QByteArray("en") << "word proc" << QStringList{"Writer"};
+    QTest::newRow("keyword") << QByteArray("en") << "www" << QStringList{"Web Browser"};
+    QTest::newRow("keywords, two words")
+        << QByteArray("en") << "letter doc" << QStringList{"Writer"};
+    QTest::newRow("command") << QByteArray("en") << "expr" << QStringList{"Calculator"};
+    QTest::newRow("command past env") << QByteArray("en") << "wc" << QStringList{"Code Editor"};
+    QTest::newRow("full-width letters")
+        << QByteArray("en") << "ｗｗｗ" << QStringList{"Web Browser"};
+    QTest::newRow("no match") << QByteArray("en") << "zzz" << QStringList{};
+    QTest::newRow("Japanese name")
+        << QByteArray("ja_JP") << "ブラウザー" << QStringList{"ウェブブラウザー"};
+    QTest::newRow("Japanese keyword")
+        << QByteArray("ja_JP") << "インターネット" << QStringList{"ウェブブラウザー"};
+    QTest::newRow("untranslated name in Japanese")
+        << QByteArray("ja_JP") << "chess" << QStringList{"チェス"};
+}
+
+void TestApplications::pickerFilter() {
+    QFETCH(QByteArray, language);
+    QFETCH(QString, filter);
+    QFETCH(QStringList, listed);
+    UseLanguage(language.constData());
+    ApplicationPicker picker(ApplicationPicker::Choice::Several);
+    // One character at a time, as typed (an input method commits Japanese the same way).
+    for (const QChar c : filter)
+        Find<QLineEdit>(&picker, "TxtFilter")->insert(QString(c));
+    QCOMPARE(Listed(&picker), listed);
+    // OK waits for a choice, except that a single match is taken as chosen.
+    QCOMPARE(Find<QPushButton>(&picker, "CmdOK")->isEnabled(), listed.size() == 1);
+}
+
+// アプリケーション... in the group editor: two applications picked at once replace the blank
+// item of a new group; a cancelled picker adds nothing; OK writes items that name the entries.
+void TestApplications::groupEditorAddsSeveralApplications() {
+    ScopedProgramFolder folder(false);
+    MessageBoxRecorder boxes;
+    GroupEditor editor;
+    editor.Init({GroupOf(QStringLiteral("Mine"))}, 0);
+    auto* button = Find<QPushButton>(&editor, "CmdApplication");
+    QVERIFY(button->isEnabled());
+    WhenShown<ApplicationPicker>([](ApplicationPicker* picker) {
+        Pick(picker, {QStringLiteral("Chat"), QStringLiteral("Writer")});
+        QTest::mouseClick(Find<QPushButton>(picker, "CmdOK"), Qt::LeftButton);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* items = Find<QListWidget>(&editor, "LstItem");
+    QCOMPARE(items->count(), 2);
+    QCOMPARE(items->item(0)->text(), QStringLiteral("Chat"));
+    QCOMPARE(items->item(1)->text(), QStringLiteral("Writer"));
+
+    WhenShown<ApplicationPicker>([](ApplicationPicker* picker) {
+        Pick(picker, {QStringLiteral("Chess")});
+        QTest::mouseClick(Find<QPushButton>(picker, "CmdCancel"), Qt::LeftButton);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(items->count(), 2);
+
+    QTest::mouseClick(Find<QPushButton>(&editor, "CmdOK"), Qt::LeftButton);
+    QVERIFY(editor.Saved());
+    GroupList written;
+    QVERIFY(LoadItems(ItemFilePath(), written, RingSettings()));
+    QCOMPARE(written[0]->ItemNum(), 2);
+    QCOMPARE(written[0]->Item(0)->Path(), g_fixture->systemEntry(QStringLiteral("chat.desktop")));
+    QCOMPARE(written[0]->Item(0)->Comment(), QStringLiteral("Talk to friends"));
+    QCOMPARE(written[0]->Item(1)->Path(), g_fixture->systemEntry(QStringLiteral("writer.desktop")));
+    QCOMPARE(written[0]->Item(1)->DirPath(), QDir::homePath());
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+// The item editor's application button fills in one item from the entry typed for and taken
+// with Enter; a name already typed stays.
+void TestApplications::itemEditorFillsOneItem() {
+    const auto item = std::make_shared<ShortcutItem>();
+    ItemEditor editor;
+    editor.Init(item, -1, 0, {});
+    Find<QLineEdit>(&editor, "TxtCaption")->setText(QStringLiteral("Game"));
+    WhenShown<ApplicationPicker>([](ApplicationPicker* picker) {
+        auto* filter = Find<QLineEdit>(picker, "TxtFilter");
+        QTest::keyClicks(filter, QStringLiteral("chess"));
+        QTest::keyClick(filter, Qt::Key_Return);
+    });
+    QTest::mouseClick(Find<QPushButton>(&editor, "CmdApplication"), Qt::LeftButton);
+    QCOMPARE(Find<QLineEdit>(&editor, "TxtPath")->text(),
+             g_fixture->systemEntry(QStringLiteral("chess.desktop")));
+    QCOMPARE(Find<QLineEdit>(&editor, "TxtCaption")->text(), QStringLiteral("Game"));
+    QCOMPARE(Find<QLineEdit>(&editor, "TxtDirPath")->text(), QDir::homePath());
+    QTest::mouseClick(Find<QPushButton>(&editor, "CmdOK"), Qt::LeftButton);
+    QCOMPARE(item->Path(), g_fixture->systemEntry(QStringLiteral("chess.desktop")));
+    QCOMPARE(item->Caption(), QStringLiteral("Game"));
+    QCOMPARE(item->IconPath(), QString());
 }
 
 int main(int argc, char** argv) {

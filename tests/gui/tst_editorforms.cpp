@@ -2,6 +2,7 @@
 // control sticks out of its dialog or covers another.
 #include "FormFit.h"
 #include "TestSupport.h"
+#include "editors/ApplicationPicker.h"
 #include "editors/GroupEditor.h"
 #include "editors/IconPicker.h"
 #include "editors/ItemEditor.h"
@@ -18,7 +19,8 @@ private Q_SLOTS:
 
 void TestEditorForms::captionsFit_data() {
     QTest::addColumn<QString>("form");
-    for (const char* form : {"GroupEditor", "ItemEditor", "IconPicker", "MoveItemDialog"})
+    for (const char* form :
+         {"GroupEditor", "ItemEditor", "IconPicker", "MoveItemDialog", "ApplicationPicker"})
         QTest::newRow(form) << form;
 }
 
@@ -31,6 +33,9 @@ void TestEditorForms::captionsFit() {
         dialog = std::make_unique<ItemEditor>();
     else if (form == "IconPicker")
         dialog = std::make_unique<IconPicker>();
+    else if (form == "ApplicationPicker")
+        dialog = std::make_unique<ApplicationPicker>(ApplicationPicker::Choice::Several,
+                                                     QList<platform::DesktopApp>{});
     else
         dialog = std::make_unique<MoveItemDialog>(QStringList{}, "ショートカットアイテム");
     dialog->show();

@@ -13,9 +13,11 @@
 #include "model/ItemFileEncoding.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/icons/IconSource.h"
+#include "platform/icons/ThemeIcon.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -105,6 +107,7 @@ private Q_SLOTS:
     void pickerFill_data();
     void pickerFill();
     void pickerAnswers();
+    void pickerThemeNamesAndEntries();
     void pickerDrops();
     void ringEntry();
     void ringEntryOnAFullDiskStaysOpen();
@@ -402,6 +405,9 @@ void TestItemEditor::pickerFill_data() {
     QTest::newRow("library, third icon") << "icons.dll" << 2 << 3 << 2;
     QTest::newRow("index past the icons") << "icons.dll" << 3 << 3 << 0;
     QTest::newRow("no icons") << "hostile_header.exe" << 0 << 0 << -1;
+    QTest::newRow("PNG picture") << "picture.png" << 0 << 1 << 0;
+    QTest::newRow("SVG picture") << "picture.svg" << 0 << 1 << 0;
+    QTest::newRow("XPM picture") << "picture.xpm" << 0 << 1 << 0;
 }
 
 void TestItemEditor::pickerFill() {
@@ -438,10 +444,13 @@ void TestItemEditor::pickerAnswers() {
         return Fixture("icons.dll");
     });
     QTest::mouseClick(Find<QPushButton>(&picker, "CmdIconPath"), Qt::LeftButton);
-    QCOMPARE(filters.size(), 5);
+    QCOMPARE(filters.size(), 8);
     QCOMPARE(filters[0],
-             "アイコンを含むファイル(*.dll,*.exe,*.ico,*.icl) (*.dll *.exe *.ico *.icl)");
+             "アイコンを含むファイル(*.png,*.svg,*.xpm,*.desktop,*.dll,*.exe,*.ico,*.icl) "
+             "(*.png *.svg *.xpm *.desktop *.dll *.exe *.ico *.icl)");
     QCOMPARE(filters[4], "ICLファイル(*.icl) (*.icl)");
+    QCOMPARE(filters[5], "画像(*.png,*.svg,*.xpm) (*.png *.svg *.xpm)");
+    QCOMPARE(filters[7], "全てのファイル (*)");
     QCOMPARE(Find<QComboBox>(&picker, "ICIcon")->currentIndex(), 0);
     QTest::mouseClick(Find<QPushButton>(&picker, "CmdOK"), Qt::LeftButton);
     QVERIFY(!picker.isVisible());
@@ -455,6 +464,43 @@ void TestItemEditor::pickerAnswers() {
     picker.show();
     QTest::mouseClick(Find<QPushButton>(&picker, "CmdCancel"), Qt::LeftButton);
     QCOMPARE(answers.size(), 2);
+}
+
+// A theme icon name typed in the picker stands for its icon: one entry, and OK answers the
+// name, which the item keeps as its icon path; a desktop entry offers its Icon.
+void TestItemEditor::pickerThemeNamesAndEntries() {
+    IconPicker picker;
+    QSignalSpy answers(&picker, &IconPicker::IconChange);
+    picker.Init(QString(), 0);
+    picker.show();
+    auto* name = Find<QLineEdit>(&picker, "TxtThemeIcon");
+    QVERIFY(name->completer()
+                ->model()
+                ->match(name->completer()->model()->index(0, 0), Qt::DisplayRole, "folder", 1,
+                        Qt::MatchExactly)
+                .size() == 1);
+    name->setText("no-such-icon-anywhere");
+    QCOMPARE(Find<QComboBox>(&picker, "ICIcon")->count(), 0);
+    name->setText("folder");
+    QCOMPARE(Find<QLineEdit>(&picker, "TxtIconPath")->text(), "folder");
+    QCOMPARE(Find<QComboBox>(&picker, "ICIcon")->count(), 1);
+    QTest::mouseClick(Find<QPushButton>(&picker, "CmdOK"), Qt::LeftButton);
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers[0], (QVariantList{"folder", 0}));
+
+    ShortcutItem item;
+    item.SetIconPath("folder");
+    QVERIFY(item.IconExist());
+    QCOMPARE(item.Icon(), ThemeIcon({"folder"}));
+    item.SetIconPath("no-such-icon-anywhere");
+    QVERIFY(!item.IconExist());
+
+    const QString entry = m_files.filePath("viewer.desktop");
+    QVERIFY(WriteAll(entry, "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true\nIcon=" +
+                                Fixture("picture.png").toUtf8() + "\n"));
+    picker.Init(entry, 0);
+    QCOMPARE(Find<QComboBox>(&picker, "ICIcon")->count(), 1);
+    QCOMPARE(GetFileIcon(entry, 0), GetFileIcon(Fixture("picture.png"), 0));
 }
 
 void TestItemEditor::pickerDrops() {

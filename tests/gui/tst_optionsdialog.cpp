@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -131,6 +132,7 @@ private Q_SLOTS:
     void previewFindsTheFile();
     void helpWithoutManualReportsTheFailure();
     void ringCommandsOpenTheDialogs();
+    void mouseTriggerBoxTakesButtonAndModifiers();
 
 private:
     // krl.ini from kKeys, loaded into the settings variables; the dialog on them.
@@ -560,6 +562,40 @@ void TestOptionsDialog::ringCommandsOpenTheDialogs() {
     ring.AboutCommand();
     QVERIFY(options);
     QVERIFY(about);
+}
+
+void TestOptionsDialog::mouseTriggerBoxTakesButtonAndModifiers() {
+    auto d = OpenOnFile();
+    QVERIFY(d);
+    auto* box = C<QLineEdit>(*d, "TxtMouseTrigger");
+    QCOMPARE(box->text(), "なし");
+    // The button pressed over the box with the modifiers held; the left button is no trigger.
+    QTest::mousePress(box, Qt::BackButton, Qt::ControlModifier | Qt::MetaModifier);
+    QCOMPARE(box->text(), "Ctrl + Super + 戻るボタン");
+    QTest::mousePress(box, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(box->text(), "Ctrl + Super + 戻るボタン");
+    // The menu sets a modifier one by one.
+    QMenu* menu = C<QToolButton>(*d, "CmdMouseTrigger")->menu();
+    QVERIFY(menu);
+    for (QAction* a : menu->actions())
+        if (a->text() == QLatin1String("Shift"))
+            a->trigger();
+    QCOMPARE(box->text(), "Shift + Ctrl + Super + 戻るボタン");
+    QTest::mouseClick(C<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
+    Commit(*d);
+    QCOMPARE(ReadAll(SettingsPath()), Expected() + "MouseTrigger=8\r\nMouseTriggerShift=14\r\n");
+    QCOMPARE(m_applied.keys.mouseTriggerButton, 8);
+
+    // "なし" takes the modifiers with it.
+    auto again = OpenOnFile();
+    for (QAction* a : C<QToolButton>(*again, "CmdMouseTrigger")->menu()->actions())
+        if (a->text() == QStringLiteral("なし"))
+            a->trigger();
+    QCOMPARE(C<QLineEdit>(*again, "TxtMouseTrigger")->text(), "なし");
+    QTest::mouseClick(C<QPushButton>(*again, "CmdOK"), Qt::LeftButton);
+    Commit(*again);
+    QCOMPARE(m_applied.keys.mouseTriggerButton, 0);
+    QCOMPARE(m_applied.keys.mouseTriggerShift, 0);
 }
 
 QTEST_MAIN(TestOptionsDialog)

@@ -276,6 +276,8 @@ void TestItemModel::existence() {
         {"", "", false, false},
         {dir.filePath("none"), file, false, true},
         {file, dir.path(), true, false}, // a folder is no icon file
+        {"sh", "", true, true},          // a program on PATH, as the launcher runs it
+        {"kurolo-no-such-program", "", false, false},
     };
     FakeItemIcons icons;
     for (const Case& c : cases) {

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void soundFileRule();
     void saveOrderIntoNewFile();
     void saveAfterLoadReplacesInPlace();
+    void mouseTriggerKeysFollowTheOriginals();
     void everyKeyRoundTrips();
     void fileNotReadWholeIsReportedOnceAndKept_data();
     void fileNotReadWholeIsReportedOnceAndKept();
@@ -182,6 +183,11 @@ void TestSettingsFile::loadValidation_data() {
         << QStringList{"DefaultPos=0", "HotKeyAction=0", "boolDeskTopClick=-1"};
     QTest::newRow("choices at their limits")
         << Ini({"DefaultPos=1", "HotKeyAction=2"}) << QStringList{"DefaultPos=1", "HotKeyAction=2"};
+    QTest::newRow("mouse trigger") << Ini({"MouseTrigger=9", "MouseTriggerShift=10"})
+                                   << QStringList{"MouseTrigger=9", "MouseTriggerShift=10"};
+    QTest::newRow("mouse trigger not a side or middle button, unknown modifier bits")
+        << Ini({"MouseTrigger=1", "MouseTriggerShift=255"})
+        << QStringList{"MouseTrigger=0", "MouseTriggerShift=15"};
     QTest::newRow("text cut to 255 bytes")
         << QByteArray(Ini({"boolMsg=-1"}) + "MsgStyle=" + QByteArray(300, 's') + "\r\n")
         << QStringList{"MsgStyle=" + QString(255, QLatin1Char('s'))};
@@ -375,6 +381,29 @@ void TestSettingsFile::saveAfterLoadReplacesInPlace() {
     QVERIFY(there.sounds.playSlideSound && there.sounds.playLaunchSound);
     QCOMPARE(there.sounds.SEHor, moved.file("hor.wav"));
     QCOMPARE(there.sounds.SEExe, moved.file("hor.wav"));
+}
+
+void TestSettingsFile::mouseTriggerKeysFollowTheOriginals() {
+    ScopedProgramFolder folder(false);
+    WriteDefaultSettings();
+    Settings s = LoadSettings(kScreen);
+    // Unset, the file stays as the original writes it.
+    SaveSettings(s);
+    const QByteArray original = ReadAll(SettingsPath());
+    QVERIFY(!original.contains("MouseTrigger"));
+    // Set, its two keys come after the original's, which keep their bytes.
+    s.keys.mouseTriggerButton = 8;
+    s.keys.mouseTriggerShift = 2 | 8;
+    SaveSettings(s);
+    QCOMPARE(ReadAll(SettingsPath()), original + "MouseTrigger=8\r\nMouseTriggerShift=10\r\n");
+    const Settings back = LoadSettings(kScreen);
+    QCOMPARE(back.keys.mouseTriggerButton, 8);
+    QCOMPARE(back.keys.mouseTriggerShift, 10);
+    // Unset again, the keys the file has are written, so the next start reads no trigger.
+    s.keys.mouseTriggerButton = 0;
+    s.keys.mouseTriggerShift = 0;
+    SaveSettings(s);
+    QCOMPARE(ReadAll(SettingsPath()), original + "MouseTrigger=0\r\nMouseTriggerShift=0\r\n");
 }
 
 void TestSettingsFile::everyKeyRoundTrips() {

@@ -37,6 +37,34 @@ bool IsVisibleIcon(const QImage& image) {
     return opaque && clear;
 }
 
+// Programs of the test's own on PATH, with desktop entries of the test's own that start them
+// (XDG_DATA_HOME), made before anything reads the applications.
+QTemporaryDir* g_programs = nullptr;
+
+QString Program(const QString& name) {
+    return g_programs->filePath("bin/" + name);
+}
+
+bool MakePrograms(const QTemporaryDir& dir) {
+    const QByteArray elf = "\x7f"
+                           "ELF\x02\x01\x01";
+    for (const char* name : {"kurolo-test-editor", "kurolo-test-checker", "kurolo-test-plain"}) {
+        const QString path = dir.filePath(QStringLiteral("bin/") + name);
+        if (!WriteAll(path, elf) ||
+            !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return false;
+    }
+    const QByteArray head = "[Desktop Entry]\nType=Application\n";
+    return QFile::link(dir.filePath("bin/kurolo-test-editor"), dir.filePath("bin/editor-link")) &&
+           WriteAll(dir.filePath("data/applications/kurolo-test-editor.desktop"),
+                    head + "Name=Editor\nExec=kurolo-test-editor %F\nIcon=" +
+                        Fixture("picture.png").toUtf8() + "\n") &&
+           WriteAll(dir.filePath("data/applications/kurolo-test-checked.desktop"),
+                    head + "Name=Checked\nExec=true\nTryExec=" +
+                        dir.filePath("bin/kurolo-test-checker").toUtf8() +
+                        "\nIcon=" + Fixture("bpp24.ico").toUtf8() + "\n");
+}
+
 } // namespace
 
 // Runs on the offscreen platform with no desktop session: the icon theme must still be found.
@@ -50,6 +78,8 @@ private Q_SLOTS:
     void iconByType();
     void desktopEntries_data();
     void desktopEntries();
+    void programsShowTheirEntrysIcon_data();
+    void programsShowTheirEntrysIcon();
     void iconFilesShowThemselves();
     void missingPathHasNoIcon();
 
@@ -134,6 +164,34 @@ void TestShellIcon::desktopEntries() {
     QCOMPARE(GetShellIcon(path), expected);
 }
 
+// An executable on PATH or at an absolute path shows the icon of the entry that starts it (Exec,
+// else TryExec), in the ring and in the icon picker; only a program no entry names gets the
+// generic one.
+void TestShellIcon::programsShowTheirEntrysIcon_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected"); // an icon file, or "" for the generic program icon
+    QTest::newRow("absolute path, by Exec") << Program("kurolo-test-editor") << "picture.png";
+    QTest::newRow("name on PATH") << "kurolo-test-editor"
+                                  << "picture.png";
+    QTest::newRow("link to it") << Program("editor-link") << "picture.png";
+    QTest::newRow("by TryExec") << Program("kurolo-test-checker") << "bpp24.ico";
+    QTest::newRow("no entry names it") << Program("kurolo-test-plain") << "";
+}
+
+void TestShellIcon::programsShowTheirEntrysIcon() {
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    const QImage icon = GetShellIcon(path);
+    if (expected.isEmpty()) {
+        QCOMPARE(icon, m_program);
+        QCOMPARE(GetFileIconCount(path), 0);
+    } else {
+        QCOMPARE(icon, GetFileIcon(Fixture(expected), 0));
+        QCOMPARE(GetFileIconCount(path), 1);
+        QCOMPARE(GetFileIcon(path, 0), icon);
+    }
+}
+
 // As on Windows: an icon file's shell icon is that icon, a program's its first icon group.
 void TestShellIcon::iconFilesShowThemselves() {
     QCOMPARE(GetShellIcon(Fixture("multi.ico")), GetFileIcon(Fixture("multi.ico"), 0));
@@ -161,5 +219,15 @@ void TestShellIcon::missingPathHasNoIcon() {
     QCOMPARE(GetShellIcon(later), m_text);
 }
 
-QTEST_MAIN(TestShellIcon)
+int main(int argc, char** argv) {
+    QTemporaryDir programs;
+    if (!programs.isValid() || !MakePrograms(programs))
+        return 1;
+    g_programs = &programs;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(programs.filePath("data")));
+    qputenv("PATH", QFile::encodeName(programs.filePath("bin")) + ':' + qgetenv("PATH"));
+    QApplication app(argc, argv);
+    TestShellIcon test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_shellicon.moc"
