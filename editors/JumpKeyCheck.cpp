@@ -46,12 +46,13 @@ void WriteNotAskKeyCompete() {
     WriteIniString(SettingsPath(), kSection, kKey, QStringLiteral("-1"));
 }
 
-QString JumpKeyM1(const QString& otherItem) {
+QString SameGroupItemKeyText(const QString& otherItem) {
     return QStringLiteral("ジャンプキーが同グループにあるアイテム「") + otherItem +
            QStringLiteral("」と重複しています。");
 }
 
-QString JumpKeyM2(const QString& otherGroup, const QString& ownGroup, const QString& keyName) {
+QString ItemKeyOfGroupText(const QString& otherGroup, const QString& ownGroup,
+                           const QString& keyName) {
     return QStringLiteral("ジャンプキーがグループ「") + otherGroup +
            QStringLiteral("」と重複しています。") + kCrLf +
            QStringLiteral("重複したままにもできますが、グループ「") + ownGroup +
@@ -60,13 +61,13 @@ QString JumpKeyM2(const QString& otherGroup, const QString& ownGroup, const QStr
            QStringLiteral("にスクロールされます。") + kCrLf + kCrLf + ClosingPieces();
 }
 
-QString JumpKeyM3(const QString& earlierGroup, const QString& laterGroup) {
+QString SharedGroupKeyText(const QString& earlierGroup, const QString& laterGroup) {
     return earlierGroup + QStringLiteral("のジャンプキーが") + laterGroup +
            QStringLiteral("と重複しています。");
 }
 
-QString JumpKeyM4(const QString& testedGroup, const QString& itemGroup, const QString& item,
-                  const QString& keyName) {
+QString GroupKeyOfItemText(const QString& testedGroup, const QString& itemGroup,
+                           const QString& item, const QString& keyName) {
     return QStringLiteral("グループ「") + testedGroup +
            QStringLiteral("」のジャンプキーがグループ「") + itemGroup +
            QStringLiteral("」のアイテム「") + item + QStringLiteral("」と重複しています。") +
@@ -77,8 +78,8 @@ QString JumpKeyM4(const QString& testedGroup, const QString& itemGroup, const QS
            ClosingPieces();
 }
 
-QString JumpKeyM5(const QString& otherItem, const QString& movedItem) {
-    return JumpKeyM1(otherItem) + kCrLf + QStringLiteral("アイテム「") + movedItem +
+QString MovedItemKeyClearedText(const QString& otherItem, const QString& movedItem) {
+    return SameGroupItemKeyText(otherItem) + kCrLf + QStringLiteral("アイテム「") + movedItem +
            QStringLiteral("」のジャンプキーをクリアします。");
 }
 
@@ -98,8 +99,8 @@ bool CheckItemJumpKey(const GroupList& groups, int itemIndex, int groupIndex, in
             if (i == itemIndex || !item)
                 continue;
             if (SameKey(item->KeyChar(), item->KeyShift(), code, shift)) {
-                showMessageBox(JumpKeyM1(item->Caption()), MessageButtons::Ok, MessageIcon::None,
-                               kDefaultMessageTitle, parent);
+                showMessageBox(SameGroupItemKeyText(item->Caption()), MessageButtons::Ok,
+                               MessageIcon::None, kDefaultMessageTitle, parent);
                 return false;
             }
         }
@@ -114,7 +115,7 @@ bool CheckItemJumpKey(const GroupList& groups, int itemIndex, int groupIndex, in
         if (!SameKey(other->KeyChar(), other->KeyShift(), code, shift))
             continue;
         const MessageAnswer answer = AskAboutOverlap(
-            JumpKeyM2(other->Caption(), ownCaption, KeyName(code, shift, false)), parent);
+            ItemKeyOfGroupText(other->Caption(), ownCaption, KeyName(code, shift, false)), parent);
         if (answer == MessageAnswer::Ignore) {
             WriteNotAskKeyCompete();
             return true;
@@ -143,8 +144,8 @@ CommitCheckResult CommitJumpKeyCheck(const GroupList& groups, QWidget* parent) {
             continue;
         for (int h = i + 1; h < groups.size(); ++h) {
             if (SameKey(groups[h]->KeyChar(), groups[h]->KeyShift(), g.KeyChar(), g.KeyShift())) {
-                showMessageBox(JumpKeyM3(g.Caption(), groups[h]->Caption()), MessageButtons::Ok,
-                               MessageIcon::None, kDefaultMessageTitle, parent);
+                showMessageBox(SharedGroupKeyText(g.Caption(), groups[h]->Caption()),
+                               MessageButtons::Ok, MessageIcon::None, kDefaultMessageTitle, parent);
                 return {false, i};
             }
         }
@@ -159,10 +160,10 @@ CommitCheckResult CommitJumpKeyCheck(const GroupList& groups, QWidget* parent) {
                 const ShortcutItemPtr item = other.Item(j);
                 if (!item || !SameKey(item->KeyChar(), item->KeyShift(), g.KeyChar(), g.KeyShift()))
                     continue;
-                const MessageAnswer answer =
-                    AskAboutOverlap(JumpKeyM4(g.Caption(), other.Caption(), item->Caption(),
-                                              KeyName(g.KeyChar(), g.KeyShift(), false)),
-                                    parent);
+                const MessageAnswer answer = AskAboutOverlap(
+                    GroupKeyOfItemText(g.Caption(), other.Caption(), item->Caption(),
+                                       KeyName(g.KeyChar(), g.KeyShift(), false)),
+                    parent);
                 if (answer == MessageAnswer::Ignore) {
                     WriteNotAskKeyCompete();
                     asking = false;
@@ -185,8 +186,8 @@ bool MoveJumpKeyCheck(const Group& target, ShortcutItem& moved, QWidget* parent)
         if (!other || other->Path() == moved.Path())
             continue;
         if (SameKey(other->KeyChar(), other->KeyShift(), moved.KeyChar(), moved.KeyShift())) {
-            showMessageBox(JumpKeyM5(other->Caption(), moved.Caption()), MessageButtons::Ok,
-                           MessageIcon::None, kDefaultMessageTitle, parent);
+            showMessageBox(MovedItemKeyClearedText(other->Caption(), moved.Caption()),
+                           MessageButtons::Ok, MessageIcon::None, kDefaultMessageTitle, parent);
             moved.SetKeyChar(0);
             moved.SetKeyShift(0);
             return true;

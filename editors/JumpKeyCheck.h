@@ -17,13 +17,16 @@ bool IsEmptyGroup(const Group& group);
 qint32 ReadNotAskKeyCompete();
 void WriteNotAskKeyCompete(); // "-1"
 
-// The messages, word for word.
-QString JumpKeyM1(const QString& otherItem);
-QString JumpKeyM2(const QString& otherGroup, const QString& ownGroup, const QString& keyName);
-QString JumpKeyM3(const QString& earlierGroup, const QString& laterGroup);
-QString JumpKeyM4(const QString& testedGroup, const QString& itemGroup, const QString& item,
-                  const QString& keyName);
-QString JumpKeyM5(const QString& otherItem, const QString& movedItem);
+// The texts of the jump-key boxes: an item's key that another item of its group has, an item's
+// key that a group has, two groups with one key, a group's key that an item of another group has,
+// and the key of an item moved into a group where another item has it (which is then cleared).
+QString SameGroupItemKeyText(const QString& otherItem);
+QString ItemKeyOfGroupText(const QString& otherGroup, const QString& ownGroup,
+                           const QString& keyName);
+QString SharedGroupKeyText(const QString& earlierGroup, const QString& laterGroup);
+QString GroupKeyOfItemText(const QString& testedGroup, const QString& itemGroup,
+                           const QString& item, const QString& keyName);
+QString MovedItemKeyClearedText(const QString& otherItem, const QString& movedItem);
 inline const QString kNoGroupsMessage = QStringLiteral("グループがありません。");
 QString EmptyGroupMessage();
 

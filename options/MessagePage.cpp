@@ -73,7 +73,7 @@ QColor FromColorRef(qint32 c) {
 MessagePage::MessagePage(Ui::OptionsDialog& form, const MessageSettings& m, RingPictures* pictures,
                          QWidget* owner)
     : QObject(owner), ui(form), m_pictures(pictures) {
-    // OptnMsgSet: the ring's message state into the page.
+    // The page starts from the ring's message state, not from the settings file.
     ui.ChkMsg->setChecked(m.showMessage);
     QRadioButton* pos[] = {ui.OptPos_0, ui.OptPos_1, ui.OptPos_2};
     QRadioButton* align[] = {ui.OptAlign_0, ui.OptAlign_1, ui.OptAlign_2};

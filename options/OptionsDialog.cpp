@@ -67,7 +67,8 @@ OptionsDialog::OptionsDialog(const Settings& initial, RingPictures* pictures, QW
     BuildMenu();
     const RingSettings& r = initial.ring;
 
-    // 1: the animation page.
+    // The animation page: the speed slider runs the other way from RoteTime (right is
+    // faster), the rotation slider in tenths of a radian.
     ui->ChkAutoR->setChecked(r.AutoR);
     ui->SldIconInterval->setValue(r.IconItv);
     ui->SldMaxR->setValue(r.MaxR);
@@ -76,10 +77,9 @@ OptionsDialog::OptionsDialog(const Settings& initial, RingPictures* pictures, QW
     ui->SldRoteTime->setValue(Round(1050.0 - double(r.RoteTime)));
     ui->SldRoteRad->setValue(Round(double(r.RoteRad) * 10.0));
 
-    // 2: the message page from the ring, with both previews.
+    // The message page shows the ring's own message state, with both picture previews.
     m_message = new MessagePage(*ui, initial.message, pictures, this);
 
-    // 3: the sounds.
     const SoundPage::Row rows[4] = {
         {ui->ChkSEHor, ui->TxtSEHor, ui->CmdSEHor, ui->CmdSEHorPlay},
         {ui->ChkSEUp, ui->TxtSEUp, ui->CmdSEUp, ui->CmdSEUpPlay},
@@ -87,7 +87,6 @@ OptionsDialog::OptionsDialog(const Settings& initial, RingPictures* pictures, QW
         {ui->ChkSEExe, ui->TxtSEExe, ui->CmdSEExe, ui->CmdSEExePlay}};
     m_sounds = new SoundPage(rows, initial.sounds, this);
 
-    // 4: the keyboard.
     m_keys = new ShortKeyEditor({ui->TxtHotKey, ui->CmdHotKeyUndo, ui->CmbShortKey, ui->LstShortKey,
                                  ui->TxtShortKey, ui->CmdShortKeyAdd, ui->CmdShortKeyMod,
                                  ui->CmdShortKeyDel},
@@ -95,8 +94,8 @@ OptionsDialog::OptionsDialog(const Settings& initial, RingPictures* pictures, QW
     ui->ChkShortKeyPriority->setChecked(initial.keys.ShortKeyPriority);
     ui->ChkAccessKey->setChecked(initial.keys.accessKeys);
 
-    // 5: the behaviour page.
-    // Each entry carries its stored number; the lists are in number order.
+    // Each entry of the behaviour lists carries its stored number. A number the list does not
+    // hold selects nothing, and OK then keeps the setting as it was.
     ui->CmbDefaultPos->addItem(QStringLiteral("前回の位置から"), int(CursorStart::WhereItWas));
     ui->CmbDefaultPos->addItem(QStringLiteral("先頭に戻る"), int(CursorStart::FirstItem));
     ui->CmbHotKeyAction->addItem(QStringLiteral("なし"), int(HotKeyAction::Nothing));
@@ -113,14 +112,14 @@ OptionsDialog::OptionsDialog(const Settings& initial, RingPictures* pictures, QW
                             initial.keys.mouseTriggerButton, initial.keys.mouseTriggerShift, this);
     ShowMouseTriggerReach();
 
-    // 6: the centre.
+    // The centre as the ring uses it: the screen's middle, or a point of its own.
     const QPoint screen = ScreenCentre();
     (QPoint(r.CenterX, r.CenterY) == screen ? ui->OptCenter_0 : ui->OptCenter_1)->setChecked(true);
     ui->TxtCenter_0->setText(QString::number(r.CenterX));
     ui->TxtCenter_1->setText(QString::number(r.CenterY));
     ShowCentreOption();
 
-    // 7
+    // The dialog always opens on its first page.
     ui->TSOptn->setCurrentIndex(0);
     ShowTab(0);
     EnableDependents();
@@ -244,7 +243,8 @@ void OptionsDialog::OnDefault() {
 void OptionsDialog::OnOK() {
     Settings s = m_initial;
     RingSettings& r = s.ring;
-    // 1: radius limits in the wrong order switch automatic placement off.
+    // Radius limits in the wrong order switch automatic placement off; the automatic radius
+    // keeps its old limit and spacing then.
     r.AutoR = ui->ChkAutoR->isChecked();
     r.MinR = ui->SldMinR->value();
     if (r.AutoR) {
@@ -255,11 +255,9 @@ void OptionsDialog::OnOK() {
             r.AutoR = false;
         }
     }
-    // 2
     r.Smooth = qint16(ui->SldSmooth->value());
     r.RoteTime = float(1050 - ui->SldRoteTime->value());
     r.RoteRad = float(ui->SldRoteRad->value()) / 10.0f;
-    // 3-8
     s.message = m_message->Result();
     s.sounds = m_sounds->Result();
     m_keys->WriteTo(s.keys);
@@ -274,7 +272,8 @@ void OptionsDialog::OnOK() {
     s.behaviour.centreOnPointerMouseOnly = ui->ChkMouseCenteringMouseOnly->isChecked();
     s.keys.mouseTriggerButton = m_mouseTrigger->button();
     s.keys.mouseTriggerShift = m_mouseTrigger->modifiers();
-    // 9: the centre goes to the file only; the ring keeps its own until the next start.
+    // The centre goes to the file only, whichever option is selected: the ring keeps its own
+    // until the next start, as the group's title tells the user.
     // A number beyond 32 bits gives 0 too, which the next start replaces by the screen centre.
     auto number = [](const QString& text) {
         const double v = std::nearbyint(SettingsText::LeadingDecimal(text));

@@ -11,7 +11,7 @@ class OptionsDialog;
 // The options dialog and the about box as the ring window opens them.
 namespace options {
 
-// The ring's message state as the message page shows it (OptnMsgSet).
+// The ring's message state as the message page shows it.
 MessageSettings MessageFromRing(const CaptionMessage& message);
 
 // Writes krl.ini from the dialog's result, with the centre of the boxes. False when the file

@@ -432,7 +432,7 @@ void TestGroupEditor::conflictAnswersOnOk() {
     e.click("CmdOK");
     QVERIFY(e.dialog.isVisible());
     QCOMPARE(e.dialog.SelectedGroup(), 1);
-    QCOMPARE(m_boxes->boxes()[0].text, JumpKeyM4("B", "A", "A", "B"));
+    QCOMPARE(m_boxes->boxes()[0].text, GroupKeyOfItemText("B", "A", "A", "B"));
     QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::AbortRetryIgnore);
     QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::Warning);
     e.click("CmdOK");
@@ -445,7 +445,7 @@ void TestGroupEditor::conflictAnswersOnOk() {
     Editor again;
     again.dialog.Init(twice, 0);
     again.click("CmdOK");
-    QCOMPARE(m_boxes->boxes().last().text, JumpKeyM3("B", "C"));
+    QCOMPARE(m_boxes->boxes().last().text, SharedGroupKeyText("B", "C"));
     QCOMPARE(again.dialog.SelectedGroup(), 1);
 }
 
@@ -473,7 +473,7 @@ void TestGroupEditor::moveWithMoveCheck() {
     e.click("CmdMoveItem");
     QCOMPARE(m_boxes->boxes().size(), 2);
     QCOMPARE(m_boxes->boxes()[0].text, "グループを選択してください。");
-    QCOMPARE(m_boxes->boxes()[1].text, JumpKeyM5("there", "moved"));
+    QCOMPARE(m_boxes->boxes()[1].text, MovedItemKeyClearedText("there", "moved"));
     QCOMPARE(moved->KeyChar(), 0);
     QCOMPARE(e.dialog.SelectedGroup(), 1);
     QCOMPARE(Lines(e.items), (QStringList{"there", "moved"}));

@@ -331,7 +331,7 @@ void TestItemEditor::duplicateKeyInGroup() {
     e.click("CmdOK");
     QVERIFY(e.dialog.isVisible());
     QCOMPARE(m_boxes->boxes().size(), 1);
-    QCOMPARE(m_boxes->boxes()[0].text, JumpKeyM1("エディタ"));
+    QCOMPARE(m_boxes->boxes()[0].text, SameGroupItemKeyText("エディタ"));
     QCOMPARE(item->Path(), "");
 }
 

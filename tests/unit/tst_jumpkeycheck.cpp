@@ -61,21 +61,22 @@ private Q_SLOTS:
 };
 
 void TestJumpKeyCheck::messagesWordForWord() {
-    QCOMPARE(JumpKeyM1("メモ帳"),
+    QCOMPARE(SameGroupItemKeyText("メモ帳"),
              "ジャンプキーが同グループにあるアイテム「メモ帳」と重複しています。");
-    QCOMPARE(JumpKeyM2("ゲーム", "ツール", "Shift + A"),
+    QCOMPARE(ItemKeyOfGroupText("ゲーム", "ツール", "Shift + A"),
              "ジャンプキーがグループ「ゲーム」と重複しています。\r\n重複したままにもできますが、"
              "グループ「ツール」の表示中にShift + Aを押してもグループ「ゲーム」は無視され、このアイ"
              "テムにスクロールされます。\r\n\r\n" +
                  kTail);
-    QCOMPARE(JumpKeyM3("ツール", "ゲーム"), "ツールのジャンプキーがゲームと重複しています。");
-    QCOMPARE(JumpKeyM4("ゲーム", "ツール", "メモ帳", "A"),
+    QCOMPARE(SharedGroupKeyText("ツール", "ゲーム"),
+             "ツールのジャンプキーがゲームと重複しています。");
+    QCOMPARE(GroupKeyOfItemText("ゲーム", "ツール", "メモ帳", "A"),
              "グループ「ゲーム」のジャンプキーがグループ「ツール」のアイテム「メモ帳」と重複してい"
              "ます。\r\n重複したままにもできますが、グループ「ツール」の表示中にAを押してもグルー"
              "プ「ゲーム」は無視され、アイテム「メモ帳」がカーソルの位置までスクロールします。\r\n"
              "\r\n" +
                  kTail);
-    QCOMPARE(JumpKeyM5("メモ帳", "電卓"),
+    QCOMPARE(MovedItemKeyClearedText("メモ帳", "電卓"),
              "ジャンプキーが同グループにあるアイテム「メモ帳」と重複しています。\r\nアイテム「電卓"
              "」のジャンプキーをクリアします。");
     QCOMPARE(EmptyGroupMessage(),
@@ -94,7 +95,8 @@ void TestJumpKeyCheck::itemCheck_data() {
     QTest::newRow("no key, whatever the shift")
         << -1 << 0 << 7 << QList<MessageAnswer>{} << true << QStringList{};
     QTest::newRow("new item takes an item's key")
-        << -1 << 65 << 0 << QList<MessageAnswer>{} << false << QStringList{JumpKeyM1("メモ帳")};
+        << -1 << 65 << 0 << QList<MessageAnswer>{} << false
+        << QStringList{SameGroupItemKeyText("メモ帳")};
     QTest::newRow("the item itself is skipped")
         << 0 << 65 << 0 << QList<MessageAnswer>{} << true << QStringList{};
     QTest::newRow("same code, other shift")
@@ -134,7 +136,7 @@ void TestJumpKeyCheck::itemCheck() {
         } else {
             QCOMPARE(box.buttons, MessageButtons::AbortRetryIgnore);
             QCOMPARE(box.icon, MessageIcon::Warning);
-            QCOMPARE(box.text, JumpKeyM2(boxes[i], "ツール", "Shift + A"));
+            QCOMPARE(box.text, ItemKeyOfGroupText(boxes[i], "ツール", "Shift + A"));
         }
         QCOMPARE(box.title, "Kurolo");
     }
@@ -170,10 +172,10 @@ void TestJumpKeyCheck::commitCheck_data() {
         << QStringList{EmptyGroupMessage()};
     QTest::newRow("key problem of an earlier group before an empty later one")
         << QStringList{"G0:A:-", "G1:A:-", "G2:-:e"} << QList<MessageAnswer>{} << false << 0
-        << QStringList{JumpKeyM3("G0", "G1")};
+        << QStringList{SharedGroupKeyText("G0", "G1")};
     QTest::newRow("duplicate with the last group")
         << QStringList{"G0:-:-", "G1:B:-", "G2:-:-", "G3:B:-"} << QList<MessageAnswer>{} << false
-        << 1 << QStringList{JumpKeyM3("G1", "G3")};
+        << 1 << QStringList{SharedGroupKeyText("G1", "G3")};
     QTest::newRow("overlap: abort")
         << QStringList{"G0:-:A", "G1:A:-"} << QList<MessageAnswer>{MessageAnswer::Abort} << false
         << 1 << QStringList{"M4"};
@@ -223,7 +225,7 @@ void TestJumpKeyCheck::commitCheckIgnoreStopsAsking() {
                          makeGroup("G1", A, {Item("k", B)}), makeGroup("G2", B, {Item("l", {})})};
     QVERIFY(CommitJumpKeyCheck(list).passed);
     QCOMPARE(rec.boxes().size(), 1);
-    QCOMPARE(rec.boxes()[0].text, JumpKeyM4("G1", "G0", "i", "A"));
+    QCOMPARE(rec.boxes()[0].text, GroupKeyOfItemText("G1", "G0", "i", "A"));
     QCOMPARE(NotAsk(), "-1");
     QVERIFY(CommitJumpKeyCheck(list).passed); // read afresh: no warning now
     QCOMPARE(rec.boxes().size(), 1);
@@ -258,7 +260,7 @@ void TestJumpKeyCheck::moveCheck() {
     QCOMPARE(moved->KeyShift(), cleared ? 0 : movedShift);
     QCOMPARE(rec.boxes().size(), cleared ? 1 : 0);
     if (cleared)
-        QCOMPARE(rec.boxes()[0].text, JumpKeyM5("メモ帳", "電卓"));
+        QCOMPARE(rec.boxes()[0].text, MovedItemKeyClearedText("メモ帳", "電卓"));
 }
 
 QTEST_GUILESS_MAIN(TestJumpKeyCheck)
