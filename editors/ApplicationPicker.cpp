@@ -40,7 +40,20 @@ ApplicationPicker::ApplicationPicker(Choice choice, QList<platform::DesktopApp> 
     connect(ui->CmdOK, &QPushButton::clicked, this, &ApplicationPicker::OnOK);
     connect(ui->CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     RefreshOK();
+    ui->TxtFilter->installEventFilter(this);
     ui->TxtFilter->setFocus();
+}
+
+bool ApplicationPicker::eventFilter(QObject* watched, QEvent* event) {
+    // Down from the filter goes on into the list, as in a menu's search.
+    if (watched == ui->TxtFilter && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && m_model->rowCount() > 0) {
+        ui->LstApplication->setFocus();
+        if (!ui->LstApplication->currentIndex().isValid())
+            ui->LstApplication->setCurrentIndex(m_model->index(0, 0));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 ApplicationPicker::~ApplicationPicker() = default;

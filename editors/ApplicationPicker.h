@@ -25,6 +25,9 @@ public:
     // The chosen applications in list order; empty unless OK closed the dialog.
     const QList<platform::DesktopApp>& Chosen() const { return m_chosen; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OnOK();
     void RefreshOK();

@@ -65,7 +65,8 @@ ShortcutItemPtr ApplicationItem(const platform::DesktopApp& app) {
 }
 
 GroupList ApplicationGroups(const QList<platform::DesktopApp>& apps, const QString& language) {
-    QCollator collator{QLocale(language)};
+    // "ja_JP.UTF-8" and "de_DE@euro" name their locale before the codeset and modifier.
+    QCollator collator{QLocale(language.section(u'.', 0, 0).section(u'@', 0, 0))};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
     GroupList groups;
