@@ -71,10 +71,18 @@ foreach(lang en ja)
     set(page ${KUROLO_DOCS_DIR}/${lang}/kurolo.1)
     # Japanese text (the Japanese page, and the English page's Japanese captions) may break
     # between any two characters.
-    set(breaks ${CMAKE_SOURCE_DIR}/resources/man/ja-breaks.sed)
+    # In the Japanese page, lines of Japanese text also run on without a space.
+    set(sed ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 sed)
+    set(scripts ${CMAKE_SOURCE_DIR}/resources/man/ja-breaks.sed)
+    set(join)
+    if(lang STREQUAL "ja")
+        list(APPEND scripts ${CMAKE_SOURCE_DIR}/resources/man/ja-join.sed)
+        set(join | ${sed} -f ${CMAKE_SOURCE_DIR}/resources/man/ja-join.sed)
+    endif()
     add_custom_command(OUTPUT ${page}
-        COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 sed -f ${breaks} ${page}.configured > ${page}
-        DEPENDS ${page}.configured ${breaks}
+        COMMAND ${sed} -f ${CMAKE_SOURCE_DIR}/resources/man/ja-breaks.sed ${page}.configured
+            ${join} > ${page}
+        DEPENDS ${page}.configured ${scripts}
         COMMENT "Letting the ${lang} manual page break Japanese text")
     add_custom_command(OUTPUT ${page}.gz
         COMMAND gzip -9nfk ${page}

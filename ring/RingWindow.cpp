@@ -48,14 +48,6 @@ QString MenuText(const QString& text) {
     return escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-// The refused hot key at start: keyName is its display text ("" when it has none).
-QString RefusedHotKeyText(const QString& keyName) {
-    const QString key = keyName.isEmpty() ? QString() : QStringLiteral("（%1）").arg(keyName);
-    return QStringLiteral("ホットキー%1の設定に失敗しました。他のプログラムが使っている可能性があり"
-                          "ます。オプションの「キーボード」で別のキーを設定してください。")
-        .arg(key);
-}
-
 } // namespace
 
 RingWindow::RingWindow(const Settings& settings, RingServices& services, QWidget* parent)
@@ -127,29 +119,7 @@ void RingWindow::Load() {
     m_tray = m_services.createTrayIcon(*this);
     m_trayIcon = true;
     LoadPictures();
-    // No key code means no hot key.
-    if (m_settings.keys.HotKeyCode != 0) {
-        // The window manager or another program often holds the default key on X: the
-        // program goes on without a hot key (the tray, the desktop double-click and
-        // "kurolo --show" still summon the ring) and says which key and what to do.
-        m_hotKey = m_services.setHotKey(this, QString::fromLatin1(platform::kHotKeyAtomName),
-                                        m_settings.keys.HotKeyShift.toHotKeyForm(),
-                                        m_settings.keys.HotKeyCode);
-        if (!m_hotKey->granted()) {
-            const QString text = RefusedHotKeyText(m_services.hotKeyName(
-                m_settings.keys.HotKeyShift.toHotKeyForm(), m_settings.keys.HotKeyCode));
-            // The box offers the options dialog on its keyboard page, opened once start-up has
-            // handed the window everything the dialog shows.
-            if (showMessageBox(
-                    text + QStringLiteral("\r\n\r\n今すぐオプションの「キーボード」を開きますか？"),
-                    platform::MessageButtons::YesNo,
-                    platform::MessageIcon::None) == platform::MessageAnswer::Yes)
-                QTimer::singleShot(0, this, [this] {
-                    if (!m_unloaded)
-                        KeyboardOptionCommand();
-                });
-        }
-    }
+    RegisterHotKeyAtStart();
     // Hidden, with the watch that brings the hot key, the wheel and the rest to the ring.
     m_state.boolHide = true;
     m_services.watchWindow(*this);

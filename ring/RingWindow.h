@@ -111,6 +111,8 @@ public:
     void SetExeItemTag(qint16 index) override { m_exeItemTag = index; }
     // A menu item by its name (mnuExeItem, mnuShow, ...); null for an unknown name.
     QAction* MenuItem(const QString& name) const;
+    // The tray icon from load to unload; null without one.
+    const StatusIcon* TrayIcon() const { return m_tray; }
     // The window's place on the screen: the work area it was fitted to.
     QRect WorkArea() const { return m_workArea; }
 
@@ -138,6 +140,19 @@ private:
     void ShowPopup(QPointF pos) override;
 
     bool NoDialogOpen() const;
+    // The hot key (RingWindowHotKey.cpp): the stored key registered, at the load with the offer
+    // of a free key when the desktop refuses it, after the options dialog with the refusal said
+    // once per key; the tray's tip says when there is none.
+    void RegisterHotKey();
+    void RegisterHotKeyAtStart();
+    void RegisterHotKeyAfterOptions();
+    bool HotKeyRefused() const;
+    bool HotKeyInvalid() const;
+    QString HotKeyName(platform::KeyModifiers shift, qint32 code);
+    QString RefusalReason();
+    void UpdateTrayTip();
+    void RememberRefusal(const QString& record);
+    void OpenKeyboardPageLater();
     // The tray menu at the place it was asked for, unless the ring has come back meanwhile.
     void PopupTrayMenuNow();
     // The options dialog on its first page, or on its keyboard page.
@@ -178,6 +193,8 @@ private:
     qint16 m_exeItemTag = -1;
     // Held from registration (granted or refused) to the next registration or the unload.
     std::unique_ptr<platform::GlobalHotKey> m_hotKey;
+    // The refused key last said in this process (RefusedHotKey::Record), "" for none.
+    QString m_reportedRefusal;
     // The same for the mouse trigger, and the trigger whose refusal was last told, so that a
     // refused trigger is told once, not at every close of the options dialog.
     std::unique_ptr<platform::ButtonGrab> m_mouseTrigger;

@@ -28,16 +28,8 @@ void RingWindow::RunOptions(bool keyboardPage) {
         m_services.openOptions(*this);
     if (m_unloaded)
         return;
-    // The hot key again: a zero key code is no hot key, nothing to register and nothing to
-    // report; a refusal is reported and the program goes on without it.
-    // The old key is let go before the new one is grabbed: the same key would be refused.
-    m_hotKey.reset();
-    if (m_settings.keys.HotKeyCode != 0)
-        m_hotKey = m_services.setHotKey(this, QString::fromLatin1(platform::kHotKeyAtomName),
-                                        m_settings.keys.HotKeyShift.toHotKeyForm(),
-                                        m_settings.keys.HotKeyCode);
-    if (m_hotKey && !m_hotKey->granted())
-        showMessageBox(QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"));
+    // The hot key again; a refusal is said once per key and the program goes on without it.
+    RegisterHotKeyAfterOptions();
     GrabMouseTrigger();
     // The desktop hook follows its switch.
     if (!deskTopClick && m_settings.behaviour.desktopDoubleClick) {

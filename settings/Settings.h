@@ -65,6 +65,10 @@ struct KeySettings {
     // The mouse trigger (settings/MouseTrigger.h): button and modifiers.
     qint32 mouseTriggerButton = 0;
     qint32 mouseTriggerShift = 0;
+    // A hot key the desktop refused at a start and the user has been told about, as
+    // "HotKeyShift,HotKeyCode": while the stored key is this one, later starts do not ask again.
+    // Not one of the original's keys; "" when there is none.
+    QString HotKeyRefused;
     friend bool operator==(const KeySettings&, const KeySettings&) = default;
 };
 

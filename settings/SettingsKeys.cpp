@@ -145,6 +145,7 @@ const SettingKey kKeys[] = {
      }},
     {"MouseTriggerShift", nullptr, R::Whole, KUROLO_MEMBER(qint32, keys.mouseTriggerShift), nullptr,
      [](Settings& s, QSize) { s.keys.mouseTriggerShift &= MouseTrigger::kAllModifiers; }},
+    {"HotKeyRefused", nullptr, R::Text, KUROLO_MEMBER(QString, keys.HotKeyRefused)},
 };
 
 #undef KUROLO_MEMBER

@@ -92,6 +92,8 @@ QString FakeRingServices::hotKeyName(qint32 shift, qint32 code) {
 std::unique_ptr<platform::GlobalHotKey>
 FakeRingServices::setHotKey(QWidget* window, const QString& name, qint32 shift, qint32 code) {
     calls << QStringLiteral("set %1 %2 %3").arg(name).arg(shift).arg(code);
+    if (grants)
+        return std::make_unique<RecordedHotKey>(calls, grants(shift, code));
     if (m_program && !hotKeyGranted)
         return m_program->setHotKey(window, name, shift, code);
     return std::make_unique<RecordedHotKey>(calls, hotKeyGranted.value_or(true));
@@ -120,6 +122,8 @@ void FakeRingServices::unwatchWindow(RingWindow& window) {
 
 StatusIcon* FakeRingServices::createTrayIcon(RingWindow& window) {
     calls << "tray";
+    if (trayIcon && !m_program)
+        return ProgramRingServices().createTrayIcon(window);
     return m_program ? m_program->createTrayIcon(window) : nullptr;
 }
 
@@ -127,6 +131,8 @@ void FakeRingServices::releaseTrayIcon(StatusIcon* icon) {
     calls << "tray off";
     if (m_program)
         m_program->releaseTrayIcon(icon);
+    else if (trayIcon)
+        ProgramRingServices().releaseTrayIcon(icon);
 }
 
 void FakeRingServices::playSound(const QString& file) {

@@ -22,6 +22,10 @@ public:
     FakeWindowSystem windows;
     // What setHotKey answers: a stand-in that is granted or refused and holds nothing.
     std::optional<bool> hotKeyGranted;
+    // Per key (shift in hot-key form), before hotKeyGranted: whether setHotKey grants it.
+    std::function<bool(qint32 shift, qint32 code)> grants;
+    // A tray icon of the program's own even without program, for its tip.
+    bool trayIcon = false;
     // The same for grabMouseTrigger; mouseTriggerPressed is the latest grab's press.
     std::optional<bool> mouseTriggerGranted;
     std::function<void()> mouseTriggerPressed;

@@ -6,6 +6,9 @@
 #include "platform/ui/MessageBox.h"
 #include "ring/RingPictures.h"
 #include "ring/RingWindow.h"
+#include "ring/StatusIcon.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QAction>
 #include <QDir>
@@ -333,53 +336,120 @@ void TestRingWindowLoad::picturesThatAreNotFilesKeepTheDefaults() {
 }
 
 void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning_data() {
-    QTest::addColumn<int>("shift");
+    QTest::addColumn<int>("shift"); // the stored key, hot-key form
     QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("held"); // "shift code" of the keys another client holds
+    QTest::addColumn<QString>("answered"); // HotKeyRefused as the file holds it
     QTest::addColumn<MessageAnswer>("answer");
-    QTest::newRow("Alt+Space, no")
-        << 1 << 32 << QStringLiteral("（Alt + Space）") << MessageAnswer::No;
-    // Hot-key form 2 Ctrl | 4 Shift, named in key-event order.
-    QTest::newRow("Ctrl+Shift+F5, yes")
-        << 6 << 116 << QStringLiteral("（Shift + Ctrl + F5）") << MessageAnswer::Yes;
+    QTest::addColumn<QString>("text"); // the one box, "" for none
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QStringList>("written"); // krl.ini's keys after the start
+    QTest::addColumn<QString>("tip");
+
+    const QString held = QStringLiteral(
+        "ホットキー（Alt + Space）は他のプログラムが使っているため設定できませんでした。");
+    const auto offer = [](const QString& reason, const char* key) {
+        return reason + QStringLiteral("\r\n\r\n代わりに空いている「%1」をホットキーにしますか？"
+                                       "\r\n「いいえ」の場合はホットキーなしで動作します（リングは"
+                                       "トレイアイコンとkurolo --show で表示できます）。")
+                            .arg(QLatin1String(key));
+    };
+    const QString heldTip =
+        QStringLiteral("Kurolo\nホットキー（Alt + Space）は他のプログラムが使っているため無効です");
+    const QString set = QStringLiteral("set KRLHOTKEY %1 32");
+
+    // The first usual key that is free is offered and held meanwhile; yes takes and saves it.
+    QTest::newRow("Alt+Space held, yes to Ctrl+Alt+Space")
+        << 1 << 32 << QStringList{"1 32"} << "" << MessageAnswer::Yes
+        << offer(held, "Ctrl + Alt + Space")
+        << QStringList{"tray", set.arg(1), set.arg(3), "release", "watch"}
+        << QStringList{"HotKeyCode=32", "HotKeyShift=3"} << "Kurolo";
+    // No: without a hot key, and not asked again while the stored key stays.
+    QTest::newRow("the first two held, no to Alt+Shift+Space")
+        << 1 << 32 << QStringList{"1 32", "3 32"} << "" << MessageAnswer::No
+        << offer(held, "Shift + Alt + Space")
+        << QStringList{"tray", set.arg(1), set.arg(3), "release", set.arg(5), "release", "watch"}
+        << QStringList{"HotKeyCode=32", "HotKeyShift=1", "HotKeyRefused=1,32"} << heldTip;
+    // None free: the keyboard page of the options, which opens from the event loop; closed on
+    // the same refused key, it says nothing more.
+    QTest::newRow("all held, yes to the keyboard page")
+        << 1 << 32 << QStringList{"1 32", "3 32", "5 32", "6 32"} << "" << MessageAnswer::Yes
+        << held + QStringLiteral("オプションの「キーボード」で別のキーを設定してください。\r\n\r\n"
+                                 "今すぐオプションの「キーボード」を開きますか？")
+        << QStringList{"tray",     set.arg(1),         set.arg(3), "release",
+                       set.arg(5), "release",          set.arg(6), "release",
+                       "watch",    "keyboard options", "release",  set.arg(1)}
+        << QStringList{"HotKeyCode=32", "HotKeyShift=1", "HotKeyRefused=1,32"} << heldTip;
+    // Answered at an earlier start: no box, the tip says why.
+    QTest::newRow("answered before")
+        << 1 << 32 << QStringList{"1 32"} << "1,32" << MessageAnswer::Yes << ""
+        << QStringList{"tray", set.arg(1), "watch"}
+        << QStringList{"HotKeyCode=32", "HotKeyShift=1", "HotKeyRefused=1,32"} << heldTip;
+    // A different key than the one answered for is asked about again. Hot-key form 2 Ctrl |
+    // 4 Shift is named in key-event order.
+    QTest::newRow("answered for another key")
+        << 6 << 116 << QStringList{"6 116"} << "1,32" << MessageAnswer::No
+        << offer(QStringLiteral("ホットキー（Shift + Ctrl + F5）は他のプログラムが使っているため"
+                                "設定できませんでした。"),
+                 "Ctrl + Alt + Space")
+        << QStringList{"tray", "set KRLHOTKEY 6 116", set.arg(3), "release", "watch"}
+        << QStringList{"HotKeyCode=116", "HotKeyShift=6", "HotKeyRefused=6,116"}
+        << QStringLiteral(
+               "Kurolo\nホットキー（Shift + Ctrl + F5）は他のプログラムが使っているため無効です");
+    // A stored code no key has says so, not that another program holds it.
+    QTest::newRow("HotKeyCode=-1")
+        << 1 << -1 << QStringList{"1 -1"} << "" << MessageAnswer::No
+        << offer(QStringLiteral("保存されているホットキー（HotKeyCode=-1）は有効なキーではありま"
+                                "せん。"),
+                 "Ctrl + Alt + Space")
+        << QStringList{"tray", "set KRLHOTKEY 1 -1", set.arg(3), "release", "watch"}
+        << QStringList{"HotKeyCode=-1", "HotKeyShift=1", "HotKeyRefused=1,-1"}
+        << QStringLiteral("Kurolo\nホットキー（HotKeyCode=-1）は有効なキーではないため無効です");
 }
 
-// The window manager often holds the key: the program goes on without it, says so and offers
-// the options dialog on its keyboard page.
+// The desktop often holds the key: the program goes on without it, says which and why, and
+// offers a free key or the options dialog's keyboard page, once.
 void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning() {
     QFETCH(int, shift);
     QFETCH(int, code);
-    QFETCH(QString, key);
+    QFETCH(QStringList, held);
+    QFETCH(QString, answered);
     QFETCH(MessageAnswer, answer);
+    QFETCH(QString, text);
+    QFETCH(QStringList, calls);
+    QFETCH(QStringList, written);
+    QFETCH(QString, tip);
     m_settings.keys.HotKeyShift = platform::KeyModifiers::fromHotKeyForm(shift);
     m_settings.keys.HotKeyCode = code;
+    m_settings.keys.HotKeyRefused = answered;
+    SaveSettings(m_settings);
     QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
-    m_fake->hotKeyGranted = false;
+    m_fake->grants = [held](qint32 s, qint32 c) {
+        return !held.contains(QStringLiteral("%1 %2").arg(s).arg(c));
+    };
+    m_fake->trayIcon = true;
     m_boxes->queueAnswers({answer});
-    const QString set = QStringLiteral("set KRLHOTKEY %1 %2").arg(shift).arg(code);
     {
         RingWindow ring(m_settings, services());
         ring.Load();
         QVERIFY(!ring.Unloaded());
         QVERIFY(ring.boolHide());
-        QCOMPARE(m_boxes->boxes().size(), 1);
-        QCOMPARE(m_boxes->boxes()[0].text,
-                 QStringLiteral("ホットキー%1の設定に失敗しました。他のプログラムが使っている可能性"
-                                "があります。オプションの「キーボード」で別のキーを設定してくだ"
-                                "さい。\r\n\r\n今すぐオプションの「キーボード」を開きますか？")
-                     .arg(key));
-        QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::YesNo);
-        QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::None);
-        QCOMPARE(m_fake->calls, QStringList({"tray", set, "watch"}));
-        // The dialog opens from the event loop, once start-up is done with the window.
+        // The keyboard page opens from the event loop, once start-up is done with the window.
         QTest::qWait(50);
-        if (answer == MessageAnswer::Yes) {
-            QCOMPARE(m_fake->calls,
-                     QStringList({"tray", set, "watch", "keyboard options", "release", set}));
-            QCOMPARE(m_boxes->boxes().size(), 2); // still refused: the options command says so
-        } else {
-            QCOMPARE(m_fake->calls.size(), 3);
+        QCOMPARE(m_boxes->boxes().size(), text.isEmpty() ? 0 : 1);
+        if (!text.isEmpty()) {
+            QCOMPARE(m_boxes->boxes()[0].text, text);
+            QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::YesNo);
         }
+        QCOMPARE(m_fake->calls, calls);
+        const QStringList lines =
+            QString::fromUtf8(ReadAll(SettingsPath())).split(QStringLiteral("\r\n"));
+        for (const QString& line : written)
+            QVERIFY2(lines.contains(line), qPrintable(line));
+        if (!written.join(u' ').contains(QStringLiteral("HotKeyRefused")))
+            QVERIFY(!lines.join(u' ').contains(QStringLiteral("HotKeyRefused")));
+        QVERIFY(ring.TrayIcon());
+        QCOMPARE(ring.TrayIcon()->ToolTipText(), tip);
         m_fake->calls.clear();
     }
     // The atom stays held after a refusal, so it is released at the end like a granted key.
@@ -397,8 +467,17 @@ void TestRingWindowLoad::optionsReapplyWhileHidden() {
     ring.OptionCommand();
     QCOMPARE(m_fake->calls, QStringList({"options", "release", "set KRLHOTKEY 1 32"}));
     QCOMPARE(m_boxes->boxes().size(), 1);
-    QCOMPARE(m_boxes->boxes()[0].text,
-             QStringLiteral("ホットキーの設定に失敗しました。再起動してください。"));
+    // Which key, and why: a restart would not free it.
+    QCOMPARE(
+        m_boxes->boxes()[0].text,
+        QStringLiteral("ホットキー（Alt + Space）は他のプログラムが使っているため設定できません"
+                       "でした。ホットキーなしで動作します。\r\n\r\nもう一度オプションの"
+                       "「キーボード」を開きますか？"));
+    QCOMPARE(m_boxes->boxes()[0].buttons, MessageButtons::YesNo);
+    // Once per key: the dialog closed again on the same refused key says nothing.
+    ring.OptionCommand();
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(ReadIniString(SettingsPath(), kSettingsSection, "HotKeyRefused"), "1,32");
     QVERIFY(ring.Groups()[0]->R() != before);
     QCOMPARE(ring.Groups()[0]->R(), 120.0f);
     QCOMPARE(ring.settings().ring.MinR, 120);

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void saveAfterLoadReplacesInPlace();
     void mouseTriggerKeysFollowTheOriginals();
     void everyKeyRoundTrips();
+    void keyAfterTheOriginalsOnlyWhenSet();
     void fileNotReadWholeIsReportedOnceAndKept_data();
     void fileNotReadWholeIsReportedOnceAndKept();
     void longLineKeepsTheKeysAfterIt();
@@ -458,6 +459,26 @@ void TestSettingsFile::everyKeyRoundTrips() {
         if (key.read != ReadRule::ShortKeyBlock)
             QCOMPARE(SettingText(back, key), SettingText(s, key));
     QVERIFY(back == s);
+}
+
+// HotKeyRefused follows the original's 54 keys, which stay as they were while it is unset; once
+// in the file it is kept up to date, also when it is cleared.
+void TestSettingsFile::keyAfterTheOriginalsOnlyWhenSet() {
+    ScopedProgramFolder folder(false);
+    WriteDefaultSettings();
+    Settings s = LoadSettings(kScreen);
+    QCOMPARE(s.keys.HotKeyRefused, QString());
+    SaveSettings(s);
+    QVERIFY(!ReadAll(SettingsPath()).contains("HotKeyRefused"));
+    s.keys.HotKeyRefused = "1,32";
+    SaveSettings(s);
+    QVERIFY(ReadAll(SettingsPath())
+                .endsWith("boolMouseCenteringMouseOnly=0\r\nHotKeyRefused=1,32\r\n"));
+    QCOMPARE(LoadSettings(kScreen).keys.HotKeyRefused, "1,32");
+    s.keys.HotKeyRefused.clear();
+    SaveSettings(s);
+    QVERIFY(ReadAll(SettingsPath()).endsWith("\r\nHotKeyRefused=\r\n"));
+    QCOMPARE(LoadSettings(kScreen).keys.HotKeyRefused, QString());
 }
 
 void TestSettingsFile::fileNotReadWholeIsReportedOnceAndKept_data() {

@@ -12,10 +12,39 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <optional>
+
 #include <X11/keysym.h>
 #include <xcb/shape.h>
 
 namespace {
+
+// Grabs a key on the root under every lock combination, as another program holding it does,
+// until the object ends; held() is false when someone else held it already.
+class HeldKey {
+public:
+    HeldKey(XTestClient& x, xcb_keycode_t key, quint16 modifiers) : m_x(x), m_key(key) {
+        const quint16 numLock = x.modifierOf(XK_Num_Lock);
+        for (quint16 lock : {quint16(0), quint16(XCB_MOD_MASK_LOCK), numLock,
+                             quint16(numLock | XCB_MOD_MASK_LOCK)}) {
+            if (!x.grabKey(key, quint16(modifiers | lock)))
+                m_held = false;
+            else
+                m_grabbed << quint16(modifiers | lock);
+        }
+    }
+    ~HeldKey() {
+        for (quint16 m : m_grabbed)
+            m_x.ungrabKey(m_key, m);
+    }
+    bool held() const { return m_held; }
+
+private:
+    XTestClient& m_x;
+    xcb_keycode_t m_key;
+    QList<quint16> m_grabbed;
+    bool m_held = true;
+};
 
 constexpr int kItems = 4;
 constexpr int kJumpItem = 1; // its jump key is J
@@ -57,6 +86,17 @@ public:
         }
     }
     QProcess& process() { return m_process; }
+    // Ends the program and starts it again in the same folder, with what it saved.
+    void restart() {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished();
+        m_process.start(m_folder.file("kurolo"), {});
+    }
+    QString setting(const char* key) const {
+        return ReadIniString(SettingsPath(), kSettingsSection, QLatin1String(key));
+    }
     // Another start of the same command, run to its end.
     struct Run {
         int exitCode = -1;
@@ -108,6 +148,7 @@ private Q_SLOTS:
     void pointerCentering();
     void commandLine();
     void refusedHotKeyKeepsRunning();
+    void freeKeyOfferedOnce();
 
 private:
     // The ring window of the process and the tray icon it has embedded; false when the program
@@ -125,6 +166,9 @@ private:
     // A double-click on the tray icon, as the user gives it.
     bool DoubleClickTrayIcon();
     QPoint Pointer();
+    // The program's visible message boxes and dialogs: windows titled "Kurolo" that are not
+    // the ring (hidden) or the tray icon.
+    QList<quint32> Boxes(qint64 pid);
     // The default centre: the middle of the (one) monitor, whatever the tray panel takes.
     QPoint RingCentre() { return QPoint(960, 540); }
 
@@ -166,6 +210,15 @@ bool TestProgram::WaitReady(qint64 pid) {
     }
     // The load handler has run once the event loop embeds the icon.
     return m_ring && m_trayIcon;
+}
+
+QList<quint32> TestProgram::Boxes(qint64 pid) {
+    QList<quint32> boxes;
+    for (quint32 w :
+         XdotoolSearch(QStringLiteral("--onlyvisible --pid %1 --name ^Kurolo$").arg(pid)))
+        if (!InTray(w))
+            boxes << w;
+    return boxes;
 }
 
 bool TestProgram::Viewable(xcb_window_t w) {
@@ -377,19 +430,26 @@ void TestProgram::commandLine() {
 }
 
 // Another client holds Alt+Space: the test's own grab under the test configuration, openbox's
-// own binding under its stock configuration. The program stays up and offers the options
-// dialog; the tray icon and "kurolo --show" still summon the ring.
+// own binding under its stock configuration; the usual launcher keys are held too. The program
+// stays up and offers the options dialog; the tray icon and "kurolo --show" still summon the ring.
 void TestProgram::refusedHotKeyKeepsRunning() {
     const bool stock = qEnvironmentVariable("KUROLO_X11_OPENBOX") == QLatin1String("stock");
     const xcb_keycode_t space = m_x->keycode(XK_space);
-    const quint16 numLock = m_x->modifierOf(XK_Num_Lock);
-    const quint16 locks[] = {0, XCB_MOD_MASK_LOCK, numLock, quint16(numLock | XCB_MOD_MASK_LOCK)};
+    std::optional<HeldKey> altSpace;
     if (stock) {
         QVERIFY2(!m_x->grabKey(space, XCB_MOD_MASK_1), "openbox should hold Alt+Space");
     } else {
-        for (quint16 lock : locks)
-            QVERIFY(m_x->grabKey(space, quint16(XCB_MOD_MASK_1 | lock)));
+        altSpace.emplace(*m_x, space, XCB_MOD_MASK_1);
+        QVERIFY(altSpace->held());
     }
+    // Ctrl+Alt, Alt+Shift and Ctrl+Shift with Space: nothing free to offer.
+    const HeldKey usual[] = {
+        {*m_x, space, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1},
+        {*m_x, space, XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT},
+        {*m_x, space, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT},
+    };
+    for (const HeldKey& key : usual)
+        QVERIFY(key.held());
 
     QTemporaryDir records;
     Program kurolo({}, records.filePath(QStringLiteral("record")));
@@ -397,11 +457,7 @@ void TestProgram::refusedHotKeyKeepsRunning() {
     // The message box: a visible window of the program titled "Kurolo", not the ring.
     QList<quint32> boxes;
     const auto findBoxes = [&] {
-        boxes.clear();
-        for (quint32 w :
-             XdotoolSearch(QStringLiteral("--onlyvisible --pid %1 --name ^Kurolo$").arg(pid)))
-            if (!InTray(w))
-                boxes << w;
+        boxes = Boxes(pid);
         return !boxes.isEmpty();
     };
     QTRY_VERIFY_WITH_TIMEOUT(findBoxes(), 15000);
@@ -410,8 +466,8 @@ void TestProgram::refusedHotKeyKeepsRunning() {
     const QSize box = m_x->size(boxes.first());
     QVERIFY(box.width() < 1000 && box.height() < 500);
 
-    // Yes opens the options dialog; cancelled, the key is tried again and refused again, and
-    // the program goes on.
+    // Yes opens the options dialog; cancelled on the same refused key, it says nothing more,
+    // and the program goes on.
     const quint32 offer = boxes.first();
     QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Return").arg(offer)));
     QTRY_VERIFY_WITH_TIMEOUT(findBoxes() && !boxes.contains(offer), 10000);
@@ -419,11 +475,12 @@ void TestProgram::refusedHotKeyKeepsRunning() {
     QVERIFY(m_x->size(options).height() > box.height()); // the dialog, not a box
     QVERIFY(OutsideTaskbar(options));
     QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Escape").arg(options)));
-    QTRY_VERIFY_WITH_TIMEOUT(findBoxes() && !boxes.contains(options), 10000);
-    QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Return").arg(boxes.first())));
     QVERIFY(WaitReady(pid));
     QTRY_VERIFY(!findBoxes());
+    QTest::qWait(500);
+    QVERIFY(!findBoxes());
     QVERIFY(!kurolo.process().waitForFinished(500));
+    QCOMPARE(kurolo.setting("HotKeyRefused"), QStringLiteral("1,32"));
 
     QCOMPARE(kurolo.run({QStringLiteral("--show")}).exitCode, 0);
     QVERIFY(WaitShown());
@@ -435,9 +492,67 @@ void TestProgram::refusedHotKeyKeepsRunning() {
     QVERIFY(Xdotool(QStringLiteral("key Escape")));
     QVERIFY(WaitHidden());
     QCOMPARE(kurolo.process().state(), QProcess::Running);
-    if (!stock)
-        for (quint16 lock : locks)
-            m_x->ungrabKey(space, quint16(XCB_MOD_MASK_1 | lock));
+}
+
+// Alt+Space and Ctrl+Alt+Space are held: the first start offers Alt+Shift+Space. No keeps the
+// program without a hot key and frees the key it held for the question, and the next start asks
+// nothing; yes takes the key, saves it and it shows the ring.
+void TestProgram::freeKeyOfferedOnce() {
+    const bool stock = qEnvironmentVariable("KUROLO_X11_OPENBOX") == QLatin1String("stock");
+    const xcb_keycode_t space = m_x->keycode(XK_space);
+    std::optional<HeldKey> altSpace;
+    if (!stock) {
+        altSpace.emplace(*m_x, space, XCB_MOD_MASK_1);
+        QVERIFY(altSpace->held());
+    }
+    const HeldKey ctrlAltSpace(*m_x, space, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
+    QVERIFY(ctrlAltSpace.held());
+    const quint16 altShift = XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT;
+
+    QTemporaryDir records;
+    {
+        Program kurolo({}, records.filePath(QStringLiteral("record")));
+        const qint64 pid = kurolo.process().processId();
+        QTRY_VERIFY_WITH_TIMEOUT(Boxes(pid).size() == 1, 15000);
+        // The offered key is held while the question is open.
+        QVERIFY(!m_x->grabKey(space, altShift));
+        QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Escape").arg(Boxes(pid)[0])));
+        QVERIFY(WaitReady(pid));
+        QTRY_COMPARE(kurolo.setting("HotKeyRefused"), QStringLiteral("1,32"));
+        QCOMPARE(kurolo.setting("HotKeyShift"), QStringLiteral("1"));
+        QTRY_VERIFY(Boxes(pid).isEmpty());
+        QVERIFY(m_x->grabKey(space, altShift)); // let go again
+        m_x->ungrabKey(space, altShift);
+        QCOMPARE(kurolo.run({QStringLiteral("--show")}).exitCode, 0);
+        QVERIFY(WaitShown());
+        QVERIFY(Xdotool(QStringLiteral("key Escape")));
+        QVERIFY(WaitHidden());
+
+        // The next start, still refused, asks nothing.
+        kurolo.restart();
+        const qint64 again = kurolo.process().processId();
+        QVERIFY(WaitReady(again));
+        QTest::qWait(1000);
+        QVERIFY(Boxes(again).isEmpty());
+        QCOMPARE(kurolo.run({QStringLiteral("--show")}).exitCode, 0);
+        QVERIFY(WaitShown());
+        QVERIFY(Xdotool(QStringLiteral("key Escape")));
+        QVERIFY(WaitHidden());
+    }
+
+    Program kurolo({}, records.filePath(QStringLiteral("record")));
+    const qint64 pid = kurolo.process().processId();
+    QTRY_VERIFY_WITH_TIMEOUT(Boxes(pid).size() == 1, 15000);
+    QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1 key Return").arg(Boxes(pid)[0])));
+    QVERIFY(WaitReady(pid));
+    QTRY_COMPARE(kurolo.setting("HotKeyShift"), QStringLiteral("5"));
+    QCOMPARE(kurolo.setting("HotKeyCode"), QStringLiteral("32"));
+    QCOMPARE(kurolo.setting("HotKeyRefused"), QString());
+    QTRY_VERIFY(Boxes(pid).isEmpty());
+    QVERIFY(Xdotool(QStringLiteral("key alt+shift+space")));
+    QVERIFY(WaitShown());
+    QVERIFY(Xdotool(QStringLiteral("key Escape")));
+    QVERIFY(WaitHidden());
 }
 
 QTEST_MAIN(TestProgram)
