@@ -33,6 +33,17 @@ Place PlaceRing(const QList<Monitor>& monitors, int primary, QPoint pointer, QPo
     return {area, centre - area.topLeft()};
 }
 
+QPoint FollowedPoint(const QList<Monitor>& monitors, int primary, std::optional<QPoint> pointer,
+                     std::optional<QRect> focusedFrame) {
+    if (pointer)
+        return *pointer;
+    if (monitors.isEmpty())
+        return {};
+    if (focusedFrame && MonitorAt(monitors, focusedFrame->center(), -1) >= 0)
+        return focusedFrame->center();
+    return monitors[qBound(0, primary, int(monitors.size()) - 1)].geometry.center();
+}
+
 Monitors CurrentMonitors() {
     Monitors current;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 // Where the ring goes at a show when the desktop has several monitors. The stored centre is
 // in virtual-desktop coordinates; the default centre (the primary screen's middle, which the
 // settings put in place of the stored "0") follows the pointer: the middle of the monitor under
@@ -26,6 +28,12 @@ struct Place {
 // checked against.
 Place PlaceRing(const QList<Monitor>& monitors, int primary, QPoint pointer, QPoint storedCentre,
                 QSize primarySize);
+
+// The point the default centre follows: the pointer where the window system knows it; else
+// (XWayland, the pointer over a Wayland surface) the middle of the focused window's frame when
+// that lies on a monitor, else the middle of the primary monitor.
+QPoint FollowedPoint(const QList<Monitor>& monitors, int primary, std::optional<QPoint> pointer,
+                     std::optional<QRect> focusedFrame);
 
 // The monitors (RandR monitors, as Qt's screens) and the primary's index in them.
 struct Monitors {

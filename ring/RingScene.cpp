@@ -11,8 +11,10 @@ void RingScene::ResizeBackBuffer(QSize size) {
 }
 
 void RingScene::SetPicDsk(const QImage& snapshot) {
-    // One pixel format with the back buffer keeps the erase a plain row copy.
-    m_picDsk = snapshot.format() == QImage::Format_RGB32
+    // One pixel format with the back buffer keeps the erase a plain row copy; a snapshot with
+    // transparency (the ring over a compositor) keeps it.
+    m_picDsk = snapshot.format() == QImage::Format_RGB32 ||
+                       snapshot.format() == QImage::Format_ARGB32_Premultiplied
                    ? snapshot
                    : snapshot.convertToFormat(QImage::Format_RGB32);
 }

@@ -284,7 +284,7 @@ void RingWindow::Summon(bool movePointer) {
     const QImage snapshot = m_system.grabScreen(m_workArea);
     m_scene.SetPicDsk(snapshot);
     // Only what the frames paint is ever shown, so the buffer need not start as a copy.
-    m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size());
+    m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size(), m_scene.PicDsk().format());
     m_state.boolHide = false;
     if (movePointer)
         m_system.warpPointer(m_workArea.topLeft() + m_scene.Centre());
@@ -298,10 +298,12 @@ void RingWindow::PlaceForShow() {
     if (monitors.isEmpty()) {
         m_workArea = m_system.workArea(*this);
     } else {
-        const RingPlacement::Place place =
-            RingPlacement::PlaceRing(monitors, primary, QCursor::pos(),
-                                     QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY),
-                                     monitors[primary].geometry.size());
+        const platform::PointerWhereabouts pointer = m_system.pointerWhereabouts();
+        const RingPlacement::Place place = RingPlacement::PlaceRing(
+            monitors, primary,
+            RingPlacement::FollowedPoint(monitors, primary, pointer.position, pointer.focusedFrame),
+            QPoint(m_settings.ring.CenterX, m_settings.ring.CenterY),
+            monitors[primary].geometry.size());
         m_workArea = place.workArea;
         if (place.centre != m_scene.Centre()) {
             // The items keep the centre they sit around, for their regions and hit tests.

@@ -18,7 +18,7 @@ void Unmap(void* info) {
 
 } // namespace
 
-QImage ZeroedImage(QSize size) {
+QImage ZeroedImage(QSize size, QImage::Format format) {
     if (size.isEmpty())
         return {};
     const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
@@ -28,8 +28,10 @@ QImage ZeroedImage(QSize size) {
     if (address == MAP_FAILED)
         return {};
     // The pixels read as 0x00000000; RGB32 ignores the alpha byte, so they are black.
-    return QImage(static_cast<uchar*>(address), size.width(), size.height(), bytesPerLine,
-                  QImage::Format_RGB32, Unmap, new Mapping{address, length});
+    if (format != QImage::Format_ARGB32_Premultiplied)
+        format = QImage::Format_RGB32;
+    return QImage(static_cast<uchar*>(address), size.width(), size.height(), bytesPerLine, format,
+                  Unmap, new Mapping{address, length});
 }
 
 } // namespace platform

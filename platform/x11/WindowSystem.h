@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QRegion>
 
+#include <optional>
+
 class QWidget;
 
 namespace platform {
@@ -13,6 +15,14 @@ namespace platform {
 // Qt: its shape, its place above the others and outside the task bar, the screen under it, the
 // pointer and the keyboard focus. X11WindowSystem is the program's; tests hand
 // FakeWindowSystem, which records.
+// Where the pointer is, in screen coordinates, when the window system knows it; when it does not
+// (XWayland while the pointer is over a Wayland surface), the screen frame of the top-level
+// window that has the keyboard focus, if that is one of the window system's.
+struct PointerWhereabouts {
+    std::optional<QPoint> position;
+    std::optional<QRect> focusedFrame;
+};
+
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
@@ -26,13 +36,15 @@ public:
     // The work area of the window's screen, in screen pixels.
     virtual QRect workArea(const QWidget& window) = 0;
     // The screen's pixels inside area (screen coordinates) as a Format_RGB32 image of area's
-    // size; white where there is no picture of the screen.
+    // size; white where there is no picture of the screen. Where the compositor shows the
+    // window's transparency (XWayland), a transparent Format_ARGB32_Premultiplied image.
     virtual QImage grabScreen(const QRect& area) = 0;
     // Makes shape (window coordinates) all of the window that shows and takes clicks; an empty
     // region shows nothing and lets every click through.
     virtual void setShape(QWidget& window, const QRegion& shape) = 0;
     // Puts the pointer at a screen position.
     virtual void warpPointer(QPoint screenPos) = 0;
+    virtual PointerWhereabouts pointerWhereabouts() = 0;
     // Raises the window and asks for it to be activated, with the time of the user's request.
     virtual void activate(QWidget& window) = 0;
     // Waits, at most timeoutMs, until the window holds the keyboard focus after activate, so

@@ -1,7 +1,9 @@
 #include "platform/x11/X11WindowSystem.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ZeroedImage.h"
 #include "platform/x11/XConnection.h"
+#include "platform/x11/XWayland.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QBackingStore>
@@ -114,6 +116,13 @@ void FreeReply(void* reply) {
 
 void X11WindowSystem::prepare(QWidget& widget) {
     QWidget* window = &widget;
+    // A Wayland compositor gives the keyboard to no utility window of XWayland, and it shows a
+    // window whole whatever its shape: there the ring is a normal window with an alpha channel,
+    // transparent outside what it draws.
+    if (OnXWayland()) {
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+        window->setAttribute(Qt::WA_TranslucentBackground);
+    }
     window->winId(); // the native window exists from here on
     // A new window may reuse the number of one gone: its shape is set for sure.
     g_sent = {};
@@ -181,6 +190,10 @@ QImage X11WindowSystem::GrabScreenQt(const QRect& area) {
 }
 
 QImage X11WindowSystem::grabScreen(const QRect& area) {
+    // XWayland's root holds nothing of the desktop, and the compositor shows the window's own
+    // transparency: the ring is drawn over nothing.
+    if (OnXWayland())
+        return ZeroedImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     QImage image = GrabScreenXcb(area);
     if (image.isNull())
         image = GrabScreenQt(area);
@@ -204,6 +217,10 @@ void X11WindowSystem::setShape(QWidget& widget, const QRegion& shape) {
     const QRegion visible = shape & QRect(QPoint(0, 0), window->size());
     if (win == g_sent.window && visible == g_sent.region)
         return;
+    // A compositor that shows the window whole, shape or not, shows what the window holds
+    // there: what the ring left is cleared (a translucent window's paint starts transparent).
+    if (win == g_sent.window && window->testAttribute(Qt::WA_TranslucentBackground))
+        window->update(g_sent.region - visible);
     g_sent = {win, visible};
     std::vector<xcb_rectangle_t> rects;
     rects.reserve(size_t(visible.rectCount()));
@@ -254,6 +271,13 @@ bool Viewable(xcb_connection_t* c, xcb_window_t win) {
 }
 
 } // namespace
+
+PointerWhereabouts X11WindowSystem::pointerWhereabouts() {
+    if (!OnXWayland())
+        return {QCursor::pos(), std::nullopt};
+    const std::optional<QPoint> position = KnownPointer();
+    return {position, position ? std::nullopt : FocusedWindowFrame()};
+}
 
 void X11WindowSystem::activate(QWidget& widget) {
     QWidget* window = &widget;

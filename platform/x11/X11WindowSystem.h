@@ -21,6 +21,8 @@ public:
     QImage grabScreen(const QRect& area) override;
     void setShape(QWidget& window, const QRegion& shape) override;
     void warpPointer(QPoint screenPos) override;
+    // Qt's pointer position on X11; on XWayland the server's, when it knows it.
+    PointerWhereabouts pointerWhereabouts() override;
     // With the time of the latest user event this process saw; the activation is made again
     // when the window manager maps the window only after the request.
     void activate(QWidget& window) override;

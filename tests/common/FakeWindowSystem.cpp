@@ -1,5 +1,7 @@
 #include "FakeWindowSystem.h"
 
+#include <QCursor>
+
 void FakeWindowSystem::prepare(QWidget&) {
     calls << "prepare";
     shape = QRegion();
@@ -29,6 +31,10 @@ void FakeWindowSystem::setShape(QWidget&, const QRegion& region) {
 void FakeWindowSystem::warpPointer(QPoint screenPos) {
     calls << "pointer";
     pointer = screenPos;
+}
+
+platform::PointerWhereabouts FakeWindowSystem::pointerWhereabouts() {
+    return {QCursor::pos(), std::nullopt};
 }
 
 void FakeWindowSystem::activate(QWidget&) {

@@ -20,6 +20,8 @@ public:
     QImage grabScreen(const QRect& area) override;
     void setShape(QWidget& window, const QRegion& shape) override;
     void warpPointer(QPoint screenPos) override;
+    // Qt's pointer position, not recorded in calls.
+    platform::PointerWhereabouts pointerWhereabouts() override;
     void activate(QWidget& window) override;
     bool waitForFocus(QWidget& window, int timeoutMs) override;
     void releaseBackingStore(QWidget& window) override;

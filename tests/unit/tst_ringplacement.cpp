@@ -7,12 +7,16 @@
 using RingPlacement::Monitor;
 
 Q_DECLARE_METATYPE(QList<Monitor>)
+Q_DECLARE_METATYPE(std::optional<QPoint>)
+Q_DECLARE_METATYPE(std::optional<QRect>)
 
 class TestRingPlacement : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void placeRing_data();
     void placeRing();
+    void followedPoint_data();
+    void followedPoint();
 };
 
 void TestRingPlacement::placeRing_data() {
@@ -62,6 +66,35 @@ void TestRingPlacement::placeRing() {
         RingPlacement::PlaceRing(monitors, 0, pointer, stored, QSize(1920, 1080));
     QCOMPARE(place.workArea, window);
     QCOMPARE(place.centre, centre);
+}
+
+// Where the default centre goes when XWayland does not know the pointer.
+void TestRingPlacement::followedPoint_data() {
+    using OptPoint = std::optional<QPoint>;
+    using OptRect = std::optional<QRect>;
+    QTest::addColumn<OptPoint>("pointer");
+    QTest::addColumn<OptRect>("focused");
+    QTest::addColumn<int>("primary");
+    QTest::addColumn<QPoint>("followed");
+    const QRect onRight(2300, 300, 400, 300);
+    QTest::newRow("pointer known")
+        << OptPoint(QPoint(100, 900)) << OptRect(onRight) << 0 << QPoint(100, 900);
+    QTest::newRow("unknown: the focused window")
+        << OptPoint() << OptRect(onRight) << 0 << onRight.center();
+    QTest::newRow("unknown, focused window off every monitor: the primary")
+        << OptPoint() << OptRect(QRect(5000, 5000, 10, 10)) << 1 << QPoint(2559, 511);
+    QTest::newRow("unknown, no focused window: the primary")
+        << OptPoint() << OptRect() << 0 << QPoint(959, 539);
+}
+
+void TestRingPlacement::followedPoint() {
+    QFETCH(std::optional<QPoint>, pointer);
+    QFETCH(std::optional<QRect>, focused);
+    QFETCH(int, primary);
+    QFETCH(QPoint, followed);
+    const QList<Monitor> two = {{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)},
+                                {QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 990)}};
+    QCOMPARE(RingPlacement::FollowedPoint(two, primary, pointer, focused), followed);
 }
 
 QTEST_APPLESS_MAIN(TestRingPlacement)
