@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void itemFileCutShortIsABrokenFile_data();
     void itemFileCutShortIsABrokenFile();
     void picturesThatAreNotFilesKeepTheDefaults();
+    void itemsSitAroundThePlacedCentre_data();
+    void itemsSitAroundThePlacedCentre();
     void refusedHotKeyAtStartKeepsRunning_data();
     void refusedHotKeyAtStartKeepsRunning();
     void optionsReapplyWhileHidden();
@@ -333,6 +336,50 @@ void TestRingWindowLoad::picturesThatAreNotFilesKeepTheDefaults() {
     QCOMPARE(ring.Scene().Pictures().PicCur(), RingPictures::DefaultCursorPicture());
     QCOMPARE(ring.Scene().Pictures().PicMsg(), RingPictures::DefaultMessagePicture());
     QVERIFY(m_boxes->boxes().isEmpty());
+}
+
+void TestRingWindowLoad::itemsSitAroundThePlacedCentre_data() {
+    QTest::addColumn<bool>("firstRun");
+    QTest::newRow("after options, cancelled") << false;
+    QTest::newRow("first run's load") << true;
+}
+
+// The stored centre lies on the second of two screens: the ring is placed there, in the window
+// on that screen's work area, and every layout is around that centre, so the icons stay inside
+// the window (and its shape).
+void TestRingWindowLoad::itemsSitAroundThePlacedCentre() {
+    QFETCH(bool, firstRun);
+    if (QGuiApplication::screens().size() < 2)
+        QSKIP("needs two screens: gui.tst_ringwindowload_twoscreens runs it on two");
+    m_settings.ring.CenterX = 1200; // the right screen's middle, in desktop coordinates
+    m_settings.ring.CenterY = 300;
+    if (firstRun) {
+        m_boxes->queueAnswers({MessageAnswer::Ok});
+        m_fake->groupEditor = [](GroupList& groups, qint16&) {
+            groups[0]->Item(0)->SetCaption(QStringLiteral("x"));
+            groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
+            return SaveItems(groups).ok();
+        };
+    } else {
+        QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
+    }
+    RingWindow ring(m_settings, services());
+    ring.Load();
+    QVERIFY(!ring.Unloaded());
+    const QPoint placed(400, 300);
+    QCOMPARE(ring.Scene().Centre(), placed);
+    if (!firstRun)
+        ring.OptionCommand(); // the fake's options dialog is cancelled
+    const ShortcutItemPtr item = ring.Groups()[0]->Item(0);
+    QVERIFY(item->Region());
+    const QPoint at = placed + QPoint(item->X(), item->Y());
+    QVERIFY2(item->Region()->boundingRect().contains(at),
+             qPrintable(QStringLiteral("icon at %1,%2, ring placed at %3,%4")
+                            .arg(item->Region()->boundingRect().center().x())
+                            .arg(item->Region()->boundingRect().center().y())
+                            .arg(placed.x())
+                            .arg(placed.y())));
+    QVERIFY(QRect(QPoint(0, 0), QSize(800, 600)).contains(item->Region()->boundingRect()));
 }
 
 void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning_data() {
