@@ -2,6 +2,7 @@
 
 #include "model/RingGeometry.h"
 #include "ring/RingPainter.h"
+#include "ring/ShownText.h"
 
 RingScene::RingScene() = default;
 
@@ -46,22 +47,23 @@ void RingScene::ReadSnapshot(const QRegion& needed) {
 
 MessageFields RingScene::FieldsOf(const Group& group) {
     MessageFields f;
-    f.groupCaption = group.Caption();
-    f.groupComment = group.Comment();
+    f.groupCaption = CutForShowing(group.Caption(), kMaxShownField);
+    f.groupComment = CutForShowing(group.Comment(), kMaxShownField);
     f.groupKeyChar = group.KeyChar();
     if (const ShortcutItemPtr item = group.SelectedItem()) {
-        f.itemCaption = item->Caption();
-        f.itemComment = item->Comment();
-        f.itemPath = item->Path();
-        f.itemDirPath = item->DirPath();
-        f.itemParameter = item->Parameter();
+        f.itemCaption = CutForShowing(item->Caption(), kMaxShownField);
+        f.itemComment = CutForShowing(item->Comment(), kMaxShownField);
+        f.itemPath = CutForShowing(item->Path(), kMaxShownField);
+        f.itemDirPath = CutForShowing(item->DirPath(), kMaxShownField);
+        f.itemParameter = CutForShowing(item->Parameter(), kMaxShownField);
         f.itemShowCmd = item->ShowCmd();
     }
     return f;
 }
 
 QString RingScene::DecodeMsg(const Group& group) const {
-    return m_message.DecodeMsg(FieldsOf(group));
+    // A template may name the same long field many times.
+    return CutForShowing(m_message.DecodeMsg(FieldsOf(group)), kMaxShownMessage);
 }
 
 MessageFrame RingScene::FrameFor(const Group& group, const QString& text) const {

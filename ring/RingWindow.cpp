@@ -150,7 +150,7 @@ bool RingWindow::RunFirstRun(const LoadResult& why) {
     ReleaseGroups();
     m_state.CurrentGroup = 0;
     const bool loaded = FirstRunDialogue(
-        m_state.Groups, why, m_settings.ring, [this] { return m_services.firstRunGroups(); },
+        m_state.Groups, why, PlacedRing(), [this] { return m_services.firstRunGroups(); },
         [this](GroupList&) { m_services.openGroupEditor(m_state.Groups, m_state.CurrentGroup); },
         nullptr);
     if (!loaded)
