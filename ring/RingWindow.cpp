@@ -64,10 +64,6 @@ RingWindow::RingWindow(const Settings& settings, RingServices& services, QWidget
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    // A 32-bit visual with alpha, so the window can show translucent frames whenever a
-    // compositing manager runs; without one the server shows its pixels as they are, inside
-    // the bounding shape.
-    setAttribute(Qt::WA_TranslucentBackground);
     m_system.prepare(*this);
     m_scene.ResizeBackBuffer(kHiddenBuffer);
     m_popupMenu = RingMenus::BuildPopMenu(*this);
