@@ -585,8 +585,15 @@ void RingWindow::Refresh() {
     // the shape, and the screen shows what is below the window there. One rectangle: the
     // server copies only what the shape lets through, and every further rectangle would cost
     // it a pass over the shape's thousands.
-    // A translucent window shows all it holds: what the frame before painted goes too.
-    const QRegion painted = m_scene.Translucent() ? m_scene.TakeChanged() : m_scene.Painted();
+    // A translucent window shows all it holds: what the frame before painted goes too, and only
+    // that, rectangle by rectangle: the compositing manager composes again what it is sent.
+    if (m_scene.Translucent()) {
+        const QRegion changed = m_scene.TakeChanged();
+        if (!m_state.boolHide && isVisible() && !changed.isEmpty())
+            repaint(changed);
+        return;
+    }
+    const QRegion painted = m_scene.Painted();
     if (m_state.boolHide || !isVisible() || painted.isEmpty())
         return;
     repaint(painted.boundingRect());
