@@ -1,6 +1,7 @@
 #include "options/OptionsEntry.h"
 
 #include "options/AboutBox.h"
+#include "options/DesktopShortcutLine.h"
 #include "options/OptionsDialog.h"
 #include "ring/CaptionMessage.h"
 #include "ring/RingWindow.h"
@@ -55,6 +56,7 @@ bool OpenOptionsFromRing(RingWindow& window, int page) {
     // No parent: the ring window is invisible while the dialog is open.
     OptionsDialog dialog(initial, &window.Scene().Pictures());
     Centre(dialog);
+    AddDesktopShortcutLine(dialog.Form().FmKey, window.DesktopShortcut());
     dialog.Form().TSOptn->setCurrentIndex(page);
     dialog.exec();
     if (!dialog.Confirmed())
