@@ -19,11 +19,13 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QTimer>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -101,7 +103,10 @@ void PrepareSettings() {
         return;
     }
     RemoveStaleSaveFiles();
-    if (QFileInfo::exists(SettingsPath()))
+    // Anything of that name counts, a link that leads nowhere too: it is never written over,
+    // and when it cannot be read the settings reader says so, once.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(SettingsPath()).constData(), &st) == 0)
         return;
     const QString failed = WriteDefaultSettings();
     if (QFileInfo::exists(SettingsPath()))

@@ -1,18 +1,20 @@
-// The real program seen from outside (run it through tests/x11/xsession.sh): the time from a
-// press of the hot key (Alt+Space through XTEST) to the first frame of the ring on the screen:
-// the ring window mapped, its shape set and the pixels inside the shape no longer the desktop.
-// Beside it, in the same run against the same program, the time from starting "kurolo --show"
-// (the command users run, which hands the summons over without loading the program) to the ring
-// mapped with its first non-empty shape (the hot key's "mapped_and_shaped_ms" is the figure to
-// set it against), and the same for the full program "Kurolo --show", which is what the command
-// falls back to. Each repetition is one summons; the median over 20 is the figure. Then, for
-// rings of 12 and of 100 items, what a show costs: the program's CPU, the X server's CPU (the
+// The real program seen from outside (run it through tests/x11/xsession.sh, with
+// KUROLO_X11_COMPOSITOR=picom for a composited desktop): the time from a press of the hot key
+// (Alt+Space through XTEST) to the first pixels of the ring on the screen, found by reading back
+// every drawing the server reports on the screen (XDamage on the root) until one differs from the
+// screen before the press, and on the way the time to the ring window's map. Beside it, in the
+// same run against the same program, the time from starting "kurolo --show" (the command users
+// run, which hands the summons over without loading the program) to the ring mapped with its
+// first non-empty shape, and the same for the full program "Kurolo --show", which is what the
+// command falls back to. Each repetition is one summons; the median over 20 is the figure. Then,
+// for rings of 12 and of 100 items, what a show costs: the program's CPU, the X server's CPU (the
 // Xvfb of the session), how long it takes against frames x delay, and the shapes that reached
-// the server. Last, the hidden program's resident memory. The mouse trigger (the forward button)
-// is timed beside the hot key, press to mapped and shaped. Last of all, run in the Wayland
-// session with the test portal (tests/wayland/session.sh tests/portal/portal-session.sh
-// kurolo_test_portal bench_hotkey), the desktop's shortcut: the portal's Activated to the ring
-// mapped and shaped, against the hot key's figure of the same run.
+// the server; and what a whole cycle of show and hide costs the program, the X server and the
+// compositing manager. Last, the hidden program's resident memory. The mouse trigger (the
+// forward button) is timed beside the hot key, press to mapped and shaped. Last of all, run in
+// the Wayland session with the test portal (tests/wayland/session.sh
+// tests/portal/portal-session.sh kurolo_test_portal bench_hotkey), the desktop's shortcut: the
+// portal's Activated to the ring mapped and shaped, against the hot key's figure of the same run.
 #include "BenchCpu.h"
 #include "BenchItemFile.h"
 #include "BenchMemory.h"
@@ -37,6 +39,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <xcb/damage.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -60,6 +63,12 @@ public:
         }
         xcb_key_symbols_free(symbols);
         m_shapeEvent = xcb_get_extension_data(m_c, &xcb_shape_id)->first_event + XCB_SHAPE_NOTIFY;
+        const xcb_query_extension_reply_t* damage = xcb_get_extension_data(m_c, &xcb_damage_id);
+        if (damage && damage->present) {
+            free(xcb_damage_query_version_reply(
+                m_c, xcb_damage_query_version(m_c, XCB_DAMAGE_MAJOR_VERSION, 1), nullptr));
+            m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
+        }
     }
     ~XSide() { xcb_disconnect(m_c); }
     QRect Screen() const { return m_screen; }
@@ -168,7 +177,8 @@ public:
                 mapped = true;
             } else if (type == m_shapeEvent) {
                 auto* s = reinterpret_cast<xcb_shape_notify_event_t*>(e);
-                if (s->affected_window == ring && s->shape_kind == XCB_SHAPE_SK_BOUNDING &&
+                // The bounding shape without a compositing manager, the input shape with one.
+                if (s->affected_window == ring && s->shape_kind != XCB_SHAPE_SK_CLIP &&
                     s->extents_width > 0 && s->extents_height > 0) {
                     shaped = true;
                     *extents =
@@ -194,12 +204,79 @@ public:
             }
             if ((e->response_type & 0x7f) == m_shapeEvent) {
                 auto* s = reinterpret_cast<xcb_shape_notify_event_t*>(e);
-                if (s->affected_window == ring && s->shape_kind == XCB_SHAPE_SK_BOUNDING)
+                if (s->affected_window == ring && s->shape_kind != XCB_SHAPE_SK_CLIP)
                     times << double(clock.nsecsElapsed()) / 1e6;
             }
             free(e);
         }
         return times;
+    }
+
+    bool damage() const { return m_damageEvent > 0; }
+
+    // Starts reporting every drawing on the screen (the root and all inside it), as raw
+    // rectangles: with a compositing manager that is its painting of the screen, without one
+    // the windows' own.
+    void WatchScreen() {
+        if (!damage() || m_damage)
+            return;
+        m_damage = xcb_generate_id(m_c);
+        xcb_damage_create(m_c, m_damage, m_root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        xcb_flush(m_c);
+    }
+    void StopWatchingScreen() {
+        if (!m_damage)
+            return;
+        xcb_damage_destroy(m_c, m_damage);
+        m_damage = 0;
+        xcb_flush(m_c);
+    }
+
+    // Waits for the first pixels on the screen that differ from before (the whole screen taken
+    // before the press): each drawing the server reports is read back and compared. Notes the
+    // ring's map on the way. Returns the milliseconds on t, or -1 on timeout.
+    double WaitFirstPixels(xcb_window_t ring, const QByteArray& before, const QElapsedTimer& t,
+                           int timeoutMs, double* mappedMs) {
+        while (t.elapsed() < timeoutMs) {
+            xcb_generic_event_t* e = xcb_poll_for_event(m_c);
+            if (!e) {
+                QThread::usleep(50);
+                continue;
+            }
+            const int type = e->response_type & 0x7f;
+            if (type == XCB_MAP_NOTIFY &&
+                reinterpret_cast<xcb_map_notify_event_t*>(e)->window == ring && mappedMs) {
+                *mappedMs = double(t.nsecsElapsed()) / 1e6;
+            } else if (type == m_damageEvent) {
+                auto* d = reinterpret_cast<xcb_damage_notify_event_t*>(e);
+                const QRect r =
+                    QRect(d->area.x, d->area.y, d->area.width, d->area.height) & m_screen;
+                if (!r.isEmpty() && Differs(r, before)) {
+                    const double at = double(t.nsecsElapsed()) / 1e6;
+                    free(e);
+                    return at;
+                }
+            }
+            free(e);
+        }
+        return -1;
+    }
+
+    bool Differs(const QRect& r, const QByteArray& before) {
+        const QByteArray now = Pixels(r);
+        if (now.size() < qsizetype(r.width()) * r.height() * 4)
+            return false;
+        for (int row = 0; row < r.height(); ++row) {
+            const qsizetype offset = (qsizetype(r.y() + row) * m_screen.width() + r.x()) * 4;
+            for (int x = 0; x < r.width(); ++x) {
+                // The pixel's colour, not the unused fourth byte.
+                const char* a = now.constData() + (qsizetype(row) * r.width() + x) * 4;
+                const char* b = before.constData() + offset + qsizetype(x) * 4;
+                if (std::memcmp(a, b, 3) != 0)
+                    return true;
+            }
+        }
+        return false;
     }
 
     bool WaitUnmapped(xcb_window_t ring, int timeoutMs) {
@@ -277,6 +354,8 @@ private:
     QRect m_screen;
     xcb_keycode_t m_alt = 0, m_space = 0, m_escape = 0;
     int m_shapeEvent = 0;
+    int m_damageEvent = 0;
+    xcb_damage_damage_t m_damage = 0;
 };
 
 // The program in a folder of its own with the default settings and a ring of some items.
@@ -368,41 +447,25 @@ void BM_HotKeyToFirstFrameOnScreen(benchmark::State& state) {
         QThread::msleep(pauseMs);
         const QByteArray before = x.Pixels(x.Screen());
         const PageFaults faults0 = PageFaultsOf(g_run->process.processId());
+        // Every drawing on the screen from the press on is read back: the first that changes a
+        // pixel is the first frame seen.
+        x.WatchScreen();
         QElapsedTimer t;
-        QRect extents;
-        if (!x.SummonAndWait(g_run->ring, t, &extents)) {
+        t.start();
+        x.HotKey();
+        double mapped = -1;
+        const double seen = x.WaitFirstPixels(g_run->ring, before, t, 5000, &mapped);
+        x.StopWatchingScreen();
+        if (seen < 0 || mapped < 0) {
             state.SkipWithError("the ring did not show");
             return;
         }
-        const double shaped = double(t.nsecsElapsed()) / 1e6;
-        // The ring flies in from outside the screen: the first frame on the screen is the first
-        // moment the pixels inside the shape's visible part are no longer the desktop's.
-        bool drawn = false;
-        while (!drawn && t.elapsed() < 5000) {
-            int tested = 0;
-            for (const QRect& shapeRect : x.ShapeOnRoot(g_run->ring)) {
-                const QRect r = shapeRect & x.Screen();
-                if (r.isEmpty() || ++tested > 32)
-                    continue;
-                const QByteArray now = x.Pixels(r);
-                if (now.size() < qsizetype(r.width()) * r.height() * 4)
-                    continue;
-                for (int row = 0; row < r.height() && !drawn; ++row) {
-                    const qsizetype offset =
-                        (qsizetype(r.y() + row) * x.Screen().width() + r.x()) * 4;
-                    drawn = std::memcmp(now.constData() + qsizetype(row) * r.width() * 4,
-                                        before.constData() + offset, size_t(r.width()) * 4) != 0;
-                }
-                if (drawn)
-                    break;
-            }
-        }
-        state.counters["mapped_and_shaped_ms"] = shaped;
+        state.counters["mapped_ms"] = mapped;
         minorFaults += double(PageFaultsOf(g_run->process.processId()).minor - faults0.minor);
         ++shows;
         // Per show, from the press to the first frame on the screen.
         state.counters["minor_faults"] = minorFaults / shows;
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(seen / 1e3);
         // Let the show end, then hide for the next press.
         QThread::msleep(1500);
         x.Escape();
@@ -565,6 +628,62 @@ void BM_ShowCost(benchmark::State& state) {
     state.counters["shapes"] = shapes / shows;
 }
 BENCHMARK(BM_ShowCost)
+    ->Arg(12)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+// Per cycle (press, the show to rest, Escape, the hide until the window is unmapped and the
+// screen has settled): the CPU of the program, of the X server and, when the session runs one
+// (KUROLO_X11_COMPOSITOR=picom), of the compositing manager.
+void BM_CycleCost(benchmark::State& state) {
+    const int items = int(state.range(0));
+    if (!StartProgram(items)) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    const qint64 server = XServerPid();
+    if (server <= 0) {
+        state.SkipWithError("no KUROLO_XVFB_PID: run through tests/x11/xsession.sh");
+        return;
+    }
+    const qint64 compositor = qEnvironmentVariableIntValue("KUROLO_COMPOSITOR_PID");
+    XSide& x = g_run->x;
+    const qint64 program = g_run->process.processId();
+    double cpu = 0, serverCpu = 0, compositorCpu = 0;
+    int cycles = 0;
+    for (auto _ : state) {
+        QThread::msleep(300);
+        const qint64 cpu0 = ProcessCpuNs(program), server0 = ProcessCpuNs(server);
+        const qint64 compositor0 = compositor > 0 ? ProcessCpuNs(compositor) : 0;
+        QElapsedTimer t;
+        t.start();
+        x.HotKey();
+        const QList<double> times = x.ShapeTimes(g_run->ring, 1200, t);
+        if (times.isEmpty()) {
+            state.SkipWithError("the ring did not show");
+            return;
+        }
+        x.Escape();
+        if (!x.WaitUnmapped(g_run->ring, 5000)) {
+            state.SkipWithError("the ring did not hide");
+            return;
+        }
+        QThread::msleep(300);
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        cpu += double(ProcessCpuNs(program) - cpu0) / 1e6;
+        serverCpu += double(ProcessCpuNs(server) - server0) / 1e6;
+        if (compositor > 0)
+            compositorCpu += double(ProcessCpuNs(compositor) - compositor0) / 1e6;
+        ++cycles;
+    }
+    state.counters["cpu_ms"] = cpu / cycles;
+    state.counters["xserver_cpu_ms"] = serverCpu / cycles;
+    state.counters["compositor_cpu_ms"] = compositorCpu / cycles;
+    state.counters["total_cpu_ms"] = (cpu + serverCpu + compositorCpu) / cycles;
+}
+BENCHMARK(BM_CycleCost)
     ->Arg(12)
     ->Arg(100)
     ->UseManualTime()

@@ -1,8 +1,12 @@
 // Loading a large items.xml: 100 groups x 50 items over a few hundred icon sources (files of a
-// temporary folder, theme icons as icon files, some missing paths), with icons and regions.
+// temporary folder, theme icons as icon files, some missing paths), with icons and regions;
+// refusing a broken file near the size cap; the first frame of a ring whose item has a caption
+// of megabytes.
 #include "model/ItemFile.h"
 #include "model/ItemIcons.h"
+#include "model/RingGeometry.h"
 #include "platform/icons/IconSource.h"
+#include "ring/RingScene.h"
 #include "settings/Settings.h"
 
 #include <QDirIterator>
@@ -12,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +97,16 @@ double PeakRssMiB() {
     return double(u.ru_maxrss) / 1024.0;
 }
 
+// The resident set now (the peak above only grows, so it cannot tell one benchmark's cost).
+double RssMiB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0.0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576.0
+                             : 0.0;
+}
+
 // Arg 1: every load starts with empty icon and region caches, as at start-up; arg 0: warm
 // caches, as on the reload after an edit.
 void BM_LoadItems(benchmark::State& state) {
@@ -162,6 +177,90 @@ void BM_LoadHostile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 BENCHMARK(BM_LoadHostile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A file just under the size cap that does not load. Arg 0: cut short inside its last group (the
+// structure check refuses it before any group is made); arg 1: whole, with an empty path in its
+// last item (every group before it is read first).
+void BM_RefuseBrokenFile(benchmark::State& state) {
+    static QTemporaryDir dir;
+    const bool cut = state.range(0) == 0;
+    const QString group = "<GroupItem><Caption>T</Caption><ShortcutItem><Caption>a</Caption>"
+                          "<Path>/bin/true</Path></ShortcutItem></GroupItem>\r\n";
+    QString text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<Kurolo>\r\n" +
+                   group.repeated(qsizetype(kMaxItemFileBytes * 0.98) / group.size());
+    if (cut)
+        text.chop(40);
+    else
+        text += "<GroupItem><Caption>T</Caption><ShortcutItem><Caption>a</Caption><Path />"
+                "</ShortcutItem></GroupItem>\r\n</Kurolo>\r\n";
+    const QString file = dir.filePath(cut ? "cut.xml" : "emptypath.xml");
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) != text.toUtf8().size())
+            state.SkipWithError("cannot write the file");
+    }
+    for (auto _ : state) {
+        GroupList groups;
+        LoadResult why;
+        if (LoadItems(file, groups, Ring(), &why))
+            state.SkipWithError("the broken file loaded");
+        benchmark::DoNotOptimize(why);
+        state.PauseTiming();
+        groups.clear();
+        state.ResumeTiming();
+    }
+    state.counters["file_MiB"] = double(QFile(file).size()) / (1024.0 * 1024.0);
+    state.counters["peak_rss_MiB"] = PeakRssMiB();
+}
+BENCHMARK(BM_RefuseBrokenFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first frame of a show, as the animation draws it: message text, shape, icons, cursor and
+// message painted into a fresh 1920 x 1080 back buffer. Arg 0: a plain ring of 12; arg 1 the
+// same with a 10 MB caption on the selected item. rss_growth_MiB: what the frames take beyond
+// the group, which holds the caption itself (20 MiB in UTF-16).
+void BM_FirstFrameWithHugeCaption(benchmark::State& state) {
+    const bool huge = state.range(0) != 0;
+    auto group = std::make_shared<Group>();
+    group->SetCaption(QStringLiteral("Tools"));
+    for (int i = 0; i < 12; ++i) {
+        auto item = std::make_shared<ShortcutItem>();
+        item->SetPath(QStringLiteral("/kurolo-bench/missing-%1").arg(i));
+        item->SetCaption(i == 0 && huge ? QString(10 * 1024 * 1024, u'a')
+                                        : QStringLiteral("アイテム %1").arg(i));
+        if (i == 0)
+            group->SetItem(0, item);
+        else
+            group->Add(item);
+    }
+    LayOutGroup(*group, Ring());
+    QImage desk(1920, 1080, QImage::Format_RGB32);
+    desk.fill(0xFF336699);
+    MessageSettings message;
+    message.showMessage = true;
+    message.MsgStyle = QStringLiteral("[%GROUP_CAPTION%]%RETURN%%RETURN%%ITEM_CAPTION%");
+    message.MsgColor = 0xFFFFFF;
+    message.MsgFont = QStringLiteral("DejaVu Sans");
+    message.MsgFontSize = 9;
+    const double rssBefore = RssMiB();
+    for (auto _ : state) {
+        state.PauseTiming();
+        RingScene scene;
+        scene.SetCentre({960, 540});
+        scene.ResizeBackBuffer(desk.size());
+        scene.SetPicDsk(desk);
+        scene.Message().InitMsg(message);
+        const QRegion cursor = scene.Pictures().CursorRegion(scene.Centre());
+        state.ResumeTiming();
+        const QString text = scene.DecodeMsg(*group);
+        QRegion shape = scene.FullShape(*group, cursor, &text);
+        scene.PaintIcons(*group, true);
+        scene.PaintCursor(RoundOffset(group->R()));
+        scene.PaintMessage(*group, text);
+        benchmark::DoNotOptimize(shape);
+    }
+    state.counters["rss_growth_MiB"] = RssMiB() - rssBefore;
+}
+BENCHMARK(BM_FirstFrameWithHugeCaption)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "editors/ApplicationListModel.h"
 
 #include "platform/icons/IconSource.h"
+#include "platform/icons/ThemeIcon.h"
 
 #include <QCollator>
 #include <QFileInfo>
@@ -77,7 +78,10 @@ QVariant ApplicationListModel::data(const QModelIndex& index, int role) const {
         const int at = m_visible[index.row()];
         auto it = m_icons.constFind(at);
         if (it == m_icons.constEnd()) {
-            const QImage image = platform::DesktopEntryIcon(a.icon);
+            // An entry without a usable icon gets the generic program's, as menus show it.
+            QImage image = platform::DesktopEntryIcon(a.icon);
+            if (image.isNull())
+                image = platform::ThemeIcon({QStringLiteral("application-x-executable")});
             it = m_icons.insert(at, image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
         }
         return *it;

@@ -23,12 +23,19 @@ bool EditItemFromRing(const GroupList& groups, int currentGroup, int itemIndex, 
         return false;
     ItemEditor editor(parent);
     editor.Init(item, itemIndex, currentGroup, groups);
+    // OK writes the file before the editor closes: what cannot be stored, or a write that fails
+    // (a full disk), is said and the editor stays open with the edit.
+    bool written = false;
     editor.SetCommitCheck([&] {
-        const SaveResult check = CheckItemsForSave(groups);
-        ShowSaveError(check, groups, &editor);
-        return check.ok();
+        const SaveResult saved = SaveItems(groups);
+        ShowSaveError(saved, groups, &editor);
+        written = saved.ok();
+        return written;
     });
     RunModal(&editor);
+    if (written)
+        return true;
+    // Cancel and the close box write the ring's groups all the same, as they always have.
     const SaveResult saved = SaveItems(groups);
     ShowSaveError(saved, groups, parent);
     return saved.ok();

@@ -14,7 +14,7 @@ bool EditGroupsFromRing(const GroupList& groups, int currentGroup, QWidget* pare
 
 // "「...」を編集..." (mnuEditItem): the item editor on item itemIndex of group currentGroup, modal;
 // afterwards, OK or not, items.xml is written from groups. The jump-key check works on groups.
-// An OK whose values the item file could not take is refused with a message and the editor
-// stays open. True when items.xml was written; false when there was no such item or the write
-// failed (with a message).
+// An OK whose values the item file could not take, or whose write fails, is refused with a
+// message and the editor stays open with the edit. True when items.xml was written; false when
+// there was no such item or the write failed (with a message).
 bool EditItemFromRing(const GroupList& groups, int currentGroup, int itemIndex, QWidget* parent);

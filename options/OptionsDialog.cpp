@@ -281,6 +281,8 @@ void OptionsDialog::OnOK() {
     };
     m_savedCentre = QPoint(number(ui->TxtCenter_0->text()), number(ui->TxtCenter_1->text()));
     m_result = s;
+    if (m_commit && !m_commit(*this))
+        return;
     m_confirmed = true;
     accept();
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <functional>
 #include <memory>
 
 class MessagePage;
@@ -34,6 +35,12 @@ public:
     const Settings& Result() const { return m_result; }
     QPoint SavedCentre() const { return m_savedCentre; }
 
+    // Run by OK with Result() and SavedCentre() in place, before the dialog closes: false keeps
+    // it open with every edit (the commit has said why), as after a failed save.
+    void SetCommit(std::function<bool(const OptionsDialog&)> commit) {
+        m_commit = std::move(commit);
+    }
+
     // The primary screen's centre, both halves rounded down.
     static QPoint ScreenCentre();
 
@@ -60,6 +67,7 @@ private:
     Settings m_initial;
     Settings m_result;
     QPoint m_savedCentre;
+    std::function<bool(const OptionsDialog&)> m_commit;
     bool m_confirmed = false;
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_messageMenu = nullptr;

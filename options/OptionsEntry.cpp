@@ -35,14 +35,18 @@ MessageSettings MessageFromRing(const CaptionMessage& m) {
     return s;
 }
 
-void CommitOptions(const OptionsDialog& dialog, const std::function<void(const Settings&)>& apply) {
-    if (apply)
-        apply(dialog.Result());
+bool SaveOptions(const OptionsDialog& dialog) {
     // The file takes the centre of the boxes; the ring keeps its own until the next start.
     Settings saved = dialog.Result();
     saved.ring.CenterX = dialog.SavedCentre().x();
     saved.ring.CenterY = dialog.SavedCentre().y();
-    SaveSettings(saved);
+    return SaveSettings(saved);
+}
+
+void CommitOptions(const OptionsDialog& dialog, const std::function<void(const Settings&)>& apply) {
+    if (apply)
+        apply(dialog.Result());
+    (void)SaveOptions(dialog);
 }
 
 bool OpenOptionsFromRing(RingWindow& window, int page) {
@@ -58,13 +62,13 @@ bool OpenOptionsFromRing(RingWindow& window, int page) {
     Centre(dialog);
     AddDesktopShortcutLine(dialog.Form().FmKey, window.DesktopShortcut());
     dialog.Form().TSOptn->setCurrentIndex(page);
+    // Written before the dialog closes: a failed write keeps it open, so no edit is lost.
+    dialog.SetCommit(SaveOptions);
     dialog.exec();
     if (!dialog.Confirmed())
         return false;
-    CommitOptions(dialog, [&window](const Settings& s) {
-        window.applySettings(s);
-        window.InitMsg(s.message);
-    });
+    window.applySettings(dialog.Result());
+    window.InitMsg(dialog.Result().message);
     return true;
 }
 

@@ -51,6 +51,7 @@ ShortKeyEditor::ShortKeyEditor(const Controls& c, const KeySettings& saved, QObj
     connect(m_c.CmdHotKeyUndo, &QPushButton::clicked, this, [this] { Undo(); });
     connect(m_c.CmbShortKey, &QComboBox::currentIndexChanged, this, [this] { ListAction(); });
     connect(m_c.LstShortKey, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
+    connect(m_c.LstShortKey, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(m_c.CmdShortKeyAdd, &QPushButton::clicked, this, [this] { Add(); });
     connect(m_c.CmdShortKeyMod, &QPushButton::clicked, this, [this] { Modify(); });
     connect(m_c.CmdShortKeyDel, &QPushButton::clicked, this, [this] { Delete(); });
@@ -69,6 +70,11 @@ void ShortKeyEditor::WriteTo(KeySettings& keys) const {
 int ShortKeyEditor::SelectedAction() const {
     const int a = m_c.CmbShortKey->currentData().toInt();
     return a >= 0 && a < kShortKeyActions ? a : 0;
+}
+
+int ShortKeyEditor::SelectedEntry() const {
+    const QList<QListWidgetItem*> selected = m_c.LstShortKey->selectedItems();
+    return selected.isEmpty() ? -1 : m_c.LstShortKey->row(selected.first());
 }
 
 void ShortKeyEditor::ShowHotKey() {
@@ -94,7 +100,7 @@ void ShortKeyEditor::UpdateButtons() {
     const int count = m_c.LstShortKey->count();
     m_c.CmdShortKeyAdd->setEnabled(keyGiven && count < kShortKeySlots);
     m_c.CmdShortKeyDel->setEnabled(count > 0);
-    m_c.CmdShortKeyMod->setEnabled(keyGiven && m_c.LstShortKey->currentRow() >= 0);
+    m_c.CmdShortKeyMod->setEnabled(keyGiven && SelectedEntry() >= 0);
 }
 
 bool ShortKeyEditor::CheckDuplicate() const {
@@ -137,10 +143,10 @@ void ShortKeyEditor::Add() {
 void ShortKeyEditor::Modify() {
     if (m_c.TxtShortKey->text().isEmpty())
         return;
-    if (!CheckDuplicate())
+    const int i = SelectedEntry();
+    if (i < 0 || !CheckDuplicate())
         return;
-    const int i = m_c.LstShortKey->currentRow();
-    if (i >= 0 && i < kShortKeySlots) {
+    if (i < kShortKeySlots) {
         const int a = SelectedAction();
         m_code[a][i] = m_pendingCode;
         m_shift[a][i] = m_pendingShift;
@@ -154,7 +160,7 @@ void ShortKeyEditor::Modify() {
 }
 
 void ShortKeyEditor::Delete() {
-    const int i = m_c.LstShortKey->currentRow();
+    const int i = SelectedEntry();
     if (i < 0 || i >= kShortKeySlots)
         return;
     const int a = SelectedAction();

@@ -49,6 +49,9 @@ private:
     // True when the pending key is free; otherwise shows why not.
     bool CheckDuplicate() const;
     int SelectedAction() const;
+    // The list entry the user selected, -1 for none: focusing the list with Tab makes an entry
+    // current without selecting it, and nothing acts on that one.
+    int SelectedEntry() const;
 
     Controls m_c;
     KeyCapture* m_hotKeyCapture;

@@ -5,6 +5,7 @@
 #include "platform/x11/FocusArrival.h"
 #include "platform/x11/GlobalHotKey.h"
 #include "platform/x11/OutsidePress.h"
+#include "platform/x11/WheelGrab.h"
 #include "platform/x11/X11WindowSystem.h"
 #include "ring/RingWindowTarget.h"
 
@@ -81,6 +82,7 @@ private:
 
     QPointer<QWidget> m_window;
     QPointer<OutsidePress> m_outside;
+    std::unique_ptr<platform::WheelGrab> m_wheel;
     RingWindowTarget* m_target;
     quint64 m_winId = 0;
     bool m_focusedSinceShown = false;
@@ -92,6 +94,15 @@ bool WindowWatch::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Show:
         m_focusedSinceShown = false;
+        // While the ring is shown the wheel turns it wherever the pointer is; a wheel that
+        // another client takes from the root still works over the ring itself (below).
+        m_wheel = std::make_unique<platform::WheelGrab>([this](bool down) {
+            if (m_window && m_window->isVisible())
+                m_target->WheelMove(down);
+        });
+        return false;
+    case QEvent::Hide:
+        m_wheel.reset();
         return false;
     case QEvent::WindowActivate:
         m_focusedSinceShown = true;

@@ -4,6 +4,7 @@
 #include "ring/JumpKeys.h"
 #include "ring/RingInputTarget.h"
 #include "ring/ShortKeys.h"
+#include "ring/ShownText.h"
 #include "settings/Settings.h"
 
 #include <QKeyEvent>
@@ -145,7 +146,7 @@ void RingInput::MouseDown(int button, int /*shift*/, float x, float y) {
     } else if (button & ButtonRight) {
         const GroupPtr g = CurrentGroupPtr();
         const ShortcutItemPtr item = g ? g->SelectedItem() : nullptr;
-        const QString caption = item ? item->Caption() : QString();
+        const QString caption = item ? CutForShowing(item->Caption(), kMaxShownField) : QString();
         m_target.SetPopupCaptions(ExeItemCaption(caption), FolderOpenCaption(caption),
                                   EditItemCaption(caption));
         m_target.SetExeItemTag(g ? g->ItemIndex() : qint16(0));

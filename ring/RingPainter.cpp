@@ -17,6 +17,15 @@ void EraseSquare(QImage& back, const QImage& snapshot, QPoint centre, int length
              QRect(centre.x() - length, centre.y() - length, 2 * length, 2 * length));
 }
 
+void ClearRect(QImage& back, const QRect& rect) {
+    const QRect r = rect.intersected(back.rect());
+    if (r.isEmpty() || back.depth() != 32)
+        return;
+    const size_t bytes = size_t(r.width()) * 4;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memset(back.scanLine(y) + size_t(r.left()) * 4, 0, bytes);
+}
+
 void CopyRect(QImage& back, const QImage& snapshot, const QRect& rect) {
     const QRect from = rect.intersected(back.rect()).intersected(snapshot.rect());
     if (from.isEmpty())
@@ -51,6 +60,7 @@ void DrawGroupIcon(QImage& back, const Group& group, QPoint centre, const QImage
 void BlendCell(QImage& back, QPoint dest, const QImage& picture, QPoint image, QPoint mask,
                QSize size) {
     const QRect cell = QRect(dest, size).intersected(back.rect());
+    const bool keepsAlpha = back.hasAlphaChannel();
     for (int y = cell.top(); y <= cell.bottom(); ++y) {
         const int j = y - dest.y();
         const int imageY = image.y() + j, maskY = mask.y() + j;
@@ -68,7 +78,11 @@ void BlendCell(QImage& back, QPoint dest, const QImage& picture, QPoint image, Q
             const QRgb m = (maskPixels && mx >= 0 && mx < picture.width()) ? maskPixels[mx] : 0;
             const QRgb c =
                 (imagePixels && ix >= 0 && ix < picture.width()) ? imagePixels[ix] : 0xFFFFFF;
-            row[x] = 0xFF000000u | (((row[x] | m) & c) & 0x00FFFFFFu);
+            // The alpha byte: opaque where the mask shows; the buffer's own where it does not
+            // (always opaque in an opaque buffer). Premultiplied colours stay below their alpha.
+            const QRgb alpha =
+                (m & 0x00FFFFFFu) != 0 || !keepsAlpha ? 0xFF000000u : (row[x] & 0xFF000000u);
+            row[x] = alpha | (((row[x] | m) & c) & 0x00FFFFFFu);
         }
     }
 }

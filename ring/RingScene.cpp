@@ -2,12 +2,13 @@
 
 #include "model/RingGeometry.h"
 #include "ring/RingPainter.h"
+#include "ring/ShownText.h"
 
 RingScene::RingScene() = default;
 
 void RingScene::ResizeBackBuffer(QSize size) {
-    m_back = QImage(size, QImage::Format_RGB32);
-    m_back.fill(Qt::black);
+    m_back = QImage(size, BufferFormat());
+    m_back.fill(m_translucent ? Qt::transparent : Qt::black);
 }
 
 void RingScene::SetPicDsk(const QImage& snapshot) {
@@ -19,24 +20,50 @@ void RingScene::SetPicDsk(const QImage& snapshot) {
                    : snapshot.convertToFormat(QImage::Format_RGB32);
 }
 
+QImage& RingScene::PicDsk() {
+    if (m_source)
+        ReadSnapshot(QRegion(m_picDsk.rect()));
+    return m_picDsk;
+}
+
+void RingScene::SetSnapshotSource(SnapshotSource source) {
+    m_source = std::move(source);
+    m_read = QRegion();
+}
+
+void RingScene::ReleaseSnapshot() {
+    m_source = nullptr;
+    m_read = QRegion();
+    m_picDsk = QImage();
+}
+
+void RingScene::ReadSnapshot(const QRegion& needed) {
+    const QRegion missing = needed - m_read;
+    if (missing.isEmpty())
+        return;
+    m_source(std::vector<QRect>(missing.begin(), missing.end()), m_picDsk);
+    m_read += missing;
+}
+
 MessageFields RingScene::FieldsOf(const Group& group) {
     MessageFields f;
-    f.groupCaption = group.Caption();
-    f.groupComment = group.Comment();
+    f.groupCaption = CutForShowing(group.Caption(), kMaxShownField);
+    f.groupComment = CutForShowing(group.Comment(), kMaxShownField);
     f.groupKeyChar = group.KeyChar();
     if (const ShortcutItemPtr item = group.SelectedItem()) {
-        f.itemCaption = item->Caption();
-        f.itemComment = item->Comment();
-        f.itemPath = item->Path();
-        f.itemDirPath = item->DirPath();
-        f.itemParameter = item->Parameter();
+        f.itemCaption = CutForShowing(item->Caption(), kMaxShownField);
+        f.itemComment = CutForShowing(item->Comment(), kMaxShownField);
+        f.itemPath = CutForShowing(item->Path(), kMaxShownField);
+        f.itemDirPath = CutForShowing(item->DirPath(), kMaxShownField);
+        f.itemParameter = CutForShowing(item->Parameter(), kMaxShownField);
         f.itemShowCmd = item->ShowCmd();
     }
     return f;
 }
 
 QString RingScene::DecodeMsg(const Group& group) const {
-    return m_message.DecodeMsg(FieldsOf(group));
+    // A template may name the same long field many times.
+    return CutForShowing(m_message.DecodeMsg(FieldsOf(group)), kMaxShownMessage);
 }
 
 MessageFrame RingScene::FrameFor(const Group& group, const QString& text) const {
@@ -77,6 +104,10 @@ QRegion RingScene::FullShape(const Group& group, const QRegion& cursor, const QS
 }
 
 void RingScene::PaintIcons(const Group& group, bool erase) {
+    if (erase && m_source) {
+        const int length = RoundOffset(double(group.R() + 50.0f));
+        ReadSnapshot(QRegion(Centre().x() - length, Centre().y() - length, 2 * length, 2 * length));
+    }
     RingPainter::DrawGroupIcon(m_back, group, Centre(), erase ? &m_picDsk : nullptr,
                                RoundOffset(double(group.R() + 50.0f)));
 }
@@ -120,14 +151,25 @@ void RingScene::PaintFrame(const Group& group, const int* cursorR, const QString
                            bool erase) {
     const MessageFrame frame = text ? FrameFor(group, *text) : MessageFrame();
     CollectFrameRects(group, cursorR, text ? &frame : nullptr);
+    const bool sameBuffer = SameBuffer();
     m_dirty.Clear();
     for (const QRect& r : m_frameRects)
         m_dirty.Add(r);
     m_painted = m_dirty.Compose();
-    // Only where this frame paints: whatever the buffer keeps elsewhere lies outside the shape.
-    if (erase)
-        for (const QRect& r : m_painted)
-            RingPainter::CopyRect(m_back, m_picDsk, r);
+    // A new buffer starts with nothing on the screen from it.
+    m_changed = sameBuffer ? m_changed | m_painted : m_painted;
+    // Only where this frame paints: whatever the buffer keeps elsewhere lies outside the shape,
+    // or, translucent, is never shown.
+    if (erase) {
+        if (m_source && !m_translucent)
+            ReadSnapshot(m_painted);
+        for (const QRect& r : m_painted) {
+            if (m_translucent)
+                RingPainter::ClearRect(m_back, r);
+            else
+                RingPainter::CopyRect(m_back, m_picDsk, r);
+        }
+    }
     RingPainter::DrawGroupIcon(m_back, group, Centre(), nullptr, 0);
     if (cursorR)
         PaintCursor(*cursorR);
@@ -138,8 +180,20 @@ void RingScene::PaintFrame(const Group& group, const int* cursorR, const QString
     m_paintedSize = m_back.size();
 }
 
+bool RingScene::SameBuffer() const {
+    return (m_back.cacheKey() >> 32) == m_paintedBuffer && m_back.size() == m_paintedSize;
+}
+
 QRegion RingScene::Painted() const {
-    const bool same =
-        (m_back.cacheKey() >> 32) == m_paintedBuffer && m_back.size() == m_paintedSize;
-    return same ? m_painted : QRegion();
+    return SameBuffer() ? m_painted : QRegion();
+}
+
+QRegion RingScene::Changed() const {
+    return SameBuffer() ? m_changed : QRegion();
+}
+
+QRegion RingScene::TakeChanged() {
+    const QRegion changed = Changed();
+    m_changed = m_painted;
+    return changed;
 }

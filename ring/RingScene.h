@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRegion>
 #include <QString>
+#include <functional>
 #include <vector>
 
 // What one ring frame is made of and how it is made: the back buffer the window shows, the
@@ -25,11 +26,34 @@ public:
 
     QImage& BackBuffer() { return m_back; }
     const QImage& BackBuffer() const { return m_back; }
-    // A fresh buffer of that size (Format_RGB32), black.
+    // A fresh buffer of that size, black (Format_RGB32), or transparent when translucent.
     void ResizeBackBuffer(QSize size);
 
-    QImage& PicDsk() { return m_picDsk; }
+    // Translucent: the window shows the buffer with its alpha over the live desktop (a
+    // compositing manager runs), so a frame starts from transparent pixels where an opaque one
+    // starts from the snapshot, and no snapshot is needed. The buffer is then
+    // Format_ARGB32_Premultiplied; switch only between shows.
+    bool Translucent() const { return m_translucent; }
+    void SetTranslucent(bool translucent) { m_translucent = translucent; }
+    // Premultiplied ARGB also over a snapshot with transparency (XWayland's).
+    QImage::Format BufferFormat() const {
+        return m_translucent || m_picDsk.format() == QImage::Format_ARGB32_Premultiplied
+                   ? QImage::Format_ARGB32_Premultiplied
+                   : QImage::Format_RGB32;
+    }
+
+    // The whole snapshot; read in full first when a source fills it.
+    QImage& PicDsk();
     void SetPicDsk(const QImage& snapshot);
+    // Fills the snapshot as frames need it: source reads the rectangles it is given (window
+    // coordinates) from the screen as it was into the same places of the image, a black
+    // Format_RGB32 one of the window's size set with SetPicDsk. Empty: the snapshot is whole.
+    using SnapshotSource = std::function<void(const std::vector<QRect>&, QImage&)>;
+    void SetSnapshotSource(SnapshotSource source);
+    // What the source has read so far.
+    const QRegion& SnapshotRead() const { return m_read; }
+    // Drops the snapshot and its source.
+    void ReleaseSnapshot();
 
     RingPictures& Pictures() { return m_pictures; }
     const RingPictures& Pictures() const { return m_pictures; }
@@ -66,13 +90,25 @@ public:
     // Where the last frame painted into the present buffer: every pixel of its shape lies
     // inside, so it is all the screen needs of the frame. Empty for a new buffer.
     QRegion Painted() const;
+    // Where the screen changes when it shows the last frame: what that frame painted, and what
+    // the frames painted since the screen last took a frame (TakeChanged) painted in the same
+    // buffer. A translucent window shows every pixel it holds, so what they left must go.
+    QRegion Changed() const;
+    // Changed, for the screen that now takes the last frame; from here on only that frame's
+    // pixels are on it.
+    QRegion TakeChanged();
 
 private:
     void AddGroup(const Group& group);
     void CollectFrameRects(const Group& group, const int* cursorR, const MessageFrame* frame);
+    void ReadSnapshot(const QRegion& needed);
+    // The buffer is the one the last frame painted in.
+    bool SameBuffer() const;
 
     QImage m_back;
     QImage m_picDsk;
+    SnapshotSource m_source;
+    QRegion m_read;
     RingPictures m_pictures;
     CaptionMessage m_message;
     ShapeComposer m_composer;
@@ -81,6 +117,8 @@ private:
     // The last frame's rectangles, clipped to the buffer, and the buffer they were painted in.
     std::vector<QRect> m_frameRects;
     QRegion m_painted;
+    QRegion m_changed;
+    bool m_translucent = false;
     qint64 m_paintedBuffer = 0;
     QSize m_paintedSize;
     ShapeComposer m_dirty;

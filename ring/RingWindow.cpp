@@ -64,6 +64,10 @@ RingWindow::RingWindow(const Settings& settings, RingServices& services, QWidget
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // A 32-bit visual with alpha, so the window can show translucent frames whenever a
+    // compositing manager runs; without one the server shows its pixels as they are, inside
+    // the bounding shape.
+    setAttribute(Qt::WA_TranslucentBackground);
     m_system.prepare(*this);
     m_scene.ResizeBackBuffer(kHiddenBuffer);
     m_popupMenu = RingMenus::BuildPopMenu(*this);
@@ -146,7 +150,7 @@ bool RingWindow::RunFirstRun(const LoadResult& why) {
     ReleaseGroups();
     m_state.CurrentGroup = 0;
     const bool loaded = FirstRunDialogue(
-        m_state.Groups, why, m_settings.ring, [this] { return m_services.firstRunGroups(); },
+        m_state.Groups, why, PlacedRing(), [this] { return m_services.firstRunGroups(); },
         [this](GroupList&) { m_services.openGroupEditor(m_state.Groups, m_state.CurrentGroup); },
         nullptr);
     if (!loaded)
@@ -281,16 +285,36 @@ void RingWindow::Summon(bool movePointer) {
     // so the snapshot, the ring centre and the pointer agree when the work area is offset; on
     // the monitor the ring goes to.
     PlaceForShow();
-    const QImage snapshot = m_system.grabScreen(m_workArea);
-    m_scene.SetPicDsk(snapshot);
+    TakeSnapshot();
     // Only what the frames paint is ever shown, so the buffer need not start as a copy.
-    m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size(), m_scene.PicDsk().format());
+    m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size(), m_scene.BufferFormat());
     m_state.boolHide = false;
     if (movePointer)
         m_system.warpPointer(m_workArea.topLeft() + m_scene.Centre());
     if (m_settings.sounds.playRollUpSound)
         PlaySound(m_settings.sounds.SEUp);
     ShowRing(m_state.CurrentGroup);
+}
+
+void RingWindow::TakeSnapshot() {
+    // Where a compositing manager runs, the window shows its frames over the live desktop and
+    // needs no snapshot; the choice is made while the window is hidden.
+    m_scene.SetTranslucent(m_system.setTranslucent(*this, m_system.composited()));
+    if (m_scene.Translucent()) {
+        m_scene.ReleaseSnapshot();
+        return;
+    }
+    // Kept on the server, and only what the frames paint over is read back; where that cannot
+    // be, the whole of it comes at once.
+    if (m_system.keepSnapshot(m_workArea)) {
+        m_scene.SetPicDsk(platform::ZeroedImage(m_workArea.size()));
+        m_scene.SetSnapshotSource([this](const std::vector<QRect>& rects, QImage& into) {
+            m_system.readSnapshot(rects, into);
+        });
+        return;
+    }
+    m_scene.SetSnapshotSource(nullptr);
+    m_scene.SetPicDsk(m_system.grabScreen(m_workArea));
 }
 
 void RingWindow::PlaceForShow() {
@@ -363,7 +387,8 @@ void RingWindow::WindowHide() {
 }
 
 void RingWindow::ReleaseMemory() {
-    m_scene.PicDsk() = QImage();
+    m_scene.ReleaseSnapshot();
+    m_system.releaseSnapshot();
     m_scene.ResizeBackBuffer(kHiddenBuffer);
     m_system.releaseBackingStore(*this);
     platform::TrimWorkingSet();
@@ -564,7 +589,8 @@ void RingWindow::Refresh() {
     // the shape, and the screen shows what is below the window there. One rectangle: the
     // server copies only what the shape lets through, and every further rectangle would cost
     // it a pass over the shape's thousands.
-    const QRegion painted = m_scene.Painted();
+    // A translucent window shows all it holds: what the frame before painted goes too.
+    const QRegion painted = m_scene.Translucent() ? m_scene.TakeChanged() : m_scene.Painted();
     if (m_state.boolHide || !isVisible() || painted.isEmpty())
         return;
     repaint(painted.boundingRect());

@@ -166,6 +166,8 @@ private:
     void RunOptions(bool keyboardPage);
     // The monitor, work area and ring centre of the next show; the window fitted to them.
     void PlaceForShow();
+    // The screen under the window, for the frames to restore from.
+    void TakeSnapshot();
     // The ring settings with the centre where the latest placement put it (window coordinates).
     RingSettings PlacedRing() const;
     // The arriving animation of the group, then the window in front with the keyboard focus.

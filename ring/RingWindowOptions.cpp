@@ -38,8 +38,9 @@ void RingWindow::RunOptions(bool keyboardPage) {
         platform::UnHookDeskTop();
         m_deskHook = false;
     }
-    // New radii and centre, the pictures again.
-    RelayoutGroups(m_state.Groups, m_settings.ring);
+    // New radii, around the centre the ring is placed at (on another monitor it is not the
+    // stored one); the pictures again.
+    RelayoutGroups(m_state.Groups, PlacedRing());
     LoadPictures();
     platform::TrimWorkingSet();
     // The first group again, with the keyboard, when the ring was shown.

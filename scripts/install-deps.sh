@@ -10,8 +10,9 @@ set -euo pipefail
 RUN=(
     # build
     cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-    libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xinput-dev libxcb-ewmh-dev libx11-dev
-    libxi-dev libglib2.0-dev libpulse-dev libfontconfig-dev libxkbcommon-dev
+    libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xinput-dev libxcb-ewmh-dev
+    libxcb-xfixes0-dev libx11-dev libxi-dev libglib2.0-dev libpulse-dev libfontconfig-dev
+    libxkbcommon-dev
     # what the program loads at run time
     qt6-qpa-plugins libqt6svg6 qt6-translations-l10n fonts-ipafont-gothic shared-mime-info
     hicolor-icon-theme adwaita-icon-theme
@@ -23,12 +24,14 @@ PACKAGE=(
 TEST=(
     # compilers and tools of the test builds
     clang-14 libclang-rt-14-dev clang-format-14 libbenchmark-dev qt6-tools-dev
-    qt6-tools-dev-tools libxcb-xtest0-dev
+    qt6-tools-dev-tools libxcb-xtest0-dev libxcb-damage0-dev
     # the X sessions, window managers, trays and helpers the tests start
     xvfb xauth openbox tint2 trayer xdotool x11-utils x11-apps x11-xkb-utils xkb-data imagemagick
     liblnk-utils desktop-file-utils dbus
     # the Wayland session: a compositor with XWayland, the desktop portal's front end
     weston xwayland xdg-desktop-portal
+    # the compositing manager of the composited X tests
+    picom
     # sound
     pulseaudio pulseaudio-utils sox
     # the package's checks

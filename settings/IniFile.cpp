@@ -1,10 +1,13 @@
 #include "settings/IniFile.h"
 
 #include "platform/files/PrivateProfile.h"
+#include "platform/files/RegularFile.h"
 #include "platform/ui/MessageBox.h"
 #include "settings/SettingsFolder.h"
 
 #include <QDir>
+
+#include <cstring>
 
 namespace {
 constexpr int kReadBuffer = 256; // so at most 255 bytes come back
@@ -26,6 +29,25 @@ void WriteIniString(const QString& file, const QString& section, const QString& 
     (void)one.commit();
 }
 
+namespace {
+
+// The system's reason, on a line of its own, when it has one (a link loop, no permission …).
+QString WhyUnreadable(const QString& file) {
+    const platform::FileReadResult r = platform::ReadRegularFile(file, 0);
+    switch (r.error) {
+    case platform::FileReadError::CannotOpen:
+    case platform::FileReadError::ReadFailed:
+        return QStringLiteral("\r\n（") + QString::fromLocal8Bit(strerror(r.systemError)) +
+               QStringLiteral("）");
+    case platform::FileReadError::NotAFile:
+        return QStringLiteral("\r\n（通常のファイルではありません）");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
 bool ReportUnreadableSettings(const QString& file) {
     platform::ProfileRead read;
     (void)platform::ReadProfileBytes(file, &read);
@@ -38,7 +60,7 @@ bool ReportUnreadableSettings(const QString& file) {
                                                   "先頭の部分だけを読み込みました。")
                                  : QStringLiteral("設定ファイルを読み込めませんでした。");
         platform::showMessageBox(
-            what + QStringLiteral("\r\n") + QDir::toNativeSeparators(file) +
+            what + QStringLiteral("\r\n") + QDir::toNativeSeparators(file) + WhyUnreadable(file) +
                 QStringLiteral("\r\n読み込めなかった設定は既定の動作になります。"
                                "このファイルは書き換えないため、"
                                "設定の変更は保存されません。"),

@@ -109,15 +109,21 @@ bool OutsidePress::Outside() {
         return false;
     const int x = local->dst_x, y = local->dst_y;
     free(local);
-    xcb_shape_get_rectangles_reply_t* shape = xcb_shape_get_rectangles_reply(
-        m_c, xcb_shape_get_rectangles(m_c, win, XCB_SHAPE_SK_BOUNDING), nullptr);
-    if (!shape)
-        return false;
-    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(shape);
-    bool inside = false;
-    for (int i = 0, n = xcb_shape_get_rectangles_rectangles_length(shape); i < n && !inside; ++i)
-        inside = x >= rects[i].x && y >= rects[i].y && x < rects[i].x + rects[i].width &&
+    // Clicks land where both the bounding shape and the input shape let them: a translucent
+    // window on a composited desktop sets only the second, a shaped one only the first.
+    auto contains = [&](xcb_shape_kind_t kind) {
+        xcb_shape_get_rectangles_reply_t* shape =
+            xcb_shape_get_rectangles_reply(m_c, xcb_shape_get_rectangles(m_c, win, kind), nullptr);
+        if (!shape)
+            return true;
+        const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(shape);
+        bool in = false;
+        for (int i = 0, n = xcb_shape_get_rectangles_rectangles_length(shape); i < n && !in; ++i)
+            in = x >= rects[i].x && y >= rects[i].y && x < rects[i].x + rects[i].width &&
                  y < rects[i].y + rects[i].height;
-    free(shape);
+        free(shape);
+        return in;
+    };
+    const bool inside = contains(XCB_SHAPE_SK_BOUNDING) && contains(XCB_SHAPE_SK_INPUT);
     return !inside;
 }

@@ -6,6 +6,7 @@
 #include <QRegion>
 
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -39,8 +40,35 @@ public:
     // size; white where there is no picture of the screen. Where the compositor shows the
     // window's transparency (XWayland), a transparent Format_ARGB32_Premultiplied image.
     virtual QImage grabScreen(const QRect& area) = 0;
+    // Keeps a picture of area (screen coordinates) as the screen shows it now where it costs
+    // the program nothing yet (on the server), for readSnapshot; false where there is no such
+    // place: then grabScreen takes it whole.
+    virtual bool keepSnapshot(const QRect& area) {
+        (void)area;
+        return false;
+    }
+    // Reads rects (coordinates within the kept area) into the same places of into, a
+    // Format_RGB32 image of the area's size.
+    virtual void readSnapshot(const std::vector<QRect>& rects, QImage& into) {
+        (void)rects;
+        (void)into;
+    }
+    virtual void releaseSnapshot() {}
+
+    // A compositing manager runs now: a translucent window shows over the live desktop.
+    virtual bool composited() { return false; }
+    // Makes the window translucent (per-pixel alpha, shown by the compositing manager) or
+    // opaque and shaped, as asked, while it is hidden: the native window may be made again.
+    // Whether it is translucent afterwards.
+    virtual bool setTranslucent(QWidget& window, bool translucent) {
+        (void)window;
+        (void)translucent;
+        return false;
+    }
+
     // Makes shape (window coordinates) all of the window that shows and takes clicks; an empty
-    // region shows nothing and lets every click through.
+    // region shows nothing and lets every click through. A translucent window shows what it
+    // paints and takes clicks only inside shape.
     virtual void setShape(QWidget& window, const QRegion& shape) = 0;
     // Puts the pointer at a screen position.
     virtual void warpPointer(QPoint screenPos) = 0;
@@ -50,7 +78,7 @@ public:
     // Waits, at most timeoutMs, until the window holds the keyboard focus after activate, so
     // that keys pressed from then on reach it; whether it has the focus.
     virtual bool waitForFocus(QWidget& window, int timeoutMs) = 0;
-    // Frees the window's drawing surface while it is hidden; it is made again at the next paint.
+    // Gives back the memory of the window's drawing surface while it is hidden.
     virtual void releaseBackingStore(QWidget& window) = 0;
 };
 

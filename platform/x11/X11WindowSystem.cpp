@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/ZeroedImage.h"
+#include "platform/x11/CompositorWatch.h"
 #include "platform/x11/XConnection.h"
 #include "platform/x11/XWayland.h"
 
@@ -10,12 +11,15 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPaintDevice>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
 
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -93,6 +97,7 @@ UserTimeFilter* g_filter = nullptr;
 struct SentShape {
     xcb_window_t window = XCB_WINDOW_NONE;
     QRegion region;
+    bool translucent = false; // the window shows its pixels' alpha: only its input is shaped
 };
 SentShape g_sent;
 
@@ -136,6 +141,8 @@ void X11WindowSystem::prepare(QWidget& widget) {
         g_filter = new UserTimeFilter(X().hotKeyAtom());
         qApp->installNativeEventFilter(g_filter);
     }
+    if (!m_compositor)
+        m_compositor = new CompositorWatch(qApp);
     xcb_flush(c);
 }
 
@@ -217,20 +224,66 @@ void X11WindowSystem::setShape(QWidget& widget, const QRegion& shape) {
     const QRegion visible = shape & QRect(QPoint(0, 0), window->size());
     if (win == g_sent.window && visible == g_sent.region)
         return;
-    // A compositor that shows the window whole, shape or not, shows what the window holds
-    // there: what the ring left is cleared (a translucent window's paint starts transparent).
-    if (win == g_sent.window && window->testAttribute(Qt::WA_TranslucentBackground))
+    // A compositor that shows the window whole, shape or not (XWayland's), shows what the
+    // window holds there: what the ring left is cleared (a translucent window's paint starts
+    // transparent). A translucent window of our own clears what its frames leave itself.
+    const bool translucent = win == g_sent.window && g_sent.translucent;
+    if (win == g_sent.window && !translucent && OnXWayland())
         window->update(g_sent.region - visible);
-    g_sent = {win, visible};
+    g_sent = {win, visible, translucent};
     std::vector<xcb_rectangle_t> rects;
     rects.reserve(size_t(visible.rectCount()));
     for (const QRect& r : visible)
         rects.push_back(
             {int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
     // QRegion keeps its rectangles in y-x bands, which the server then takes without sorting.
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
-                         win, 0, 0, uint32_t(rects.size()), rects.data());
+    // A translucent window shows what it paints: only where it takes clicks is set, and the
+    // compositing manager never sees a new shape.
+    xcb_shape_rectangles(
+        c, XCB_SHAPE_SO_SET, translucent ? XCB_SHAPE_SK_INPUT : XCB_SHAPE_SK_BOUNDING,
+        XCB_CLIP_ORDERING_YX_BANDED, win, 0, 0, uint32_t(rects.size()), rects.data());
     xcb_flush(c);
+}
+
+bool X11WindowSystem::composited() {
+    // XWayland's window manager owns the selection too, but there the ring keeps its own way:
+    // shaped, drawn over a transparent snapshot, which the Wayland compositor shows whole.
+    return m_compositor && m_compositor->composited() && !OnXWayland();
+}
+
+bool X11WindowSystem::setTranslucent(QWidget& window, bool translucent) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window.internalWinId())
+        return false;
+    const xcb_window_t win = xcb_window_t(window.internalWinId());
+    if (translucent) {
+        auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, win), nullptr);
+        translucent = geometry && geometry->depth == 32;
+        free(geometry);
+    }
+    if (g_sent.window == win && g_sent.translucent == translucent)
+        return translucent;
+    // Whatever the other kind held goes: unset, the input shape follows the bounding one, and
+    // an unset bounding shape is the whole window.
+    const QRegion region = g_sent.window == win ? g_sent.region : QRegion();
+    xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, win, 0, 0, XCB_NONE);
+    xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, win, 0, 0, XCB_NONE);
+    g_sent = {win, QRegion(QRect(QPoint(0, 0), window.size())), translucent};
+    setShape(window, region);
+    return translucent;
+}
+
+bool X11WindowSystem::keepSnapshot(const QRect& area) {
+    // XWayland's root holds nothing of the desktop: grabScreen answers for it.
+    return !OnXWayland() && m_snapshot.Take(area);
+}
+
+void X11WindowSystem::readSnapshot(const std::vector<QRect>& rects, QImage& into) {
+    m_snapshot.Read(rects, into);
+}
+
+void X11WindowSystem::releaseSnapshot() {
+    m_snapshot.Release();
 }
 
 void X11WindowSystem::warpPointer(QPoint screenPos) {
@@ -333,8 +386,24 @@ quint32 X11WindowSystem::LastUserTime() {
 }
 
 void X11WindowSystem::releaseBackingStore(QWidget& widget) {
-    QWidget* window = &widget;
-    if (QBackingStore* store = window->backingStore(); store && store->size() != QSize(1, 1))
+    QBackingStore* store = widget.backingStore();
+    if (!store)
+        return;
+    // The surface stays (making it again costs the next show several milliseconds: a shared
+    // segment of the window's size attached on the server), only its pages go: on the xcb
+    // platform it is shared memory, whose pages MADV_REMOVE gives back to the system. They read
+    // as zero afterwards; a show paints what it shows.
+    QPaintDevice* device = store->paintDevice();
+    if (device && device->devType() == QInternal::Image) {
+        const QImage* image = static_cast<const QImage*>(device);
+        const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const auto begin = (uintptr_t(image->constBits()) + page - 1) & ~(page - 1);
+        const auto end =
+            (uintptr_t(image->constBits()) + uintptr_t(image->sizeInBytes())) & ~(page - 1);
+        if (end <= begin || madvise(reinterpret_cast<void*>(begin), end - begin, MADV_REMOVE) == 0)
+            return;
+    }
+    if (store->size() != QSize(1, 1))
         store->resize(QSize(1, 1));
 }
 

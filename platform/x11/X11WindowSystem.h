@@ -1,16 +1,20 @@
 #pragma once
 
+#include "platform/x11/ScreenSnapshot.h"
 #include "platform/x11/WindowSystem.h"
 
 #include <QtGlobal>
 
 namespace platform {
 
+class CompositorWatch;
+
 // The window system on X11, through xcb: the window's state outside the task bar and pager and
-// above the others (_NET_WM_STATE), its bounding shape on the server, the snapshot from the
-// root window, and activation as a pager asks for it (_NET_ACTIVE_WINDOW) with the time of the
-// user input that asked for the window. Without an X connection (offscreen tests) every call is
-// harmless and the snapshot comes from the screen object.
+// above the others (_NET_WM_STATE), its bounding shape on the server (with a compositing
+// manager, a translucent window and only its input shape), the snapshot from the root window
+// (kept in a pixmap on the server), and activation as a pager asks for it (_NET_ACTIVE_WINDOW) with
+// the time of the user input that asked for the window. Without an X connection (offscreen tests)
+// every call is harmless and the snapshot comes from the screen object.
 class X11WindowSystem final : public WindowSystem {
 public:
     // Also starts noting the time of user input, for activate.
@@ -19,6 +23,16 @@ public:
     // _NET_WORKAREA as the window's screen reports it.
     QRect workArea(const QWidget& window) override;
     QImage grabScreen(const QRect& area) override;
+    bool keepSnapshot(const QRect& area) override;
+    void readSnapshot(const std::vector<QRect>& rects, QImage& into) override;
+    void releaseSnapshot() override;
+    // The _NET_WM_CM_S<screen> selection has an owner, followed from prepare on; never on
+    // XWayland.
+    bool composited() override;
+    // Translucent needs a window with a 32-bit visual (Qt::WA_TranslucentBackground before its
+    // native window was made) and a compositing manager.
+    bool setTranslucent(QWidget& window, bool translucent) override;
+    // Opaque: the bounding shape. Translucent: the input shape, the bounding shape unset.
     void setShape(QWidget& window, const QRegion& shape) override;
     void warpPointer(QPoint screenPos) override;
     // Qt's pointer position on X11; on XWayland the server's, when it knows it.
@@ -44,6 +58,10 @@ public:
     static quint32 LastUserTime();
     // Waits until the server has handled every request sent so far.
     static void Sync();
+
+private:
+    ScreenSnapshot m_snapshot;
+    CompositorWatch* m_compositor = nullptr;
 };
 
 } // namespace platform

@@ -13,6 +13,7 @@
 #include "model/ApplicationGroups.h"
 #include "model/ItemFile.h"
 #include "platform/apps/ApplicationIndex.h"
+#include "platform/icons/IconSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void firstRingFromTheServices();
     void changedFolderIsReadAgainAndGroupsStopAtTwelve();
     void itemStartsItsEntry();
+    void programIconFollowsItsEntry();
     void pickerFilter_data();
     void pickerFilter();
     void groupEditorAddsSeveralApplications();
@@ -266,6 +268,24 @@ void TestApplications::itemStartsItsEntry() {
     QVERIFY(started.value(QStringLiteral("arg")).isEmpty());
     QVERIFY(boxes.boxes().isEmpty());
     QVERIFY(QFile::remove(entry));
+}
+
+// A program's icon is its entry's: an entry that appears later gives the program its icon once
+// GIO reports the folder's change, and its removal takes it away again.
+void TestApplications::programIconFollowsItsEntry() {
+    const QString program = QStringLiteral("/usr/bin/yes");
+    const QImage generic = GetShellIcon(program);
+    const QImage chess = DesktopEntryIcon(QStringLiteral("kurolo-chess"));
+    QVERIFY(!chess.isNull());
+    QVERIFY(generic != chess);
+    const QString entry = g_fixture->addHomeEntry(
+        QStringLiteral("yes.desktop"),
+        {QStringLiteral("Name=Yes"), QStringLiteral("Exec=yes"),
+         QStringLiteral("Icon=kurolo-chess"), QStringLiteral("Categories=Utility;")});
+    QVERIFY(!entry.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(GetShellIcon(program), chess, 10000);
+    QVERIFY(QFile::remove(entry));
+    QTRY_COMPARE_WITH_TIMEOUT(GetShellIcon(program), generic, 10000);
 }
 
 void TestApplications::pickerFilter_data() {

@@ -1,6 +1,7 @@
 // The item editor and the icon picker: the path rule, drops, keys, the icon box and what OK,
 // Cancel and the ring's entry leave behind.
 #include "EditorTestSupport.h"
+#include "SmallTmpfs.h"
 #include "TestSupport.h"
 #include "editors/CommonDialogs.h"
 #include "editors/EditorDrops.h"
@@ -10,6 +11,7 @@
 #include "editors/JumpKeyCheck.h"
 #include "model/ItemFile.h"
 #include "model/ItemFileEncoding.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/icons/IconSource.h"
 #include "platform/icons/ThemeIcon.h"
 #include "platform/ui/MessageBox.h"
@@ -108,6 +110,7 @@ private Q_SLOTS:
     void pickerThemeNamesAndEntries();
     void pickerDrops();
     void ringEntry();
+    void ringEntryOnAFullDiskStaysOpen();
 
 private:
     std::unique_ptr<ScopedProgramFolder> m_folder;
@@ -559,6 +562,38 @@ void TestItemEditor::ringEntry() {
     QCOMPARE(reloaded[0]->Item(0)->Comment(), "一行目\r\n二行目");
 
     QVERIFY(!EditItemFromRing(ring, 0, 5, nullptr)); // no such item: nothing opens
+}
+
+// A write that fails at OK (a full disk) is said and the editor stays open with the edit, as the
+// group editor does; the file and the ring's item keep what they had.
+void TestItemEditor::ringEntryOnAFullDiskStaysOpen() {
+    SmallTmpfs fs;
+    REQUIRE_TMPFS(fs);
+    platform::SetProgramFolderForTesting(fs.path());
+    auto group = std::make_shared<Group>();
+    group->SetCaption("G");
+    group->SetItem(0, FullItem(file("ed")));
+    GroupList ring{group};
+    QVERIFY(SaveItems(ring).ok());
+    const QByteArray before = ReadAll(fs.file("items.xml"));
+    const QString caption = ring[0]->Item(0)->Caption();
+    QCOMPARE(fs.fill(), QByteArray());
+
+    bool stayedOpen = false;
+    WhenShown<ItemEditor>([&](ItemEditor* d) {
+        Find<QLineEdit>(d, "TxtCaption")->setText("改名");
+        QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);
+        stayedOpen = d->isVisible() && Find<QLineEdit>(d, "TxtCaption")->text() == "改名";
+        QTest::mouseClick(Find<QPushButton>(d, "CmdCancel"), Qt::LeftButton);
+    });
+    QVERIFY(!EditItemFromRing(ring, 0, 0, nullptr));
+    QVERIFY(stayedOpen);
+    QVERIFY(!m_boxes->boxes().isEmpty());
+    QVERIFY2(m_boxes->boxes()[0].text.startsWith("items.xmlに書き込めませんでした。"),
+             qPrintable(m_boxes->boxes()[0].text));
+    QCOMPARE(ring[0]->Item(0)->Caption(), caption);
+    QCOMPARE(ReadAll(fs.file("items.xml")), before);
+    platform::SetProgramFolderForTesting(m_folder->path());
 }
 
 QTEST_MAIN(TestItemEditor)

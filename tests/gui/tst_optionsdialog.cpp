@@ -2,6 +2,7 @@
 // OK with every key in its form, and Cancel or the close box leaving krl.ini and the settings
 // as they were.
 #include "EditorTestSupport.h"
+#include "SmallTmpfs.h"
 #include "TestSupport.h"
 #include "app/ProgramRingServices.h"
 #include "options/AboutBox.h"
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void cancelAndCloseBoxKeepEverything_data();
     void cancelAndCloseBoxKeepEverything();
     void okFromTheRingHandsTheMessageOver();
+    void okOnAFullDiskStaysOpen();
     void messageOffKeepsItsStoredSettings();
     void previewFindsTheFile_data();
     void previewFindsTheFile();
@@ -466,6 +468,33 @@ void TestOptionsDialog::okFromTheRingHandsTheMessageOver() {
                                                 {"MsgPos", "0"},
                                                 {"MinR", "100"},
                                                 {"CenterX", "300"}}));
+}
+
+// krl.ini cannot be written (a full disk): OK says so and the dialog stays open with the edits;
+// the ring and the file keep what they had.
+void TestOptionsDialog::okOnAFullDiskStaysOpen() {
+    SmallTmpfs fs;
+    REQUIRE_TMPFS(fs);
+    platform::SetProgramFolderForTesting(fs.path());
+    const auto restore =
+        qScopeGuard([this] { platform::SetProgramFolderForTesting(m_folder->path()); });
+    QVERIFY(OpenOnFile());
+    const QByteArray before = ReadAll(SettingsPath());
+    QCOMPARE(fs.fill(), QByteArray());
+    RingWindow ring(m_loaded, m_services);
+    ring.InitMsg(m_loaded.message);
+    bool stayedOpen = false;
+    WhenShown<OptionsDialog>([&stayedOpen](OptionsDialog* d) {
+        C<QSlider>(*d, "SldMinR")->setValue(100);
+        C<QPushButton>(*d, "CmdOK")->click();
+        stayedOpen = d->isVisible() && C<QSlider>(*d, "SldMinR")->value() == 100;
+        C<QPushButton>(*d, "CmdCancel")->click();
+    });
+    QVERIFY(!options::OpenOptionsFromRing(ring));
+    QVERIFY(stayedOpen);
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(ReadAll(SettingsPath()), before);
+    QCOMPARE(ring.settings(), m_loaded);
 }
 
 void TestOptionsDialog::messageOffKeepsItsStoredSettings() {

@@ -2,8 +2,13 @@
 // services it calls (editors, options, hot key, window watch, tray) recorded.
 #include "FakeRingServices.h"
 #include "TestSupport.h"
+#include "editors/EditorDrops.h"
+#include "launch/StartupRegistration.h"
 #include "model/ItemFile.h"
+#include "options/AboutBox.h"
 #include "platform/ui/MessageBox.h"
+#include "ring/FirstRunDialogue.h"
+#include "ring/RefusedHotKey.h"
 #include "ring/RingPictures.h"
 #include "ring/RingWindow.h"
 #include "ring/StatusIcon.h"
@@ -12,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
@@ -56,11 +62,15 @@ private Q_SLOTS:
     void itemFileCutShortIsABrokenFile_data();
     void itemFileCutShortIsABrokenFile();
     void picturesThatAreNotFilesKeepTheDefaults();
+    void itemsSitAroundThePlacedCentre_data();
+    void itemsSitAroundThePlacedCentre();
     void refusedHotKeyAtStartKeepsRunning_data();
     void refusedHotKeyAtStartKeepsRunning();
     void optionsReapplyWhileHidden();
     void optionsMoveTheCentre();
     void menusCarryTheirCaptions();
+    void textsSpeakThisDesktop_data();
+    void textsSpeakThisDesktop();
 
 private:
     // Every service call the window made, in order, and the answers.
@@ -335,6 +345,50 @@ void TestRingWindowLoad::picturesThatAreNotFilesKeepTheDefaults() {
     QVERIFY(m_boxes->boxes().isEmpty());
 }
 
+void TestRingWindowLoad::itemsSitAroundThePlacedCentre_data() {
+    QTest::addColumn<bool>("firstRun");
+    QTest::newRow("after options, cancelled") << false;
+    QTest::newRow("first run's load") << true;
+}
+
+// The stored centre lies on the second of two screens: the ring is placed there, in the window
+// on that screen's work area, and every layout is around that centre, so the icons stay inside
+// the window (and its shape).
+void TestRingWindowLoad::itemsSitAroundThePlacedCentre() {
+    QFETCH(bool, firstRun);
+    if (QGuiApplication::screens().size() < 2)
+        QSKIP("needs two screens: gui.tst_ringwindowload_twoscreens runs it on two");
+    m_settings.ring.CenterX = 1200; // the right screen's middle, in desktop coordinates
+    m_settings.ring.CenterY = 300;
+    if (firstRun) {
+        m_boxes->queueAnswers({MessageAnswer::Ok});
+        m_fake->groupEditor = [](GroupList& groups, qint16&) {
+            groups[0]->Item(0)->SetCaption(QStringLiteral("x"));
+            groups[0]->Item(0)->SetPath(QStringLiteral("/bin/true"));
+            return SaveItems(groups).ok();
+        };
+    } else {
+        QVERIFY(WriteAll(m_folder->file("items.xml"), kItems));
+    }
+    RingWindow ring(m_settings, services());
+    ring.Load();
+    QVERIFY(!ring.Unloaded());
+    const QPoint placed(400, 300);
+    QCOMPARE(ring.Scene().Centre(), placed);
+    if (!firstRun)
+        ring.OptionCommand(); // the fake's options dialog is cancelled
+    const ShortcutItemPtr item = ring.Groups()[0]->Item(0);
+    QVERIFY(item->Region());
+    const QPoint at = placed + QPoint(item->X(), item->Y());
+    QVERIFY2(item->Region()->boundingRect().contains(at),
+             qPrintable(QStringLiteral("icon at %1,%2, ring placed at %3,%4")
+                            .arg(item->Region()->boundingRect().center().x())
+                            .arg(item->Region()->boundingRect().center().y())
+                            .arg(placed.x())
+                            .arg(placed.y())));
+    QVERIFY(QRect(QPoint(0, 0), QSize(800, 600)).contains(item->Region()->boundingRect()));
+}
+
 void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning_data() {
     QTest::addColumn<int>("shift"); // the stored key, hot-key form
     QTest::addColumn<int>("code");
@@ -558,6 +612,62 @@ void TestRingWindowLoad::menusCarryTheirCaptions() {
         tray << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     QCOMPARE(tray, QStringList({"mnuShow", "-", "mnuEditGroup", "mnuOption", "-", "mnuStartup",
                                 "mnuExport", "-", "mnuHelp", "-", "mnuEnd"}));
+}
+
+// Each text that named the Windows original's world, against what the original said: the new
+// one names what this desktop has, and none of the original's words is left.
+void TestRingWindowLoad::textsSpeakThisDesktop_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("start at login")
+        << launch::StartupQuestion("/home/u/.config/autostart")
+        << "以下のパス:\n/home/u/.config/autostart\nにショートカットを作成し、Windows起動時に実行"
+           "するようにします。\nよろしいですか？"
+        << "ログイン時に実行";
+    QTest::newRow("first start")
+        << FirstRunMessage("/usr/lib/kurolo/doc/index.html")
+        << "Kuroloの初期設定を行います。「新規アイテム...」ボタンで登録します。\r\n設定方法が分から"
+           "ない場合、doc\\index.htmlファイルを見てください。\r\n\r\nOKの場合設定ウインドウを"
+           "開き、キャンセルの場合終了します。"
+        << "/usr/lib/kurolo/doc/index.html";
+    QTest::newRow("drop on an editor")
+        << NotAFileDropMessage()
+        << "ファイルでないものがドラッグ＆ドロップされました。\r\nデスクトップ上のマイコンピュータ"
+           "、"
+           "ゴミ箱、\r\nマイドキュメント、IE等はできないのでご注意ください。"
+        << "trash:";
+    QTest::newRow("drop on the icon picker")
+        << NotAFileDropMessage(DropTarget::IconFile)
+        << "ファイルでないものがドラッグ＆ドロップされました。\r\nデスクトップ上のマイコンピュータ"
+           "、"
+           "ゴミ箱、\r\nマイドキュメント、IE等はできないのでご注意ください。"
+        << "アイコンのファイル";
+    QTest::newRow("refused after the options")
+        << RefusedHotKey::AfterOptionsText(RefusedHotKey::Reason("Alt + Space", 32, false))
+        << "ホットキーの設定に失敗しました。再起動してください。"
+        << "他のプログラムが使っている";
+    QTest::newRow("invalid stored key")
+        << RefusedHotKey::KeyboardPageText(RefusedHotKey::Reason("", -1, true))
+        << "ホットキーの設定に失敗しました。他のプログラムが使っている可能性があります。オプション"
+           "の"
+           "「キーボード」で別のキーを設定してください。"
+        << "HotKeyCode=-1";
+    QTest::newRow("about box") << AboutBox::VersionText()
+                               << "Kurolo ver." KUROLO_VERSION "\r\nCopyright (C) 2026 Kurolo "
+                                  "Project\r\nhttps://kurolo.example.org/"
+                               << "Kurolo ver.";
+}
+
+void TestRingWindowLoad::textsSpeakThisDesktop() {
+    QFETCH(QString, text);
+    QFETCH(QString, old);
+    QFETCH(QString, says);
+    QVERIFY(text != old);
+    QVERIFY2(text.contains(says), qPrintable(text));
+    for (const char* word : {"Windows", "マイコンピュータ", "ゴミ箱", "マイドキュメント", "IE等",
+                             "\\", "再起動", "可能性があります", "example.org"})
+        QVERIFY2(!text.contains(QString::fromUtf8(word)), word);
 }
 
 QTEST_MAIN(TestRingWindowLoad)

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void addModifyAndTheButtons();
     void deleteMovesLaterKeysUp_data();
     void deleteMovesLaterKeysUp();
+    void currentButNotSelectedIsLeftAlone();
 
 private:
     void Open();
@@ -250,6 +251,32 @@ void TestShortKeyEditor::deleteMovesLaterKeysUp() {
         const int expected = j < left.size() ? kF1 + left[j].mid(1).toInt() - 1 : 0;
         QCOMPARE(keys.ShortKeyCode[4][j], expected);
     }
+}
+
+// Focusing the list with Tab makes entry 0 current without selecting it: the user sees no
+// entry marked, so neither 変更 nor 削除 may act on it.
+void TestShortKeyEditor::currentButNotSelectedIsLeftAlone() {
+    Open();
+    Action(0);
+    auto* list = C<QListWidget>(*m_d, "LstShortKey");
+    QCOMPARE(Entries(*m_d), QStringList{"Enter"});
+    list->setCurrentRow(0, QItemSelectionModel::NoUpdate); // what the Tab focus does
+    QCOMPARE(list->currentRow(), 0);
+    QVERIFY(list->selectedItems().isEmpty());
+    Press("TxtShortKey", Qt::Key_F9);
+    QVERIFY(!C<QPushButton>(*m_d, "CmdShortKeyMod")->isEnabled());
+    Click("CmdShortKeyMod");
+    Click("CmdShortKeyDel");
+    QCOMPARE(Entries(*m_d), QStringList{"Enter"});
+    // Once the user selects it, both act on it.
+    list->item(0)->setSelected(true);
+    QVERIFY(C<QPushButton>(*m_d, "CmdShortKeyMod")->isEnabled());
+    Click("CmdShortKeyMod");
+    QCOMPARE(Entries(*m_d), QStringList{"F9"});
+    list->item(0)->setSelected(true);
+    Click("CmdShortKeyDel");
+    QCOMPARE(Entries(*m_d), QStringList());
+    QVERIFY(m_boxes->boxes().isEmpty());
 }
 
 QTEST_MAIN(TestShortKeyEditor)

@@ -1,6 +1,8 @@
 #include "TestSettings.h"
 #include "platform/ui/FontAvailability.h"
 #include "ring/CaptionMessage.h"
+#include "ring/RingScene.h"
+#include "ring/ShownText.h"
 
 #include <QtTest>
 #include <fontconfig/fontconfig.h>
@@ -10,6 +12,7 @@ class TestCaptionMessage : public QObject {
 private Q_SLOTS:
     void decode_data();
     void decode();
+    void longTextsAreCutBeforeLayout();
     void initMsgRanges();
     void initMsgRefusals();
     void fontAvailability_data();
@@ -65,6 +68,37 @@ void TestCaptionMessage::decode() {
     QFETCH(QString, style);
     QFETCH(QString, expected);
     QCOMPARE(CaptionMessage::DecodeMsg(style, Sample()), expected);
+}
+
+// A caption of megabytes is shown as its first characters; the item keeps it whole.
+void TestCaptionMessage::longTextsAreCutBeforeLayout() {
+    const QString huge = QString(kMaxShownField, u'a') + QString(1 << 20, u'b');
+    auto group = std::make_shared<Group>();
+    group->SetCaption(huge);
+    group->Item(0)->SetCaption(huge);
+    group->Item(0)->SetComment(QStringLiteral("short"));
+    const MessageFields f = RingScene::FieldsOf(*group);
+    QCOMPARE(f.groupCaption.size(), kMaxShownField);
+    QVERIFY(f.itemCaption.startsWith(QString(kMaxShownField - 1, u'a')));
+    QVERIFY(f.itemCaption.endsWith(QChar(0x2026)));
+    QCOMPARE(f.itemComment, QStringLiteral("short"));
+    QCOMPARE(group->Item(0)->Caption(), huge);
+
+    // The same field many times: the whole message stays within its own cap.
+    RingScene scene;
+    MessageSettings m;
+    m.showMessage = true;
+    m.MsgStyle = QStringLiteral("%ITEM_CAPTION%").repeated(10);
+    m.MsgFont = QFont().family();
+    m.MsgFontSize = 9;
+    scene.Message().InitMsg(m);
+    QCOMPARE(scene.DecodeMsg(*group).size(), kMaxShownMessage);
+
+    // Never half a character: a surrogate pair at the cut goes whole.
+    const QString emoji = QString(kMaxShownField - 2, u'x') + QString::fromUtf8("\U0001F600") + "y";
+    const QString cut = CutForShowing(emoji, kMaxShownField);
+    QCOMPARE(cut, QString(kMaxShownField - 2, u'x') + QChar(0x2026));
+    QCOMPARE(CutForShowing(QStringLiteral("abc"), 3), QStringLiteral("abc"));
 }
 
 void TestCaptionMessage::initMsgRanges() {

@@ -9,12 +9,18 @@
 #include "ring/RingPainter.h"
 #include "ring/RingScene.h"
 
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
+#include <cstdlib>
 
 // Every frame the animations put on the screen, painted where it changed, against the same
 // frame painted in full by the test: snapshot, icons, and for the frames that show them the
-// cursor and the message. Inside the frame's shape the two agree pixel for pixel.
+// cursor and the message. Inside the frame's shape the two agree pixel for pixel. A translucent
+// scene is seen as a compositing manager shows it: what the window shows of the buffer over
+// the desktop; that agrees with the full repaint wherever the screen changed, within a
+// rounding step where an icon's edge mixes with the desktop.
 class FrameChecker : public RingAnimationHost {
 public:
     FrameChecker(RingState& state, RingScene& scene) : m_state(state), m_scene(scene) {}
@@ -37,13 +43,18 @@ public:
     // Per frame put on the screen: when, and its shape.
     QList<qint64> times;
     QList<QRegion> shapes;
+    QRegion paintedAll;
     QStringList sounds;
+    // The desktop below the window.
+    QImage desk;
+    int worstDifference = 0;
 
 private:
     void Check() {
         ++frames;
         times << now;
         shapes << m_shape;
+        paintedAll += m_scene.Painted();
         // An icons-only shape is a frame of a group change; the group is the one it belongs to.
         GroupPtr group;
         for (const GroupPtr& g : m_state.Groups)
@@ -53,7 +64,7 @@ private:
         if (full)
             group = m_state.Groups.value(m_state.CurrentGroup);
 
-        QImage expected = m_scene.PicDsk().copy();
+        QImage expected = desk.copy();
         const QPoint centre = m_scene.Centre();
         RingPainter::DrawGroupIcon(expected, *group, centre, nullptr, 0);
         if (full) {
@@ -67,6 +78,10 @@ private:
             }
         }
         const QImage& back = m_scene.BackBuffer();
+        if (m_scene.Translucent()) {
+            CheckComposited(expected, full);
+            return;
+        }
         for (const QRect& r : m_shape& back.rect())
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x, ++pixels)
@@ -80,6 +95,49 @@ private:
                                        .arg(expected.pixel(x, y), 8, 16);
     }
 
+    void CheckComposited(const QImage& expected, bool full) {
+        // The window keeps what it was given: each refresh clears the rectangle around what
+        // changed to transparent and draws what the last frame painted there, as the ring
+        // window does with Qt's translucent surface. The compositing manager shows it over the
+        // desktop; everywhere a frame ever painted is compared.
+        if (m_window.size() != desk.size()) {
+            m_window = QImage(desk.size(), QImage::Format_ARGB32_Premultiplied);
+            m_window.fill(Qt::transparent);
+        }
+        const QRect refreshed = m_scene.TakeChanged().boundingRect();
+        {
+            QPainter p(&m_window);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(refreshed, Qt::transparent);
+            for (const QRect& r : m_scene.Painted() & refreshed)
+                p.drawImage(r.topLeft(), m_scene.BackBuffer(), r);
+        }
+        m_everPainted += m_scene.Painted();
+        QImage screen = desk.copy();
+        QPainter(&screen).drawImage(0, 0, m_window);
+        for (const QRect& seen : m_everPainted& screen.rect())
+            for (int y = seen.top(); y <= seen.bottom(); ++y)
+                for (int x = seen.left(); x <= seen.right(); ++x, ++pixels) {
+                    const QRgb a = screen.pixel(x, y), b = expected.pixel(x, y);
+                    const int d =
+                        std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+                    worstDifference = std::max(worstDifference, d);
+                    const bool inShape = m_shape.contains(QPoint(x, y));
+                    if ((inShape ? d > 2 : d != 0) && mismatch.isEmpty())
+                        mismatch = QStringLiteral("frame %1 (%2) at (%3, %4)%5: %6 instead of %7")
+                                       .arg(frames)
+                                       .arg(full ? "full" : "icons")
+                                       .arg(x)
+                                       .arg(y)
+                                       .arg(inShape ? "" : " outside the shape")
+                                       .arg(a, 8, 16)
+                                       .arg(b, 8, 16);
+                }
+    }
+
+    QImage m_window;
+    QRegion m_everPainted;
     RingState& m_state;
     RingScene& m_scene;
     QRegion m_shape;
@@ -88,6 +146,7 @@ private:
 class TestRingFrames : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void framesEqualFullRepaint_data();
     void framesEqualFullRepaint();
     void showStartsAtItsFirstFrameOnScreen_data();
     void showStartsAtItsFirstFrameOnScreen();
@@ -151,7 +210,17 @@ static ChangeFrames FramesOfChange(const RingState& state, int to, bool inward, 
     return f;
 }
 
+void TestRingFrames::framesEqualFullRepaint_data() {
+    QTest::addColumn<bool>("translucent");
+    QTest::addColumn<bool>("readAsNeeded");
+    QTest::newRow("shaped, over the snapshot") << false << false;
+    QTest::newRow("shaped, snapshot read as the frames need it") << false << true;
+    QTest::newRow("translucent, over the live desktop") << true << false;
+}
+
 void TestRingFrames::framesEqualFullRepaint() {
+    QFETCH(bool, translucent);
+    QFETCH(bool, readAsNeeded);
     Settings settings = RingAt({420, 300});
     settings.ring.Smooth = 20;
     settings.ring.RoteTime = 100.0f;
@@ -160,14 +229,19 @@ void TestRingFrames::framesEqualFullRepaint() {
 
     RingScene scene;
     scene.SetCentre({420, 300});
+    scene.SetTranslucent(translucent);
     // A message frame whose mask is grey, not white, in the centre tile: there the frame mixes
-    // with what lies below it, so a message painted over the last frame's shows.
-    QImage msg = RingPictures::DefaultMessagePicture();
-    for (int y = 15; y < 30; ++y)
-        for (int x = 60; x < 75; ++x)
-            msg.setPixel(x, y, 0xFF808080);
-    QVERIFY(msg.save(folder.file("msg.bmp")));
-    QVERIFY(scene.Pictures().LoadMessagePicture(folder.file("msg.bmp")));
+    // with what lies below it, so a message painted over the last frame's shows. Over the live
+    // desktop a compositing manager cannot mix that way: the translucent scene is checked with
+    // the default pictures, whose masks are black or white.
+    if (!translucent) {
+        QImage msg = RingPictures::DefaultMessagePicture();
+        for (int y = 15; y < 30; ++y)
+            for (int x = 60; x < 75; ++x)
+                msg.setPixel(x, y, 0xFF808080);
+        QVERIFY(msg.save(folder.file("msg.bmp")));
+        QVERIFY(scene.Pictures().LoadMessagePicture(folder.file("msg.bmp")));
+    }
     scene.Pictures().BuildMessageTiles();
     scene.Message().InitMsg(
         MessageOn("[%GROUP_CAPTION%]%RETURN%%ITEM_CAPTION%", 0, 1, 0xFFFFFF, "DejaVu Sans", 9));
@@ -178,7 +252,23 @@ void TestRingFrames::framesEqualFullRepaint() {
     for (int y = 0; y < desk.height(); ++y)
         for (int x = 0; x < desk.width(); ++x)
             desk.setPixel(x, y, 0xFF000000 | random.generate());
-    scene.SetPicDsk(desk);
+    // Read as needed: each pixel once, only where a frame paints.
+    QRegion read;
+    int readTwice = 0;
+    if (readAsNeeded) {
+        QImage black(desk.size(), QImage::Format_RGB32);
+        black.fill(Qt::black);
+        scene.SetPicDsk(black);
+        scene.SetSnapshotSource([&](const std::vector<QRect>& rects, QImage& into) {
+            for (const QRect& r : rects) {
+                readTwice += read.intersects(r) ? 1 : 0;
+                read += r;
+                RingPainter::CopyRect(into, desk, r);
+            }
+        });
+    } else if (!translucent) {
+        scene.SetPicDsk(desk);
+    }
     scene.ResizeBackBuffer(desk.size());
 
     RingState state;
@@ -187,6 +277,7 @@ void TestRingFrames::framesEqualFullRepaint() {
     state.cursorRegion = scene.Pictures().CursorRegion(scene.Centre());
     state.boolHide = false;
     FrameChecker checker(state, scene);
+    checker.desk = desk;
     RingAnimations animations(state, scene, checker, settings);
 
     // Frames with an icon on the screen, worked out on twins of the groups as they stand before
@@ -222,6 +313,16 @@ void TestRingFrames::framesEqualFullRepaint() {
     QCOMPARE(checker.frames, expected);
     QVERIFY(offScreen > 10);
     QVERIFY(checker.pixels > 0);
+    if (readAsNeeded) {
+        QCOMPARE(readTwice, 0);
+        QCOMPARE(read, scene.SnapshotRead());
+        qint64 area = 0;
+        for (const QRect& r : read)
+            area += qint64(r.width()) * r.height();
+        // The flights cross most of the screen, but only where their icons pass.
+        QVERIFY((read - checker.paintedAll).isEmpty());
+        QVERIFY(area < qint64(desk.width()) * desk.height() * 2 / 3);
+    }
 }
 
 void TestRingFrames::showStartsAtItsFirstFrameOnScreen_data() {
@@ -264,6 +365,7 @@ void TestRingFrames::showStartsAtItsFirstFrameOnScreen() {
     state.boolHide = false;
     state.CurrentGroup = roll ? 1 : 0;
     FrameChecker checker(state, scene);
+    checker.desk = desk;
     RingAnimations animations(state, scene, checker, settings);
 
     const int reach = Reach(window, centre);

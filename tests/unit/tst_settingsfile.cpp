@@ -492,6 +492,9 @@ void TestSettingsFile::fileNotReadWholeIsReportedOnceAndKept_data() {
                                         << "設定ファイルを読み込めませんでした。";
     QTest::newRow("over the cap") << "large"
                                   << "設定ファイルが大きすぎるため";
+    // One box that says why; none that says the items are not saved, which is not so.
+    QTest::newRow("link loop") << "loop"
+                               << "設定ファイルを読み込めませんでした。";
 }
 
 void TestSettingsFile::fileNotReadWholeIsReportedOnceAndKept() {
@@ -507,6 +510,8 @@ void TestSettingsFile::fileNotReadWholeIsReportedOnceAndKept() {
         QCOMPARE(::mkfifo(native.constData(), 0600), 0);
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(path));
+    } else if (kind == QLatin1String("loop")) {
+        QCOMPARE(::symlink(native.constData(), native.constData()), 0);
     } else {
         bytes = DefaultsFile();
         if (kind == QLatin1String("large"))
@@ -535,6 +540,9 @@ void TestSettingsFile::fileNotReadWholeIsReportedOnceAndKept() {
             reports << box.text;
     QCOMPARE(reports.size(), 1);
     QVERIFY2(reports[0].startsWith(said), qPrintable(reports[0]));
+    if (kind == QLatin1String("loop"))
+        QVERIFY2(reports[0].contains(QString::fromLocal8Bit(strerror(ELOOP))),
+                 qPrintable(reports[0]));
     struct stat after {};
     QCOMPARE(::lstat(native.constData(), &after), 0);
     QCOMPARE(after.st_mode, before.st_mode);

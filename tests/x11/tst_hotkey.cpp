@@ -47,6 +47,8 @@ private Q_SLOTS:
     void desktopDoubleClickAndKeyFollowMouseOnly();
     void wheelAndMiddleButton_data();
     void wheelAndMiddleButton();
+    void wheelAnywhereWhileShown_data();
+    void wheelAnywhereWhileShown();
     void oneWheelMovePerEvent_data();
     void oneWheelMovePerEvent();
     void deactivation_data();
@@ -362,6 +364,44 @@ void TestHotKey::wheelAndMiddleButton() {
     QTest::qWait(kSettleMs);
     QCOMPARE(m_ring->wheels, wheels);
     QCOMPARE(m_ring->dblClicks, dblClicks);
+}
+
+void TestHotKey::wheelAnywhereWhileShown_data() {
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("overOther");
+    QTest::newRow("the bare desktop") << QPoint(60, 1000) << false;
+    QTest::newRow("another window") << QPoint(1500, 300) << true;
+    QTest::newRow("the ring's own window") << QPoint(500, 400) << false;
+}
+
+// While the ring is shown it has the keyboard, and the wheel turns it wherever the pointer is;
+// hidden, the wheel is the other windows' again.
+void TestHotKey::wheelAnywhereWhileShown() {
+    QFETCH(QPoint, at);
+    QFETCH(bool, overOther);
+    struct WheelCounter : QWidget {
+        int wheels = 0;
+        void wheelEvent(QWheelEvent*) override { ++wheels; }
+    } other;
+    other.setGeometry(1300, 100, 400, 400);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    RingHotKey::WatchWindow(m_ring.get(), *m_ring);
+    showRing();
+    m_ring->reset();
+    const QString move = QStringLiteral("mousemove %1 %2 sleep 0.1 ").arg(at.x()).arg(at.y());
+    QVERIFY(Xdotool(move + QStringLiteral("click 5 sleep 0.1 click 4")));
+    QTest::qWait(kSettleMs);
+    QCOMPARE(m_ring->wheels, (QList<bool>{true, false}));
+    QCOMPARE(other.wheels, 0);
+
+    m_ring->hide();
+    QTest::qWait(100);
+    m_ring->reset();
+    QVERIFY(Xdotool(move + QStringLiteral("click 5")));
+    QTest::qWait(kSettleMs);
+    QCOMPARE(m_ring->wheels, QList<bool>());
+    QCOMPARE(other.wheels, overOther ? 1 : 0);
 }
 
 void TestHotKey::oneWheelMovePerEvent_data() {

@@ -63,7 +63,8 @@ void TestRingNavigation::initTestCase() {
     settings.ring.RoteRad = 1.0f;
     SetDefaultShortKeys(settings.keys);
 
-    // Two groups; the first item of the second starts the recorder by its jump key J.
+    // Two groups; the first item of the second starts the recorder by its jump key J; the third
+    // item of the first has Tab as its jump key.
     const QString recorder = FixturesFolder() + QStringLiteral("/launch/record.sh");
     GroupList groups;
     for (int g = 0; g < 2; ++g) {
@@ -71,10 +72,12 @@ void TestRingNavigation::initTestCase() {
         group->SetCaption(QStringLiteral("Group%1").arg(g));
         for (int i = 0; i < 4; ++i) {
             const bool launcher = g == 1 && i == 0;
-            auto item = MakeItem(
-                launcher ? QStringLiteral("Rec & Play") : QStringLiteral("item%1%2").arg(g).arg(i),
-                recorder, m_work.path(),
-                launcher ? QStringLiteral(R"(first "second arg")") : QString(), launcher ? 'J' : 0);
+            const bool tab = g == 0 && i == 2;
+            auto item = MakeItem(launcher ? QStringLiteral("Rec & Play")
+                                          : QStringLiteral("item%1%2").arg(g).arg(i),
+                                 recorder, m_work.path(),
+                                 launcher ? QStringLiteral(R"(first "second arg")") : QString(),
+                                 launcher ? 'J' : (tab ? 9 : 0));
             if (i == 0)
                 QVERIFY(group->SetItem(0, item));
             else
@@ -122,6 +125,10 @@ void TestRingNavigation::keysTurnRollLaunchAndHide() {
     WaitIdle();
     QVERIFY(Xdotool({"key", "Left"}));
     QTRY_COMPARE_WITH_TIMEOUT(groupAt(0)->ItemIndex(), qint16(0), 5000);
+    WaitIdle();
+    // Tab reaches the ring as a key like any other: its jump key slides there.
+    QVERIFY(Xdotool({"key", "Tab"}));
+    QTRY_COMPARE_WITH_TIMEOUT(groupAt(0)->ItemIndex(), qint16(2), 5000);
     WaitIdle();
 
     QVERIFY(Xdotool({"key", "Down"}));

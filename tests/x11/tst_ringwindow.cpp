@@ -4,8 +4,10 @@
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "app/ProgramRingServices.h"
+#include "platform/x11/WindowSystem.h"
 #include "ring/MessageFrame.h"
 #include "ring/RingHotKey.h"
+#include "ring/RingPainter.h"
 #include "ring/RingWindow.h"
 
 #include <QAction>
@@ -14,8 +16,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <poll.h>
 #include <xcb/shape.h>
@@ -41,9 +47,36 @@ public:
         return a;
     }
 
-    QRegion boundingShape(xcb_window_t win) {
-        auto* r = xcb_shape_get_rectangles_reply(
-            m_c, xcb_shape_get_rectangles(m_c, win, XCB_SHAPE_SK_BOUNDING), nullptr);
+    QRegion boundingShape(xcb_window_t win) { return shape(win, XCB_SHAPE_SK_BOUNDING); }
+    QRegion inputShape(xcb_window_t win) { return shape(win, XCB_SHAPE_SK_INPUT); }
+
+    // The window has a bounding shape of its own (unset, it is the whole window).
+    bool boundingShaped(xcb_window_t win) {
+        auto* r = xcb_shape_query_extents_reply(m_c, xcb_shape_query_extents(m_c, win), nullptr);
+        const bool shaped = r && r->bounding_shaped;
+        free(r);
+        return shaped;
+    }
+
+    int depth(xcb_window_t win) {
+        auto* r = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, win), nullptr);
+        const int d = r ? r->depth : 0;
+        free(r);
+        return d;
+    }
+
+    // A compositing manager owns the screen's selection.
+    bool composited() {
+        auto* r = xcb_get_selection_owner_reply(
+            m_c, xcb_get_selection_owner(m_c, atom("_NET_WM_CM_S0")), nullptr);
+        const bool owned = r && r->owner != XCB_WINDOW_NONE;
+        free(r);
+        return owned;
+    }
+
+    QRegion shape(xcb_window_t win, xcb_shape_kind_t kind) {
+        auto* r =
+            xcb_shape_get_rectangles_reply(m_c, xcb_shape_get_rectangles(m_c, win, kind), nullptr);
         QRegion region;
         if (!r)
             return region;
@@ -206,8 +239,28 @@ private Q_SLOTS:
     void showAfterGroupsRemovedStartsFromFirstGroup();
     void offsetWorkAreaKeepsCentreSnapshotAndPointerTogether();
     void desktopDoubleClickMessageShowsRing();
+    void screenMidAnimationShowsEachFrame_data();
+    void screenMidAnimationShowsEachFrame();
+    void compositedWindowIsTranslucentWithInputShapeOnly();
+    void compositorGoingAwayBringsShapedWindowBack();
 
 private:
+    // The shape the ring window has on the server: the bounding shape, or with a compositing
+    // manager the input shape.
+    QRegion serverShape() {
+        return m_x.composited() ? m_x.inputShape(win()) : m_x.boundingShape(win());
+    }
+    // What the screen should show of the ring now, as the shaped window shows it over the
+    // desktop: the group's icons and, for a full frame, the cursor and the message.
+    QImage expectedScreen(const Group& g, bool full);
+    // Pixels of screen that differ from expected by more than tolerance in a colour channel;
+    // the first of them in where.
+    static int Differing(const QImage& screen, const QImage& expected, int tolerance,
+                         QString* where);
+    // The work area of the screen comes to show expected within a rounding step (the compositing
+    // manager paints a moment after the window); what differs when it does not.
+    bool ScreenShows(const QImage& expected, QString* differing);
+
     void show() { m_ring->Summon(false); }
     xcb_window_t win() const { return xcb_window_t(m_ring->winId()); }
 
@@ -474,6 +527,173 @@ void TestRingWindow::desktopDoubleClickMessageShowsRing() {
     QTRY_VERIFY(!m_ring->boolHide());
     QTRY_COMPARE(m_x.boundingShape(win()), m_ring->State().windowRegion);
     QCOMPARE(QCursor::pos(), QPoint(960, 540));
+}
+
+QImage TestRingWindow::expectedScreen(const Group& g, bool full) {
+    RingScene& scene = m_ring->Scene();
+    QImage expected(m_ring->WorkArea().size(), QImage::Format_RGB32);
+    expected.fill(kDesk);
+    RingPainter::DrawGroupIcon(expected, g, scene.Centre(), nullptr, 0);
+    if (full) {
+        RingPainter::DrawCursor(expected, scene.Pictures().PicCur(), scene.Centre(),
+                                m_ring->State().CursorR);
+        const QString text = scene.DecodeMsg(g);
+        RingPainter::DrawMessage(expected, scene.Pictures().PicMsg(), scene.FrameFor(g, text), text,
+                                 scene.Message().Font(), scene.Message().TextColor(),
+                                 scene.Message().alignment());
+    }
+    return expected;
+}
+
+int TestRingWindow::Differing(const QImage& screen, const QImage& expected, int tolerance,
+                              QString* where) {
+    if (screen.size() != expected.size())
+        return screen.width() * screen.height();
+    int count = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+        for (int x = 0; x < screen.width(); ++x) {
+            if (((a[x] ^ b[x]) & 0xFFFFFF) == 0)
+                continue;
+            const int d =
+                std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                          std::abs(qBlue(a[x]) - qBlue(b[x]))});
+            if (d <= tolerance)
+                continue;
+            if (count++ == 0 && where)
+                *where = QStringLiteral("(%1, %2): %3 instead of %4")
+                             .arg(x)
+                             .arg(y)
+                             .arg(a[x] & 0xFFFFFF, 6, 16)
+                             .arg(b[x] & 0xFFFFFF, 6, 16);
+        }
+    }
+    return count;
+}
+
+bool TestRingWindow::ScreenShows(const QImage& expected, QString* differing) {
+    QElapsedTimer t;
+    t.start();
+    QString where;
+    int count = 0;
+    for (;;) {
+        count = Differing(m_x.screen(m_ring->WorkArea()), expected, 2, &where);
+        if (count == 0)
+            return true;
+        if (t.elapsed() > 3000)
+            break;
+        QTest::qWait(50);
+    }
+    *differing = QStringLiteral("%1 pixels differ, the first at %2").arg(count).arg(where);
+    return false;
+}
+
+void TestRingWindow::screenMidAnimationShowsEachFrame_data() {
+    QTest::addColumn<float>("dR");
+    QTest::addColumn<float>("dS");
+    QTest::addColumn<bool>("full");
+    QTest::newRow("flight: icons alone, some off the screen") << 700.0f << 1.3f << false;
+    QTest::newRow("shrunk: icons alone around the centre") << -60.0f << 0.0f << false;
+    QTest::newRow("turn: icons, cursor and message") << 0.0f << 0.4f << true;
+}
+
+// A frame in the middle of an animation, made as the animations make it (the group moved, its
+// shape applied, the frame painted where it changed, the window refreshed), with or without a
+// compositing manager, against the frame painted in full over the desktop: equal but for a
+// rounding step where an icon's edge mixes with the desktop.
+void TestRingWindow::screenMidAnimationShowsEachFrame() {
+    QFETCH(float, dR);
+    QFETCH(float, dS);
+    QFETCH(bool, full);
+    show();
+    QTRY_VERIFY(m_x.viewable(win()));
+    const GroupPtr g = m_ring->Groups().at(m_ring->CurrentGroup());
+    RingScene& scene = m_ring->Scene();
+    g->MoveIcon(dR, dS);
+    const QString text = scene.DecodeMsg(*g);
+    const int cursorR = m_ring->State().CursorR;
+    m_ring->ApplyShape(full ? scene.FullShape(*g, m_ring->State().cursorRegion, &text)
+                            : scene.GroupShape(*g));
+    scene.PaintFrame(*g, full ? &cursorR : nullptr, full ? &text : nullptr, true);
+    m_ring->Refresh();
+    const QImage expected = expectedScreen(*g, full);
+    QString differing;
+    QVERIFY2(ScreenShows(expected, &differing), qPrintable(differing));
+    g->MoveIcon(-dR, -dS);
+}
+
+void TestRingWindow::compositedWindowIsTranslucentWithInputShapeOnly() {
+    if (!m_x.composited())
+        QSKIP("no compositing manager in this session (KUROLO_X11_COMPOSITOR=picom)");
+    show();
+    QTRY_VERIFY(m_x.viewable(win()));
+    QCOMPARE(m_x.depth(win()), 32);
+    QVERIFY(m_ring->Scene().Translucent());
+    QVERIFY(!m_x.boundingShaped(win()));
+    // Clicks go where they went with the bounding shape.
+    QCOMPARE(m_x.inputShape(win()), m_ring->State().windowRegion);
+    const GroupPtr g = m_ring->Groups().at(m_ring->CurrentGroup());
+    const QString text = m_ring->Scene().DecodeMsg(*g);
+    QCOMPARE(m_ring->State().windowRegion,
+             m_ring->Scene().FullShape(*g, m_ring->State().cursorRegion, &text));
+    // No snapshot: the live desktop shows through.
+    QVERIFY(m_ring->Scene().PicDsk().isNull());
+    // At rest the screen is the shaped ring's picture.
+    QString where;
+    QTRY_COMPARE_WITH_TIMEOUT(
+        Differing(m_x.screen(m_ring->WorkArea()), expectedScreen(*g, true), 2, &where), 0, 3000);
+    m_ring->HideCommand();
+    QTRY_VERIFY(!m_x.viewable(win()));
+    QVERIFY(m_x.inputShape(win()).isEmpty());
+}
+
+// The compositing manager goes away while the ring is hidden: the next show is the shaped
+// window again, and the ring takes the keys; one that comes back makes it translucent again.
+void TestRingWindow::compositorGoingAwayBringsShapedWindowBack() {
+    const qint64 picom = qEnvironmentVariableIntValue("KUROLO_COMPOSITOR_PID");
+    if (!m_x.composited() || picom <= 0)
+        QSKIP("no compositing manager in this session (KUROLO_X11_COMPOSITOR=picom)");
+    changeSettings([](Settings& s) { SetDefaultShortKeys(s.keys); });
+    show();
+    QTRY_VERIFY(m_ring->Scene().Translucent());
+    m_ring->HideCommand();
+    QVERIFY(::kill(pid_t(picom), SIGTERM) == 0);
+    QTRY_VERIFY(!m_x.composited());
+    QTRY_VERIFY(!m_services.windowSystem().composited());
+
+    show();
+    QTRY_VERIFY(m_x.viewable(win()));
+    QVERIFY(!m_ring->Scene().Translucent());
+    QVERIFY(m_x.boundingShaped(win()));
+    QCOMPARE(m_x.boundingShape(win()), m_ring->State().windowRegion);
+    // Clicks go through the bounding shape again: the input shape is unset (the whole window).
+    QCOMPARE(m_x.inputShape(win()) & m_x.boundingShape(win()), m_ring->State().windowRegion);
+    const GroupPtr g = m_ring->Groups().at(m_ring->CurrentGroup());
+    QString where;
+    QTRY_COMPARE_WITH_TIMEOUT(
+        Differing(m_x.screen(m_ring->WorkArea()), expectedScreen(*g, true), 2, &where), 0, 3000);
+    QTRY_COMPARE(m_x.focus(), win());
+    const qint16 index = g->ItemIndex();
+    QVERIFY(xdotool("key Right"));
+    QTRY_VERIFY(g->ItemIndex() != index);
+    m_ring->HideCommand();
+
+    // A compositing manager that comes while the program runs is followed too.
+    QProcess again;
+    again.start(QStringLiteral("picom"), {QStringLiteral("--config"), QStringLiteral("/dev/null"),
+                                          QStringLiteral("--backend"), QStringLiteral("xrender")});
+    QVERIFY(again.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_x.composited(), 10000);
+    QTRY_VERIFY(m_services.windowSystem().composited());
+    show();
+    QTRY_VERIFY(m_x.viewable(win()));
+    QVERIFY(m_ring->Scene().Translucent());
+    QVERIFY(!m_x.boundingShaped(win()));
+    QCOMPARE(m_x.inputShape(win()), m_ring->State().windowRegion);
+    m_ring->HideCommand();
+    again.terminate();
+    QVERIFY(again.waitForFinished(5000));
 }
 
 QTEST_MAIN(TestRingWindow)

@@ -2,6 +2,7 @@
 // or minimised; a window of another program that appears meanwhile is left alone.
 #include "TestSupport.h"
 #include "platform/shell/ShellOpen.h"
+#include "platform/x11/XConnection.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -16,15 +17,11 @@
 namespace {
 
 xcb_connection_t* connection() {
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    return platform::AppXConnection();
 }
 
 xcb_atom_t atom(const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        connection(), xcb_intern_atom(connection(), 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return a;
+    return platform::XConnection::app()->intern(name);
 }
 
 QList<quint32> property32(quint32 window, const char* name) {

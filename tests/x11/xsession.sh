@@ -2,7 +2,9 @@
 # Runs one test program inside a private X session: Xvfb, openbox with a configuration that
 # leaves Alt+Space free, and, when KUROLO_X11_TRAY=1, a tray host.
 # KUROLO_X11_OPENBOX=stock runs openbox with the configuration it ships instead, which holds
-# Alt+Space itself, as a new user's desktop does.
+# Alt+Space itself, as a new user's desktop does. KUROLO_X11_COMPOSITOR=picom runs picom with
+# its XRender backend (no GL on Xvfb) and no configuration of the user's; its pid is in
+# KUROLO_COMPOSITOR_PID, so a test can take it away.
 # Usage: xsession.sh PROGRAM [ARGS...]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -105,6 +107,29 @@ if [ "${KUROLO_X11_TRAY:-0}" = "1" ]; then
         sleep 0.05
     done
     sleep 0.3
+fi
+
+if [ "${KUROLO_X11_COMPOSITOR:-}" = "picom" ]; then
+    picom --config /dev/null --backend xrender >"$work/picom.log" 2>&1 &
+    cm=$!
+    pids+=("$cm")
+    export KUROLO_COMPOSITOR_PID="$cm"
+    # picom owns the compositing selection once its own window is there.
+    cm_up=0
+    for _ in $(seq 600); do
+        if xdotool search --class '^picom$' >/dev/null 2>&1; then
+            cm_up=1
+            break
+        fi
+        kill -0 "$cm" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ "$cm_up" != 1 ]; then
+        echo "xsession: picom did not start on $DISPLAY" >&2
+        cat "$work/picom.log" >&2
+        exit 1
+    fi
+    sleep 0.2
 fi
 
 "$@"
