@@ -206,8 +206,10 @@ int Main(int argc, char** argv) {
         if (request == kShowRequest)
             SummonAsHotKey(window.data());
     });
+    // In a Wayland session the desktop's own shortcut stands in for the X grab, which sees
+    // keys only while an X window has the focus; without one the notice says what to do.
     if (wayland && !window->Unloaded())
-        WaylandSession::ShowNoticeOnce();
+        WaylandSession::BindDesktopShortcut(*window);
     if (show && !window->Unloaded())
         QTimer::singleShot(0, window.data(), [window] { SummonAsHotKey(window.data()); });
     // The process lives as long as the ring window.

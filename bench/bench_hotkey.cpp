@@ -11,7 +11,10 @@
 // Xvfb of the session), how long it takes against frames x delay, and the shapes that reached
 // the server; and what a whole cycle of show and hide costs the program, the X server and the
 // compositing manager. Last, the hidden program's resident memory. The mouse trigger (the
-// forward button) is timed beside the hot key, press to mapped and shaped.
+// forward button) is timed beside the hot key, press to mapped and shaped. Last of all, run in
+// the Wayland session with the test portal (tests/wayland/session.sh
+// tests/portal/portal-session.sh kurolo_test_portal bench_hotkey), the desktop's shortcut: the
+// portal's Activated to the ring mapped and shaped, against the hot key's figure of the same run.
 #include "BenchCpu.h"
 #include "BenchItemFile.h"
 #include "BenchMemory.h"
@@ -21,6 +24,8 @@
 #include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
+#include <QDBusInterface>
+#include <QDBusReply>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -93,11 +98,14 @@ public:
         xcb_flush(m_c);
     }
 
-    // The program's ring window: its Qt::Tool window, a utility window of that process.
+    // The program's ring window: its Qt::Tool window, a utility window of that process (on
+    // XWayland a normal window, the one titled "Kurolo" beside Qt's helper windows).
     xcb_window_t FindRing(quint32 pid) {
         const xcb_atom_t pidAtom = Atom("_NET_WM_PID");
         const xcb_atom_t type = Atom("_NET_WM_WINDOW_TYPE");
-        const xcb_atom_t utility = Atom("_NET_WM_WINDOW_TYPE_UTILITY");
+        const xcb_atom_t utility =
+            Atom(qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ? "_NET_WM_WINDOW_TYPE_NORMAL"
+                                                              : "_NET_WM_WINDOW_TYPE_UTILITY");
         auto* tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr);
         xcb_window_t found = 0;
         for (int i = 0; tree && i < xcb_query_tree_children_length(tree) && !found; ++i) {
@@ -113,6 +121,37 @@ public:
             xcb_flush(m_c);
         }
         return found;
+    }
+
+    // In a Wayland session XWayland sees keys only while one of its windows has the focus: a
+    // window of the bench's own, mapped (the compositor activates it) until it has the focus.
+    // Nothing outside a Wayland session.
+    void FocusOwnWindow() {
+        if (!qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+            return;
+        DropOwnWindow();
+        m_own = xcb_generate_id(m_c);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_own, m_root, 100, 100, 200, 150, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(m_c, m_own);
+        xcb_flush(m_c);
+        for (int i = 0; i < 200; ++i) {
+            auto* r = xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr);
+            const bool focused = r && r->focus == m_own;
+            free(r);
+            if (focused)
+                break;
+            QThread::msleep(10);
+        }
+        QThread::msleep(100);
+    }
+    void DropOwnWindow() {
+        if (!m_own)
+            return;
+        xcb_destroy_window(m_c, m_own);
+        xcb_flush(m_c);
+        m_own = 0;
     }
 
     // Presses the hot key, timed from t's start, and waits for the ring as below.
@@ -310,6 +349,7 @@ private:
         return values;
     }
 
+    xcb_window_t m_own = 0;
     xcb_connection_t* m_c = nullptr;
     xcb_window_t m_root = 0;
     QRect m_screen;
@@ -331,9 +371,13 @@ struct Running {
     }
 };
 Running* g_run = nullptr;
+// The program that the portal bound, for the portal's benchmark.
+Running* g_portalRun = nullptr;
 
 // Starts the program and waits for its ring window; with warmUp, one show and hide follow.
-bool StartProgram(int itemCount = 12, bool warmUp = true) {
+// Without the desktop's portal (throughPortal false) the program gets no session bus, so it
+// takes the X grab in a Wayland session too; with it, the summons comes from the portal.
+bool StartProgram(int itemCount = 12, bool warmUp = true, bool throughPortal = false) {
     delete g_run;
     g_run = new Running;
     const QString src = QCoreApplication::applicationDirPath();
@@ -354,6 +398,16 @@ bool StartProgram(int itemCount = 12, bool warmUp = true) {
     if (!items.open(QIODevice::WriteOnly) || items.write(OneGroupItemFile(itemCount)) < 0)
         return false;
     items.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!throughPortal)
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=/nonexistent"));
+    // The Wayland session's first-start notice has been seen.
+    env.insert(QStringLiteral("XDG_STATE_HOME"), g_run->folder.filePath(QStringLiteral("state")));
+    QDir().mkpath(g_run->folder.filePath(QStringLiteral("state/kurolo")));
+    QFile(g_run->folder.filePath(QStringLiteral("state/kurolo/wayland-notice-shown")))
+        .open(QIODevice::WriteOnly);
+    g_run->process.setProcessEnvironment(env);
     g_run->process.setProcessChannelMode(QProcess::ForwardedChannels);
     g_run->process.start(g_run->folder.filePath("Kurolo"), {});
     if (!g_run->process.waitForStarted() || !g_run->x.ok())
@@ -365,11 +419,12 @@ bool StartProgram(int itemCount = 12, bool warmUp = true) {
     }
     if (!g_run->ring)
         return false;
-    if (!warmUp)
+    if (!warmUp || throughPortal)
         return true;
     // Warm-up: the first presses may come before the grab is in place.
     QRect extents;
     for (int i = 0; i < 20; ++i) {
+        g_run->x.FocusOwnWindow();
         g_run->x.HotKey();
         if (g_run->x.WaitMappedAndShaped(g_run->ring, 1000, &extents)) {
             QThread::msleep(1500);
@@ -442,6 +497,8 @@ void BM_SummonToMappedAndShaped(benchmark::State& state, bool button) {
     XSide& x = g_run->x;
     for (auto _ : state) {
         QThread::msleep(300);
+        if (!button)
+            x.FocusOwnWindow();
         QElapsedTimer t;
         t.start();
         if (button)
@@ -767,6 +824,73 @@ void BM_OtherLauncher(benchmark::State& state) {
 }
 BENCHMARK(BM_OtherLauncher)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// The desktop's shortcut: from the portal's Activated (the tests' back end behind the real
+// xdg-desktop-portal, run through tests/portal/portal-session.sh inside the Wayland session) to
+// the ring mapped with its first shape, in a program of its own that the portal bound; set
+// against BM_SummonToMappedAndShaped/hot_key, which the same run measures earlier on a program
+// without the portal.
+void BM_PortalActivatedToMappedAndShaped(benchmark::State& state) {
+    QDBusInterface backend(QStringLiteral("org.freedesktop.impl.portal.desktop.kurolotest"),
+                           QStringLiteral("/org/kurolo/TestPortal"),
+                           QStringLiteral("org.kurolo.TestPortal"));
+    if (!backend.isValid()) {
+        state.SkipWithError("no test portal: run through tests/portal/portal-session.sh");
+        return;
+    }
+    const auto bound = [&backend] {
+        const QDBusReply<QStringList> binds = backend.call(QStringLiteral("Binds"));
+        return binds.isValid() ? binds.value().size() : -1;
+    };
+    // One program for every repetition, started at the first.
+    Running*& portalRun = g_portalRun;
+    static bool failed = false;
+    if (failed) {
+        state.SkipWithError("the portal's program failed before");
+        return;
+    }
+    failed = true;
+    if (!portalRun) {
+        // One copy of the program runs at a time: the X grab's goes (this runs last).
+        const int before = bound();
+        delete std::exchange(g_run, nullptr);
+        const bool started = StartProgram(12, false, true);
+        portalRun = std::exchange(g_run, nullptr);
+        for (int i = 0; started && i < 100 && bound() == before; ++i)
+            QThread::msleep(100);
+        QThread::msleep(300); // the bind's answer on its way to the program
+        if (!started || bound() == before) {
+            state.SkipWithError("the portal did not bind the program's shortcut");
+            return;
+        }
+    }
+    XSide& x = portalRun->x;
+    for (auto _ : state) {
+        QThread::msleep(300);
+        QElapsedTimer t;
+        t.start();
+        backend.call(QDBus::NoBlock, QStringLiteral("Activate"), QStringLiteral("show"));
+        QRect extents;
+        if (!x.WaitMappedAndShaped(portalRun->ring, 5000, &extents)) {
+            state.SkipWithError("the ring did not show");
+            return;
+        }
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        QThread::msleep(1500);
+        x.Escape();
+        if (!x.WaitUnmapped(portalRun->ring, 5000)) {
+            state.SkipWithError("the ring did not hide");
+            return;
+        }
+    }
+    failed = false;
+}
+BENCHMARK(BM_PortalActivatedToMappedAndShaped)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -776,6 +900,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    delete g_portalRun;
     delete g_run;
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "options/OptionsEntry.h"
 
 #include "options/AboutBox.h"
+#include "options/DesktopShortcutLine.h"
 #include "options/OptionsDialog.h"
 #include "ring/CaptionMessage.h"
 #include "ring/RingWindow.h"
@@ -59,6 +60,7 @@ bool OpenOptionsFromRing(RingWindow& window, int page) {
     // No parent: the ring window is invisible while the dialog is open.
     OptionsDialog dialog(initial, &window.Scene().Pictures());
     Centre(dialog);
+    AddDesktopShortcutLine(dialog.Form().FmKey, window.DesktopShortcut());
     dialog.Form().TSOptn->setCurrentIndex(page);
     // Written before the dialog closes: a failed write keeps it open, so no edit is lost.
     dialog.SetCommit(SaveOptions);

@@ -22,8 +22,9 @@ struct LoadResult;
 class RingServices;
 class QAction;
 namespace platform {
+class GlobalShortcutsPortal;
 class WindowSystem;
-}
+} // namespace platform
 class QMenu;
 class QTimer;
 class StatusIcon;
@@ -85,6 +86,11 @@ public:
     void OptionCommand();
     // The options command on the dialog's keyboard page (offered when the hot key is refused).
     void KeyboardOptionCommand();
+    // The desktop's own shortcut for the ring (the global-shortcuts portal), which start-up
+    // hands in where the session has one; once the desktop holds it, the X grab goes. Null
+    // without. Its activation is the hot key's (start-up connects it).
+    void SetDesktopShortcut(platform::GlobalShortcutsPortal* shortcut);
+    platform::GlobalShortcutsPortal* DesktopShortcut() const { return m_desktopShortcut; }
     void AboutCommand();
     // Exports the ring's groups as shortcut files into a folder the user chooses.
     void ExportCommand();
@@ -144,6 +150,7 @@ private:
     // of a free key when the desktop refuses it, after the options dialog with the refusal said
     // once per key; the tray's tip says when there is none.
     void RegisterHotKey();
+    bool DesktopHoldsHotKey() const;
     void RegisterHotKeyAtStart();
     void RegisterHotKeyAfterOptions();
     bool HotKeyRefused() const;
@@ -197,6 +204,7 @@ private:
     std::unique_ptr<platform::GlobalHotKey> m_hotKey;
     // The refused key last said in this process (RefusedHotKey::Record), "" for none.
     QString m_reportedRefusal;
+    platform::GlobalShortcutsPortal* m_desktopShortcut = nullptr;
     // The same for the mouse trigger, and the trigger whose refusal was last told, so that a
     // refused trigger is told once, not at every close of the options dialog.
     std::unique_ptr<platform::ButtonGrab> m_mouseTrigger;

@@ -1,5 +1,6 @@
 // The ring window's hot key: taken at the load and again after the options dialog, and what the
 // user is told and offered when the desktop does not give it.
+#include "platform/portal/GlobalShortcutsPortal.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/x11/DeskHook.h"
 #include "platform/x11/GlobalHotKey.h"
@@ -22,9 +23,29 @@ bool Same(const RefusedHotKey::Key& key, const KeySettings& keys) {
 
 } // namespace
 
+void RingWindow::SetDesktopShortcut(GlobalShortcutsPortal* shortcut) {
+    m_desktopShortcut = shortcut;
+    if (!shortcut)
+        return;
+    // An X grab beside it would summon the ring twice for one press in X windows.
+    connect(shortcut, &GlobalShortcutsPortal::settled, this, [this] {
+        if (DesktopHoldsHotKey()) {
+            m_hotKey.reset();
+            UpdateTrayTip();
+        }
+    });
+    connect(shortcut, &QObject::destroyed, this, [this] { m_desktopShortcut = nullptr; });
+}
+
+bool RingWindow::DesktopHoldsHotKey() const {
+    return m_desktopShortcut && m_desktopShortcut->state() == GlobalShortcutsPortal::State::Bound;
+}
+
 void RingWindow::RegisterHotKey() {
     // The old key is let go before the new one is grabbed: the same key would be refused.
     m_hotKey.reset();
+    if (DesktopHoldsHotKey())
+        return;
     // No key code means no hot key: nothing to register and nothing to report.
     if (m_settings.keys.HotKeyCode != 0)
         m_hotKey = m_services.setHotKey(this, QString::fromLatin1(kHotKeyAtomName),

@@ -28,8 +28,8 @@ TEST=(
     # the X sessions, window managers, trays and helpers the tests start
     xvfb xauth openbox tint2 trayer xdotool x11-utils x11-apps x11-xkb-utils xkb-data imagemagick
     liblnk-utils desktop-file-utils dbus
-    # the Wayland session: a compositor with XWayland
-    weston xwayland
+    # the Wayland session: a compositor with XWayland, the desktop portal's front end
+    weston xwayland xdg-desktop-portal
     # the compositing manager of the composited X tests
     picom
     # sound

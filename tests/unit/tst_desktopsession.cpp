@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QtTest>
 
@@ -16,6 +17,8 @@ private Q_SLOTS:
     void detected();
     void xcbUnlessChosen();
     void noticeOnlyTheFirstTime();
+    void noticeForTheRunningDesktop_data();
+    void noticeForTheRunningDesktop();
     void standardDialogsSpeakJapanese();
 };
 
@@ -56,16 +59,41 @@ void TestDesktopSession::noticeOnlyTheFirstTime() {
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", state.path().toUtf8());
     MessageBoxRecorder boxes;
+    // The offer to copy the command, taken.
+    boxes.queueAnswers({platform::MessageAnswer::Yes});
     WaylandSession::ShowNoticeOnce();
     QCOMPARE(boxes.boxes().size(), 1);
     QVERIFY(boxes.boxes()[0].text.contains(QStringLiteral("kurolo --show")));
-    QCOMPARE(boxes.boxes()[0].buttons, platform::MessageButtons::Ok);
+    QCOMPARE(boxes.boxes()[0].buttons, platform::MessageButtons::YesNo);
+    QCOMPARE(QGuiApplication::clipboard()->text(), WaylandSession::ShowCommand());
+    QVERIFY(WaylandSession::ShowCommand().endsWith(QStringLiteral("kurolo --show")));
     QCOMPARE(boxes.boxes()[0].icon, platform::MessageIcon::Information);
     QVERIFY(QFile::exists(WaylandSession::NoticeMarkerPath()));
     QVERIFY(WaylandSession::NoticeMarkerPath().startsWith(state.path()));
     WaylandSession::ShowNoticeOnce();
     QCOMPARE(boxes.boxes().size(), 1);
     qunsetenv("XDG_STATE_HOME");
+}
+
+// How to bind the command, for the desktop that runs (XDG_CURRENT_DESKTOP may list several).
+void TestDesktopSession::noticeForTheRunningDesktop_data() {
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("GNOME") << QStringLiteral("ubuntu:GNOME")
+                           << QStringLiteral("カスタムショートカット");
+    QTest::newRow("KDE") << QStringLiteral("KDE") << QStringLiteral("システム設定");
+    QTest::newRow("sway") << QStringLiteral("sway") << QStringLiteral("bindsym Mod1+space exec");
+    QTest::newRow("another") << QStringLiteral("weston") << QStringLiteral("キーボード設定");
+}
+
+void TestDesktopSession::noticeForTheRunningDesktop() {
+    QFETCH(QString, desktop);
+    QFETCH(QString, says);
+    const QString text =
+        WaylandSession::NoticeText(desktop, QStringLiteral("/opt/k/kurolo --show"));
+    QVERIFY2(text.contains(says), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("/opt/k/kurolo --show")));
+    QVERIFY(text.endsWith(QStringLiteral("コピーしますか？")));
 }
 
 void TestDesktopSession::standardDialogsSpeakJapanese() {

@@ -75,6 +75,9 @@ export DISPLAY="$xdisplay"
 export XDG_SESSION_TYPE=wayland
 export XDG_CURRENT_DESKTOP="${KUROLO_WAYLAND_DESKTOP:-weston}"
 unset KUROLO_XVFB_PID
+# No session bus unless the test brings its own (tests/portal/portal-session.sh): the program
+# would ask the machine's desktop portal otherwise.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 # The test program itself talks X; the program under test chooses for itself.
 export QT_QPA_PLATFORM=xcb
 

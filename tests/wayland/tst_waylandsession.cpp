@@ -2,6 +2,7 @@
 // driven as a user would: "kurolo --show", keys and clicks through the compositor's seat, the
 // ring's menu, the editors and the options dialog.
 #include "TestSupport.h"
+#include "WaylandInput.h"
 #include "XTestClient.h"
 #include "model/ItemFile.h"
 #include "settings/IniFile.h"
@@ -18,20 +19,6 @@ constexpr int kItems = 4;
 // The compositor's outputs, side by side.
 const QRect kFirstOutput(0, 0, 1920, 1080);
 const QRect kSecondOutput(1920, 0, 1920, 1080);
-
-// Input as the user gives it: through the outer server, so weston's seat routes it.
-bool Input(const QString& commands) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("KUROLO_WAYLAND_INPUT"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("xdotool"), QProcess::splitCommand(commands));
-    const bool ok =
-        p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    // The compositor and XWayland pass it on.
-    QTest::qWait(150);
-    return ok;
-}
 
 // What the compositor shows on its outputs, side by side.
 QImage Screen() {
@@ -80,10 +67,6 @@ QList<QPoint> NotDesktop(const QImage& screen, const QList<QRect>& spared) {
                 differing << block.topLeft();
         }
     return differing;
-}
-
-bool Key(const QString& keys) {
-    return Input(QStringLiteral("key --delay 60 ") + keys);
 }
 
 // One start of the program in a folder of its own, through the command users run, in the
@@ -219,7 +202,7 @@ void TestWaylandSession::showKeysAndClickOutside() {
 
     // Nothing of the ring stays behind once it hides; shown again, the desktop shows through
     // around it: weston shows a window whole, whatever its shape.
-    QVERIFY(Key(QStringLiteral("Escape")));
+    QVERIFY(WaylandKeys(QStringLiteral("Escape")));
     QVERIFY(WaitHidden());
     // weston fades the window's last picture out when it goes.
     QTRY_VERIFY_WITH_TIMEOUT(NotDesktop(Screen(), {}).isEmpty(), 8000);
@@ -228,9 +211,9 @@ void TestWaylandSession::showKeysAndClickOutside() {
     QCOMPARE(NotDesktop(Screen(), {kRingArea}), QList<QPoint>());
 
     // The ring has the keyboard: Right turns it, Enter starts the item it turned to.
-    QVERIFY(Key(QStringLiteral("Right")));
+    QVERIFY(WaylandKeys(QStringLiteral("Right")));
     QTest::qWait(300);
-    QVERIFY(Key(QStringLiteral("Return")));
+    QVERIFY(WaylandKeys(QStringLiteral("Return")));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(rec), 10000);
     QCOMPARE(ReadRecord(rec).value("arg"), QStringList{"item3"});
     QVERIFY(WaitHidden());
@@ -238,19 +221,19 @@ void TestWaylandSession::showKeysAndClickOutside() {
     // "kurolo --show" in the running copy; Esc hides.
     QVERIFY(kurolo.show());
     QVERIFY(WaitShown());
-    QVERIFY(Key(QStringLiteral("Escape")));
+    QVERIFY(WaylandKeys(QStringLiteral("Escape")));
     QVERIFY(WaitHidden());
 
     // A click beside the ring, on its own output, hides it; the next show takes keys again.
     QVERIFY(kurolo.show());
     QVERIFY(WaitShown());
     const QRect ring = RingGeometry();
-    QVERIFY(Input(
+    QVERIFY(WaylandInput(
         QStringLiteral("mousemove %1 %2 click 1").arg(ring.left() + 60).arg(ring.bottom() - 60)));
     QVERIFY(WaitHidden());
     QVERIFY(kurolo.show());
     QVERIFY(WaitShown());
-    QVERIFY(Key(QStringLiteral("Escape")));
+    QVERIFY(WaylandKeys(QStringLiteral("Escape")));
     QVERIFY(WaitHidden());
     QCOMPARE(kurolo.process().state(), QProcess::Running);
 }
@@ -274,19 +257,19 @@ void TestWaylandSession::editorsAndOptionsGiveTheKeysBack() {
 
     // The ring's menu on an item, and its entry from the keyboard.
     const QPoint item = OnRing();
-    QVERIFY(Input(QStringLiteral("mousemove %1 %2 click 3").arg(item.x()).arg(item.y())));
+    QVERIFY(WaylandInput(QStringLiteral("mousemove %1 %2 click 3").arg(item.x()).arg(item.y())));
     QTest::qWait(300);
-    QVERIFY(Key(QStringLiteral("Down ").repeated(entry) + QStringLiteral("Return")));
+    QVERIFY(WaylandKeys(QStringLiteral("Down ").repeated(entry) + QStringLiteral("Return")));
     const quint32 dialog = WaitForProgramWindow(pid, title);
     QVERIFY2(dialog, qPrintable(title));
     QVERIFY(!m_x->viewable(m_ring));
     QTest::qWait(300);
-    QVERIFY(Key(QStringLiteral("Escape")));
+    QVERIFY(WaylandKeys(QStringLiteral("Escape")));
     QTRY_VERIFY_WITH_TIMEOUT(!m_x->viewable(dialog), 10000);
 
     // The ring comes back with the keyboard.
     QVERIFY(WaitShown());
-    QVERIFY(Key(QStringLiteral("Escape")));
+    QVERIFY(WaylandKeys(QStringLiteral("Escape")));
     QVERIFY(WaitHidden());
     QCOMPARE(kurolo.process().state(), QProcess::Running);
 }
@@ -305,7 +288,7 @@ void TestWaylandSession::placedOnTheLastKnownOutput() {
         *asked = AskedGeometry();
         // Nothing of an earlier show stays on the screen.
         QCOMPARE(NotDesktop(Screen(), spared), QList<QPoint>());
-        QVERIFY(Key(QStringLiteral("Escape")));
+        QVERIFY(WaylandKeys(QStringLiteral("Escape")));
         QVERIFY(WaitHidden());
         // weston fades the window out, and until then its picture takes the pointer.
         QTest::qWait(1000);
@@ -318,15 +301,15 @@ void TestWaylandSession::placedOnTheLastKnownOutput() {
     QTest::qWait(300);
     const QPoint onClient = m_x->rootPosition(client) + QPoint(200, 150);
     QVERIFY(kSecondOutput.contains(onClient));
-    QVERIFY(Input(QStringLiteral("mousemove %1 %2").arg(onClient.x()).arg(onClient.y())));
-    QVERIFY(Input(QStringLiteral("mousemove_relative 5 5")));
+    QVERIFY(WaylandInput(QStringLiteral("mousemove %1 %2").arg(onClient.x()).arg(onClient.y())));
+    QVERIFY(WaylandInput(QStringLiteral("mousemove_relative 5 5")));
     QRect asked;
     showAndAsk(&asked);
     QCOMPARE(asked, kSecondOutput);
 
     // The pointer on the first output's bare desktop, a Wayland surface, where XWayland does
     // not see it; a new X client there has the focus.
-    QVERIFY(Input(QStringLiteral("mousemove 300 900")));
+    QVERIFY(WaylandInput(QStringLiteral("mousemove 300 900")));
     const xcb_window_t focused = m_x->createWindow(300, 300, 400, 300, true);
     spared << QRect(200, 200, 600, 500);
     QTRY_VERIFY(m_x->viewable(focused));
@@ -338,7 +321,7 @@ void TestWaylandSession::placedOnTheLastKnownOutput() {
     // Nothing to go by (the pointer still off XWayland, the focus on no X window once the ring
     // has gone): the primary output.
     m_x->destroyWindow(focused);
-    QVERIFY(Input(QStringLiteral("mousemove 3500 900")));
+    QVERIFY(WaylandInput(QStringLiteral("mousemove 3500 900")));
     showAndAsk(&asked);
     QCOMPARE(asked, kFirstOutput);
     m_x->destroyWindow(client);
