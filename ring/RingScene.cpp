@@ -29,20 +29,50 @@ QImage& RingScene::PicDsk() {
 void RingScene::SetSnapshotSource(SnapshotSource source) {
     m_source = std::move(source);
     m_read = QRegion();
+    m_readTiles.clear();
 }
 
 void RingScene::ReleaseSnapshot() {
     m_source = nullptr;
     m_read = QRegion();
+    m_readTiles.clear();
     m_picDsk = QImage();
 }
 
 void RingScene::ReadSnapshot(const QRegion& needed) {
-    const QRegion missing = needed - m_read;
-    if (missing.isEmpty())
+    // Bookkept in tiles: a region of every rectangle read grows to thousands of rectangles over
+    // a show of many items, and subtracting it each frame cost more than the reading.
+    const int columns = (m_picDsk.width() + kSnapshotTile - 1) / kSnapshotTile;
+    const int rows = (m_picDsk.height() + kSnapshotTile - 1) / kSnapshotTile;
+    if (m_readTiles.size() != size_t(columns) * size_t(rows))
+        m_readTiles.assign(size_t(columns) * size_t(rows), false);
+    std::vector<QRect> missing;
+    for (const QRect& wanted : needed& m_picDsk.rect()) {
+        const int top = wanted.top() / kSnapshotTile, bottom = wanted.bottom() / kSnapshotTile;
+        const int left = wanted.left() / kSnapshotTile, right = wanted.right() / kSnapshotTile;
+        for (int row = top; row <= bottom; ++row) {
+            // Unread tiles side by side in a row are read as one rectangle.
+            int run = -1;
+            for (int column = left; column <= right + 1; ++column) {
+                const bool unread = column <= right && !m_readTiles[size_t(row * columns + column)];
+                if (unread) {
+                    m_readTiles[size_t(row * columns + column)] = true;
+                    if (run < 0)
+                        run = column;
+                } else if (run >= 0) {
+                    missing.push_back(QRect(run * kSnapshotTile, row * kSnapshotTile,
+                                            (column - run) * kSnapshotTile, kSnapshotTile) &
+                                      m_picDsk.rect());
+                    run = -1;
+                }
+            }
+        }
+    }
+    if (missing.empty())
         return;
-    m_source(std::vector<QRect>(missing.begin(), missing.end()), m_picDsk);
-    m_read += missing;
+    m_source(missing, m_picDsk);
+    for (const QRect& r : missing)
+        m_read += r;
 }
 
 MessageFields RingScene::FieldsOf(const Group& group) {
@@ -157,7 +187,8 @@ void RingScene::PaintFrame(const Group& group, const int* cursorR, const QString
         m_dirty.Add(r);
     m_painted = m_dirty.Compose();
     // A new buffer starts with nothing on the screen from it.
-    m_changed = sameBuffer ? m_changed | m_painted : m_painted;
+    // Only a translucent window takes it; an opaque one would pile up rectangles for nothing.
+    m_changed = sameBuffer && m_translucent ? m_changed | m_painted : m_painted;
     // Only where this frame paints: whatever the buffer keeps elsewhere lies outside the shape,
     // or, translucent, is never shown.
     if (erase) {

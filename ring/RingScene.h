@@ -50,8 +50,10 @@ public:
     // Format_RGB32 one of the window's size set with SetPicDsk. Empty: the snapshot is whole.
     using SnapshotSource = std::function<void(const std::vector<QRect>&, QImage&)>;
     void SetSnapshotSource(SnapshotSource source);
-    // What the source has read so far.
+    // What the source has read so far: whole tiles of kSnapshotTile pixels around what the
+    // frames paint over, each once.
     const QRegion& SnapshotRead() const { return m_read; }
+    static constexpr int kSnapshotTile = 32;
     // Drops the snapshot and its source.
     void ReleaseSnapshot();
 
@@ -109,6 +111,7 @@ private:
     QImage m_picDsk;
     SnapshotSource m_source;
     QRegion m_read;
+    std::vector<bool> m_readTiles;
     RingPictures m_pictures;
     CaptionMessage m_message;
     ShapeComposer m_composer;
