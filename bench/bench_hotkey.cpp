@@ -36,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <X11/keysym.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -756,6 +757,72 @@ void BM_HiddenMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HiddenMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Another launcher summoned by the same key, measured the same way, for figures side by side:
+// KUROLO_BENCH_OTHER is its command line (set up by hand to open on Alt+Space and to close on
+// Escape; never in CI). The program is stopped first, as the two would fight for the key. Per
+// summons: press to the first pixels on the screen, and the CPU of the launcher, the X server and
+// the compositing manager over a cycle (press, 1.2 s, Escape, 0.5 s).
+void BM_OtherLauncher(benchmark::State& state) {
+    const QStringList command =
+        QProcess::splitCommand(QString::fromLocal8Bit(qgetenv("KUROLO_BENCH_OTHER")));
+    if (command.isEmpty()) {
+        state.SkipWithError("KUROLO_BENCH_OTHER names no launcher");
+        return;
+    }
+    delete g_run;
+    g_run = nullptr;
+    XSide x;
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedChannels);
+    other.start(command.first(), command.mid(1));
+    if (!other.waitForStarted() || !x.ok() || !x.damage()) {
+        state.SkipWithError("the launcher did not start");
+        return;
+    }
+    QThread::msleep(4000);
+    const qint64 server = XServerPid();
+    const qint64 compositor = qEnvironmentVariableIntValue("KUROLO_COMPOSITOR_PID");
+    const qint64 pid = other.processId();
+    double cpu = 0, serverCpu = 0, compositorCpu = 0, seenSum = 0;
+    QList<double> seen;
+    for (auto _ : state) {
+        QThread::msleep(300);
+        const QByteArray before = x.Pixels(x.Screen());
+        const qint64 cpu0 = ProcessCpuNs(pid), server0 = ProcessCpuNs(server);
+        const qint64 compositor0 = compositor > 0 ? ProcessCpuNs(compositor) : 0;
+        x.WatchScreen();
+        QElapsedTimer t;
+        t.start();
+        x.HotKey();
+        const double first = x.WaitFirstPixels(0, before, t, 5000, nullptr);
+        x.StopWatchingScreen();
+        if (first < 0) {
+            state.SkipWithError("the launcher showed nothing");
+            return;
+        }
+        QThread::msleep(1200);
+        x.Escape();
+        QThread::msleep(500);
+        cpu += double(ProcessCpuNs(pid) - cpu0) / 1e6;
+        serverCpu += double(ProcessCpuNs(server) - server0) / 1e6;
+        if (compositor > 0)
+            compositorCpu += double(ProcessCpuNs(compositor) - compositor0) / 1e6;
+        seen << first;
+        seenSum += first;
+        state.SetIterationTime(first / 1e3);
+    }
+    std::sort(seen.begin(), seen.end());
+    const double n = double(seen.size());
+    state.counters["first_pixels_median_ms"] = seen.value(seen.size() / 2);
+    state.counters["cpu_ms"] = cpu / n;
+    state.counters["xserver_cpu_ms"] = serverCpu / n;
+    state.counters["compositor_cpu_ms"] = compositorCpu / n;
+    state.counters["total_cpu_ms"] = (cpu + serverCpu + compositorCpu) / n;
+    other.terminate();
+    other.waitForFinished(3000);
+}
+BENCHMARK(BM_OtherLauncher)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The desktop's shortcut: from the portal's Activated (the tests' back end behind the real
 // xdg-desktop-portal, run through tests/portal/portal-session.sh inside the Wayland session) to

@@ -64,10 +64,6 @@ RingWindow::RingWindow(const Settings& settings, RingServices& services, QWidget
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    // A 32-bit visual with alpha, so the window can show translucent frames whenever a
-    // compositing manager runs; without one the server shows its pixels as they are, inside
-    // the bounding shape.
-    setAttribute(Qt::WA_TranslucentBackground);
     m_system.prepare(*this);
     m_scene.ResizeBackBuffer(kHiddenBuffer);
     m_popupMenu = RingMenus::BuildPopMenu(*this);
@@ -589,8 +585,15 @@ void RingWindow::Refresh() {
     // the shape, and the screen shows what is below the window there. One rectangle: the
     // server copies only what the shape lets through, and every further rectangle would cost
     // it a pass over the shape's thousands.
-    // A translucent window shows all it holds: what the frame before painted goes too.
-    const QRegion painted = m_scene.Translucent() ? m_scene.TakeChanged() : m_scene.Painted();
+    // A translucent window shows all it holds: what the frame before painted goes too, and only
+    // that, rectangle by rectangle: the compositing manager composes again what it is sent.
+    if (m_scene.Translucent()) {
+        const QRegion changed = m_scene.TakeChanged();
+        if (!m_state.ringHidden && isVisible() && !changed.isEmpty())
+            repaint(changed);
+        return;
+    }
+    const QRegion painted = m_scene.Painted();
     if (m_state.ringHidden || !isVisible() || painted.isEmpty())
         return;
     repaint(painted.boundingRect());

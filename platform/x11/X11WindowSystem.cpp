@@ -128,6 +128,14 @@ void X11WindowSystem::prepare(QWidget& widget) {
         window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
         window->setAttribute(Qt::WA_TranslucentBackground);
     }
+    // Where a compositing manager runs, a 32-bit visual with alpha, so the window can show
+    // translucent frames (and keeps it when the manager goes: the server then shows its pixels
+    // as they are, inside the bounding shape). Without one the window stays as it always was:
+    // a translucent surface would be cleared whole at every show.
+    if (!m_compositor && qApp)
+        m_compositor = new CompositorWatch(qApp);
+    if (composited())
+        window->setAttribute(Qt::WA_TranslucentBackground);
     window->winId(); // the native window exists from here on
     // A new window may reuse the number of one gone: its shape is set for sure.
     g_sent = {};
@@ -141,8 +149,7 @@ void X11WindowSystem::prepare(QWidget& widget) {
         g_filter = new UserTimeFilter(X().hotKeyAtom());
         qApp->installNativeEventFilter(g_filter);
     }
-    if (!m_compositor)
-        m_compositor = new CompositorWatch(qApp);
+
     xcb_flush(c);
 }
 

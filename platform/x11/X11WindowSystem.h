@@ -29,8 +29,8 @@ public:
     // The _NET_WM_CM_S<screen> selection has an owner, followed from prepare on; never on
     // XWayland.
     bool composited() override;
-    // Translucent needs a window with a 32-bit visual (Qt::WA_TranslucentBackground before its
-    // native window was made) and a compositing manager.
+    // Translucent needs a window with a 32-bit visual (prepare gives it one where a compositing
+    // manager runs at that moment) and a compositing manager.
     bool setTranslucent(QWidget& window, bool translucent) override;
     // Opaque: the bounding shape. Translucent: the input shape, the bounding shape unset.
     void setShape(QWidget& window, const QRegion& shape) override;
