@@ -199,7 +199,7 @@ int Main(int argc, char** argv) {
     const QPointer<RingWindow> window = started.mainWindow;
     // The idle launcher lets go of its file pages only while nothing of it is on the screen.
     platform::SetFilePagesCondition([window] {
-        return window && window->boolHide() && !QApplication::activeModalWidget() &&
+        return window && window->isRingHidden() && !QApplication::activeModalWidget() &&
                !QApplication::activePopupWidget();
     });
     platform::ServeInstanceRequests([window](const QByteArray& request) {

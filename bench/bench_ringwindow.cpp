@@ -74,7 +74,7 @@ public:
         const qint64 before = m_timer.nsecsElapsed();
         RingWindow::Refresh();
         m_refreshNs += m_timer.nsecsElapsed() - before;
-        if (m_firstFrame >= 0 || boolHide())
+        if (m_firstFrame >= 0 || isRingHidden())
             return;
         // The frame counts once the window is exposed and painted and the server has it.
         while (!m_painted)
@@ -89,7 +89,7 @@ public:
     }
     qint64 FirstFrameNs() const { return m_firstFrame; }
     void ApplyShape(const QRegion& shape) override {
-        if (m_firstShape < 0 && !boolHide())
+        if (m_firstShape < 0 && !isRingHidden())
             m_firstShape = m_timer.nsecsElapsed();
         RingWindow::ApplyShape(shape);
     }

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-// The editors as the ring window opens them. The ring makes itself invisible first (boolHide
+// The editors as the ring window opens them. The ring makes itself invisible first (ringHidden
 // keeps its value) and, when the call returns, always reloads items.xml: so only what reached
 // the file survives.
 

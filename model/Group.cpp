@@ -73,7 +73,7 @@ void Group::Clear() {
     m_items.append(std::make_shared<ShortcutItem>());
 }
 
-bool Group::GetFromXML(QStringView text, const RingSettings& ring) {
+bool Group::ReadXml(QStringView text, const RingSettings& ring) {
     GroupFields f;
     qsizetype gs = 0;
     if (!ParseGroupFields(text, f, gs))
@@ -86,7 +86,7 @@ bool Group::GetFromXML(QStringView text, const RingSettings& ring) {
     const qsizetype count =
         ForEachBlock(text, gs, kItemStart, kItemEnd, kMaxItemsPerGroup, [&](QStringView block) {
             auto item = std::make_shared<ShortcutItem>();
-            if (!item->GetFromXML(block))
+            if (!item->ReadXml(block))
                 return false;
             if (n == 0)
                 m_items[0] = item; // in place of the blank item of a new group
@@ -101,7 +101,7 @@ bool Group::GetFromXML(QStringView text, const RingSettings& ring) {
     return true;
 }
 
-QString Group::ConvXML() const {
+QString Group::ToXml() const {
     QString out;
     AppendLine(out, 2, kGroupStart);
     AppendField(out, 4, QLatin1String("Caption"), m_caption);

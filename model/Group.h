@@ -59,9 +59,9 @@ public:
     // Fills a fresh group from the text of one <GroupItem> block (its items included) and lays
     // it out on the ring those settings give. False when the group caption is missing or empty, or
     // a field or item fails; the group is then unusable.
-    [[nodiscard]] bool GetFromXML(QStringView text, const RingSettings& ring);
+    [[nodiscard]] bool ReadXml(QStringView text, const RingSettings& ring);
     // The group's block, group start line to group end line, each line ending in CR LF.
-    QString ConvXML() const;
+    QString ToXml() const;
     // Adds a radius step and an angle step to every item, in index order.
     void MoveIcon(LocationArg r, LocationArg angle);
 

@@ -174,7 +174,7 @@ bool LoadItemsFromText(QStringView text, GroupList& groups, const RingSettings& 
     const qsizetype count =
         ForEachBlock(text, 0, kGroupStart, kGroupEnd, room, [&](QStringView block) {
             auto group = std::make_shared<Group>();
-            if (!group->GetFromXML(block, ring)) {
+            if (!group->ReadXml(block, ring)) {
                 if (why)
                     *why = DiagnoseGroupBlock(text, block, index);
                 broken = true;
@@ -205,7 +205,7 @@ QString ItemFileText(const GroupList& groups) {
     text += kShiftJisDeclaration + kCrLf + kRootStart + kCrLf;
     for (const GroupPtr& group : groups)
         if (group)
-            text += group->ConvXML();
+            text += group->ToXml();
     text += kRootEnd;
     return text;
 }

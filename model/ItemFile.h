@@ -55,7 +55,7 @@ struct SaveResult {
     bool ok() const { return error == SaveError::None; }
 };
 
-// The file's text without its final CR LF: declaration, root, every group's ConvXML().
+// The file's text without its final CR LF: declaration, root, every group's ToXml().
 QString ItemFileText(const GroupList& groups);
 
 // Writes the groups to the program folder's items.xml (or path) unless the text would not

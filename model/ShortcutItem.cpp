@@ -123,7 +123,7 @@ void ShortcutItem::MoveRegionBy(int dx, int dy) {
         m_region->translate(dx, dy);
 }
 
-bool ShortcutItem::GetFromXML(QStringView text) {
+bool ShortcutItem::ReadXml(QStringView text) {
     itemfile::ItemFields f;
     if (!itemfile::ParseItemFields(text, f))
         return false;

@@ -76,7 +76,7 @@ public:
     // Fills a fresh item from the text of one <ShortcutItem> block and loads its icon.
     // False when the block is missing, its caption or path is empty, a field is unterminated
     // or a number does not fit.
-    [[nodiscard]] bool GetFromXML(QStringView text);
+    [[nodiscard]] bool ReadXml(QStringView text);
 
 private:
     enum class IconSource { Path, IconFile };

@@ -54,8 +54,8 @@ void CaptionMessage::InitMsg(const MessageSettings& message) {
     const MessagePosition pos = message.position;
     const MessageAlignment align = message.alignment;
     const qint32 col = message.MsgColor;
-    const QString& strFont = message.MsgFont;
-    const qint16 intSize = message.MsgFontSize;
+    const QString& family = message.MsgFont;
+    const qint16 pointSize = message.MsgFontSize;
     if (!message.showMessage) {
         m_showMessage = false;
         return;
@@ -76,12 +76,12 @@ void CaptionMessage::InitMsg(const MessageSettings& message) {
         m_textColor = QColor(col & 0xFF, (col >> 8) & 0xFF, (col >> 16) & 0xFF);
     else
         refused = true;
-    if (platform::FontFamilyAvailable(strFont))
-        m_font.setFamily(strFont);
+    if (platform::FontFamilyAvailable(family))
+        m_font.setFamily(family);
     else
         refused = true;
-    if (intSize >= kMinFontSize && intSize <= kMaxFontSize)
-        m_font.setPointSize(intSize);
+    if (pointSize >= kMinFontSize && pointSize <= kMaxFontSize)
+        m_font.setPointSize(pointSize);
     else
         refused = true;
     m_showMessage = !refused;

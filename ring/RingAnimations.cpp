@@ -37,12 +37,12 @@ void RingAnimations::SlideItems(qint16 steps) {
         pace.BeginFrame();
         g->MoveIcon(Unchanged, dS);
         // A hide served by the previous frame's message loop leaves the window to it.
-        if (!m_state.boolHide) {
+        if (!m_state.ringHidden) {
             const QString text = MessageOn() ? m_scene.DecodeMsg(*g) : QString();
             const QString* shown = MessageOn() ? &text : nullptr;
             m_state.windowRegion = m_scene.FullShape(*g, m_state.cursorRegion, shown);
             m_host.ApplyShape(m_state.windowRegion);
-            const int cursorR = m_state.CursorR;
+            const int cursorR = m_state.cursorRadius;
             m_scene.PaintFrame(*g, &cursorR, shown, true);
             m_host.Refresh();
         }
@@ -55,7 +55,7 @@ void RingAnimations::SlideItems(qint16 steps) {
 }
 
 void RingAnimations::SlideItemsHidden(qint16 steps) {
-    if (steps == 0 || !m_state.boolHide)
+    if (steps == 0 || !m_state.ringHidden)
         return;
     const GroupPtr g = CurrentGroupPtr();
     if (!g)
@@ -73,7 +73,7 @@ void RingAnimations::SlideItemsHidden(qint16 steps) {
         const QString* shown = withMessage ? &text : nullptr;
         m_state.windowRegion = m_scene.FullShape(*g, m_state.cursorRegion, shown);
         m_host.ApplyShape(m_state.windowRegion);
-        const int cursorR = m_state.CursorR;
+        const int cursorR = m_state.cursorRadius;
         m_scene.PaintFrame(*g, &cursorR, shown, false);
         m_host.PumpMessages();
     }
@@ -111,7 +111,7 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
                 }
                 drew = true;
                 pace.BeginFrame();
-                if (!m_state.boolHide) {
+                if (!m_state.ringHidden) {
                     m_host.ApplyShape(m_scene.GroupShape(*old));
                     m_scene.PaintFrame(*old, nullptr, nullptr, true);
                     m_host.Refresh();
@@ -153,12 +153,12 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
         }
         drew = true;
         pace.BeginFrame();
-        if (!m_state.boolHide) {
+        if (!m_state.ringHidden) {
             m_host.ApplyShape(m_scene.GroupShape(*g));
             m_scene.PaintFrame(*g, nullptr, nullptr, true);
         }
         if (f < plan.frames) {
-            if (!m_state.boolHide) {
+            if (!m_state.ringHidden) {
                 m_host.Refresh();
                 m_host.PumpMessages();
             }
@@ -168,11 +168,11 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
 
     // The cursor follows the radius; the full shape replaces the icons-only one.
     const float r = g->R();
-    if (float(m_state.CursorR) != r) {
-        m_state.cursorRegion.translate(0, RoundOffset(double(float(m_state.CursorR) - r)));
-        m_state.CursorR = qint16(RoundOffset(double(r)));
+    if (float(m_state.cursorRadius) != r) {
+        m_state.cursorRegion.translate(0, RoundOffset(double(float(m_state.cursorRadius) - r)));
+        m_state.cursorRadius = qint16(RoundOffset(double(r)));
     }
-    if (m_state.boolHide) {
+    if (m_state.ringHidden) {
         m_state.windowRegion = m_scene.FullShape(*g, m_state.cursorRegion, nullptr);
         return;
     }
@@ -181,7 +181,7 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
     m_state.windowRegion = m_scene.FullShape(*g, m_state.cursorRegion, shown);
     m_host.ApplyShape(m_state.windowRegion);
     // The last frame's icons again, with the cursor and the message over them.
-    const int cursorR = m_state.CursorR;
+    const int cursorR = m_state.cursorRadius;
     m_scene.PaintFrame(*g, &cursorR, shown, true);
     m_host.Refresh();
     m_host.PumpMessages();
@@ -191,7 +191,7 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
 void RingAnimations::ReturnToFirst() {
     if (m_settings.behaviour.cursorStart != CursorStart::FirstItem)
         return;
-    if (m_state.boolHide && m_state.CurrentGroup != 0)
+    if (m_state.ringHidden && m_state.CurrentGroup != 0)
         m_state.CurrentGroup = 0;
     if (const GroupPtr g = CurrentGroupPtr())
         SlideItemsHidden(qint16(-g->ItemIndex()));

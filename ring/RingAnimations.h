@@ -14,10 +14,10 @@ class RingScene;
 struct RingState {
     GroupList Groups;
     qint16 CurrentGroup = 0;
-    bool boolHide = true;
+    bool ringHidden = true;
     bool busy = false;
     // The radius the cursor region currently sits at; 0 after start-up and a new cursor picture.
-    qint16 CursorR = 0;
+    qint16 cursorRadius = 0;
     QRegion cursorRegion;
     QRegion windowRegion;
 };
@@ -25,7 +25,7 @@ struct RingState {
 // The four ring animations: slide, silent slide, group change (which also shows and hides
 // the ring) and the return to the first item. Each frame runs the message loop once, so a
 // hot key, tray or menu command may hide or launch in the middle; the animation then goes on
-// with boolHide set and paints nothing more.
+// with ringHidden set and paints nothing more.
 class RingAnimations {
 public:
     // settings is read at each animation, so a replaced value takes effect at the next one.

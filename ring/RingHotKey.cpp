@@ -21,7 +21,7 @@ namespace {
 
 // A loss of activation hides a shown ring.
 void LoseActivation(RingWindowTarget& target) {
-    if (target.Visible() && !target.boolHide())
+    if (target.Visible() && !target.isRingHidden())
         target.WindowHide();
 }
 

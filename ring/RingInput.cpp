@@ -101,7 +101,7 @@ bool RingInput::ShortKeyProc(int keyCode, int shift) {
 
 void RingInput::LaunchSelected() {
     const GroupPtr g = CurrentGroupPtr();
-    m_target.SetExeItemTag(g ? g->ItemIndex() : qint16(0));
+    m_target.SetCommandItem(g ? g->ItemIndex() : qint16(0));
     m_target.LaunchCommand();
 }
 
@@ -111,7 +111,7 @@ bool RingInput::JumpKeyProc(int keyCode, int shift) {
     if (const GroupPtr g = CurrentGroupPtr()) {
         const int i = FindJumpItem(*g, keyCode, shift);
         if (i >= 0 && i == g->ItemIndex()) {
-            m_target.SetExeItemTag(qint16(i));
+            m_target.SetCommandItem(qint16(i));
             m_target.LaunchCommand();
             return true;
         }
@@ -149,7 +149,7 @@ void RingInput::MouseDown(int button, int /*shift*/, float x, float y) {
         const QString caption = item ? CutForShowing(item->Caption(), kMaxShownField) : QString();
         m_target.SetPopupCaptions(ExeItemCaption(caption), FolderOpenCaption(caption),
                                   EditItemCaption(caption));
-        m_target.SetExeItemTag(g ? g->ItemIndex() : qint16(0));
+        m_target.SetCommandItem(g ? g->ItemIndex() : qint16(0));
         m_rightDown = true;
         m_noPopup = false;
     }

@@ -21,12 +21,12 @@ public:
     virtual void WindowHide() = 0;
     // The hide command (mnuHide): roll-up sound, WindowHide, ReturnToFirst, trim.
     virtual void HideCommand() = 0;
-    // The launch command (mnuExeItem): starts the item SetExeItemTag last named.
+    // The launch command (mnuExeItem): starts the item SetCommandItem last named.
     virtual void LaunchCommand() = 0;
     // The open-folder command (mnuFolderOpen): the selected item's working folder.
     virtual void FolderOpenCommand() = 0;
     // The index of the item the launch and edit commands act on.
-    virtual void SetExeItemTag(qint16 index) = 0;
+    virtual void SetCommandItem(qint16 index) = 0;
 
     // Captions of mnuExeItem, mnuFolderOpen and mnuEditItem.
     virtual void SetPopupCaptions(const QString& exeItem, const QString& folderOpen,

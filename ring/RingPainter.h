@@ -40,7 +40,7 @@ void DrawGroupIcon(QImage& back, const Group& group, QPoint centre, const QImage
 void BlendCell(QImage& back, QPoint dest, const QImage& picture, QPoint image, QPoint mask,
                QSize size);
 
-// DrawCursor: the 50 x 50 cursor cell centred on (CenterX, CenterY - CursorR).
+// DrawCursor: the 50 x 50 cursor cell centred on (CenterX, CenterY - cursorRadius).
 void DrawCursor(QImage& back, const QImage& picCur, QPoint centre, int cursorR);
 
 // DrawMessage: the frame's nine tiles at their places, then the text, one line after another,

@@ -121,7 +121,7 @@ void RingWindow::Load() {
     LoadPictures();
     RegisterHotKeyAtStart();
     // Hidden, with the watch that brings the hot key, the wheel and the rest to the ring.
-    m_state.boolHide = true;
+    m_state.ringHidden = true;
     m_services.watchWindow(*this);
     m_watched = true;
     if (m_settings.behaviour.desktopDoubleClick)
@@ -167,7 +167,7 @@ void RingWindow::LoadPictures() {
 
 void RingWindow::BuildCursorRegion() {
     m_state.cursorRegion = m_scene.Pictures().CursorRegion(m_scene.Centre());
-    m_state.CursorR = 0;
+    m_state.cursorRadius = 0;
 }
 
 void RingWindow::GrabMouseTrigger() {
@@ -217,7 +217,7 @@ void RingWindow::TearDown() {
         return;
     m_tornDown = true;
     // An animation that is still running stops painting.
-    m_state.boolHide = true;
+    m_state.ringHidden = true;
     setVisible(false);
     ReleaseGroups();
     m_system.setShape(*this, QRegion());
@@ -259,14 +259,14 @@ void RingWindow::Summon(bool movePointer) {
         m_summonedWhileHiding = movePointer;
         return;
     }
-    if (!m_state.boolHide) {
+    if (!m_state.ringHidden) {
         switch (m_settings.behaviour.hotKeyAction) {
         case HotKeyAction::Hide:
             HideCommand();
             break;
         case HotKeyAction::Launch:
             if (const GroupPtr g = m_state.Groups.value(m_state.CurrentGroup)) {
-                SetExeItemTag(g->ItemIndex());
+                SetCommandItem(g->ItemIndex());
                 LaunchCommand();
             }
             break;
@@ -284,7 +284,7 @@ void RingWindow::Summon(bool movePointer) {
     TakeSnapshot();
     // Only what the frames paint is ever shown, so the buffer need not start as a copy.
     m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size(), m_scene.BufferFormat());
-    m_state.boolHide = false;
+    m_state.ringHidden = false;
     if (movePointer)
         m_system.warpPointer(m_workArea.topLeft() + m_scene.Centre());
     if (m_settings.sounds.playRollUpSound)
@@ -347,7 +347,7 @@ RingSettings RingWindow::PlacedRing() const {
 void RingWindow::ShowRing(qint16 group) {
     m_animations.ChangeGroup(group, true, true, true);
     // Every show takes the keyboard: after an editor or the options dialog as after the hot key.
-    if (!m_state.boolHide && !m_unloaded) {
+    if (!m_state.ringHidden && !m_unloaded) {
         m_system.activate(*this);
         // The ring takes keys from here on: they must reach it, not the window the manager
         // is still handing the focus back from.
@@ -356,7 +356,7 @@ void RingWindow::ShowRing(qint16 group) {
 }
 
 void RingWindow::ShowAgain() {
-    if (m_state.boolHide || m_unloaded)
+    if (m_state.ringHidden || m_unloaded)
         return;
     PlaceForShow();
     // The next frame sets the shape; nothing shows before it.
@@ -365,14 +365,14 @@ void RingWindow::ShowAgain() {
 }
 
 void RingWindow::WindowHide() {
-    if (m_state.boolHide)
+    if (m_state.ringHidden)
         return;
     m_hiding = true;
     m_animations.ChangeGroup(qint16(m_state.CurrentGroup + 1), false, true, false);
     m_hiding = false;
     m_state.windowRegion = QRegion();
     m_system.setShape(*this, m_state.windowRegion);
-    m_state.boolHide = true;
+    m_state.ringHidden = true;
     setVisible(false);
     ReleaseMemory();
     if (const std::optional<bool> summoned = std::exchange(m_summonedWhileHiding, std::nullopt))
@@ -415,7 +415,7 @@ void RingWindow::RunRemembered(bool folder) {
             if (const ShortcutItemPtr item = g->SelectedItem())
                 launch::FolderOpen(item->DirPath());
         } else {
-            if (const ShortcutItemPtr item = m_exeItemTag >= 0 ? g->Item(m_exeItemTag) : nullptr)
+            if (const ShortcutItemPtr item = m_commandItem >= 0 ? g->Item(m_commandItem) : nullptr)
                 launch::FileOpen(item->Path(), item->Parameter(), item->DirPath(), item->ShowCmd());
         }
     }
@@ -444,15 +444,15 @@ void RingWindow::ReloadAfterEdit(bool wasHidden) {
 void RingWindow::EditGroupCommand() {
     setVisible(false);
     m_services.openGroupEditor(m_state.Groups, m_state.CurrentGroup);
-    ReloadAfterEdit(m_state.boolHide);
+    ReloadAfterEdit(m_state.ringHidden);
 }
 
 void RingWindow::EditItemCommand() {
     setVisible(false);
     const GroupPtr g = m_state.Groups.value(m_state.CurrentGroup);
     m_services.openItemEditor(m_state.Groups, m_state.CurrentGroup,
-                              m_exeItemTag >= 0 ? m_exeItemTag : (g ? g->ItemIndex() : 0));
-    ReloadAfterEdit(m_state.boolHide);
+                              m_commandItem >= 0 ? m_commandItem : (g ? g->ItemIndex() : 0));
+    ReloadAfterEdit(m_state.ringHidden);
 }
 
 void RingWindow::ExportCommand() {
@@ -575,7 +575,7 @@ QSize RingWindow::ClientSize() const {
 void RingWindow::ApplyShape(const QRegion& shape) {
     // The hidden window keeps its empty shape: a slide while hidden must not show at the
     // next map.
-    if (m_state.boolHide || m_unloaded)
+    if (m_state.ringHidden || m_unloaded)
         return;
     m_system.setShape(*this, shape);
 }
@@ -589,12 +589,12 @@ void RingWindow::Refresh() {
     // that, rectangle by rectangle: the compositing manager composes again what it is sent.
     if (m_scene.Translucent()) {
         const QRegion changed = m_scene.TakeChanged();
-        if (!m_state.boolHide && isVisible() && !changed.isEmpty())
+        if (!m_state.ringHidden && isVisible() && !changed.isEmpty())
             repaint(changed);
         return;
     }
     const QRegion painted = m_scene.Painted();
-    if (m_state.boolHide || !isVisible() || painted.isEmpty())
+    if (m_state.ringHidden || !isVisible() || painted.isEmpty())
         return;
     repaint(painted.boundingRect());
 }

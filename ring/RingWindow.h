@@ -62,7 +62,7 @@ public:
 
     // The ring is hidden (not the window's visibility: the options dialog hides the window and
     // leaves this alone).
-    bool boolHide() const override { return m_state.boolHide; }
+    bool isRingHidden() const override { return m_state.ringHidden; }
     bool Visible() const override { return isVisible(); }
     // The window has unloaded (or is unloading): nothing is shown again.
     bool Unloaded() const { return m_unloaded; }
@@ -73,7 +73,7 @@ public:
     // Hides the ring with the leaving animation.
     void WindowHide() override;
     // Shows the ring again from the first group after a dialog closed, when it was shown
-    // before (boolHide clear), with the keyboard focus as at every show; nothing otherwise.
+    // before (ringHidden clear), with the keyboard focus as at every show; nothing otherwise.
     void ShowAgain();
 
     // Menu commands.
@@ -113,8 +113,8 @@ public:
     RingScene& Scene() { return m_scene; }
     // The index of the item the launch and edit commands act on; -1 until an input handler or
     // the hot-key action sets it.
-    qint16 ExeItemTag() const { return m_exeItemTag; }
-    void SetExeItemTag(qint16 index) override { m_exeItemTag = index; }
+    qint16 CommandItem() const { return m_commandItem; }
+    void SetCommandItem(qint16 index) override { m_commandItem = index; }
     // A menu item by its name (mnuExeItem, mnuShow, ...); null for an unknown name.
     QAction* MenuItem(const QString& name) const;
     // The tray icon from load to unload; null without one.
@@ -199,7 +199,7 @@ private:
     QPoint m_trayMenuAt;
     StatusIcon* m_tray = nullptr;
     QRect m_workArea;
-    qint16 m_exeItemTag = -1;
+    qint16 m_commandItem = -1;
     // Held from registration (granted or refused) to the next registration or the unload.
     std::unique_ptr<platform::GlobalHotKey> m_hotKey;
     // The refused key last said in this process (RefusedHotKey::Record), "" for none.

@@ -12,9 +12,9 @@ public:
     virtual const Settings& settings() const = 0;
 
     // The ring is hidden (the ring's own flag, not the window's visibility).
-    virtual bool boolHide() const = 0;
+    virtual bool isRingHidden() const = 0;
     // The window is visible on the screen (the options dialog makes it invisible while
-    // boolHide keeps its value).
+    // ringHidden keeps its value).
     virtual bool Visible() const = 0;
 
     // Hides the ring with the leaving animation.

@@ -60,9 +60,9 @@ StatusIcon::~StatusIcon() {
     m_image = QIcon();
 }
 
-void StatusIcon::Initialize(RingWindowTarget* hWnd, const QIcon& Image, const QString& ToolTipText,
+void StatusIcon::Initialize(RingWindowTarget* ring, const QIcon& Image, const QString& ToolTipText,
                             bool Visible) {
-    m_hWnd = hWnd;
+    m_ring = ring;
     setImage(Image);
     setToolTipText(ToolTipText);
     setVisible(Visible);
@@ -88,7 +88,7 @@ void StatusIcon::setVisible(bool visible) {
 }
 
 void StatusIcon::Update(bool visible) {
-    if (!m_hWnd)
+    if (!m_ring)
         return;
     if (visible) {
         // Adding and modifying both hand over the whole record.
@@ -102,12 +102,12 @@ void StatusIcon::Update(bool visible) {
 }
 
 void StatusIcon::Notify(int x) {
-    if (!m_hWnd)
+    if (!m_ring)
         return;
     if (x == kLeftDoubleClick) {
-        m_hWnd->ShowCommand();
+        m_ring->ShowCommand();
     } else if (x == kRightButtonUp) {
-        if (!m_hWnd->Visible())
-            m_hWnd->PopupTrayMenu();
+        if (!m_ring->Visible())
+            m_ring->PopupTrayMenu();
     }
 }

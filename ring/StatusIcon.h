@@ -8,7 +8,7 @@ class QSystemTrayIcon;
 class RingWindowTarget;
 
 // Keeps one notification-area icon in step with its properties. The ring window owns one for
-// its whole life; the icon's double-click and context request reach the ring through hWnd.
+// its whole life; the icon's double-click and context request reach the ring through ring().
 class StatusIcon : public QObject {
     Q_OBJECT
 public:
@@ -31,12 +31,12 @@ public:
     ~StatusIcon() override;
 
     // Stores the window, then sets the picture, the tip and the visibility in that order.
-    void Initialize(RingWindowTarget* hWnd, const QIcon& Image, const QString& ToolTipText,
+    void Initialize(RingWindowTarget* ring, const QIcon& Image, const QString& ToolTipText,
                     bool Visible);
     void Show() { setVisible(true); }
     void Hide() { setVisible(false); }
 
-    RingWindowTarget* hWnd() const { return m_hWnd; }
+    RingWindowTarget* ring() const { return m_ring; }
     QIcon Image() const { return m_image; }
     // A null icon clears the picture without touching the tray.
     void setImage(const QIcon& image);
@@ -49,14 +49,11 @@ public:
     // button, only while the ring window is not visible, opens the tray menu.
     void Notify(int x);
 
-    // The platform's icon, for tests.
-    const QSystemTrayIcon* trayIconForTesting() const { return m_tray; }
-
 private:
     void Update(bool visible);
 
     QSystemTrayIcon* m_tray = nullptr;
-    RingWindowTarget* m_hWnd = nullptr;
+    RingWindowTarget* m_ring = nullptr;
     QIcon m_image;
     QString m_toolTipText;
     bool m_visible = false;

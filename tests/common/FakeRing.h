@@ -11,7 +11,7 @@ public:
     FakeRing() { setWindowTitle(QStringLiteral("fake ring")); }
 
     const Settings& settings() const override { return value; }
-    bool boolHide() const override { return m_hidden; }
+    bool isRingHidden() const override { return m_hidden; }
     bool Visible() const override { return isVisible(); }
     void WindowHide() override { ++windowHides; }
     void Summon(bool movePointer) override { hotKeys.append(movePointer); }

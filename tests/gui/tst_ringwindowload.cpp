@@ -106,11 +106,11 @@ void TestRingWindowLoad::loadWithItemsStaysHiddenAndRegistersEverything() {
         RingWindow ring(m_settings, services());
         ring.Load();
         QVERIFY(!ring.Unloaded());
-        QVERIFY(ring.boolHide());
+        QVERIFY(ring.isRingHidden());
         QVERIFY(!ring.isVisible());
         QCOMPARE(ring.Groups().size(), 1);
         QVERIFY(!ring.State().cursorRegion.isEmpty());
-        QCOMPARE(ring.State().CursorR, qint16(0));
+        QCOMPARE(ring.State().cursorRadius, qint16(0));
         QCOMPARE(m_fake->calls, QStringList({"tray", "set KRLHOTKEY 1 32", "watch"}));
         QVERIFY(m_boxes->boxes().isEmpty());
         m_fake->calls.clear();
@@ -487,7 +487,7 @@ void TestRingWindowLoad::refusedHotKeyAtStartKeepsRunning() {
         RingWindow ring(m_settings, services());
         ring.Load();
         QVERIFY(!ring.Unloaded());
-        QVERIFY(ring.boolHide());
+        QVERIFY(ring.isRingHidden());
         // The keyboard page opens from the event loop, once start-up is done with the window.
         QTest::qWait(50);
         QCOMPARE(m_boxes->boxes().size(), text.isEmpty() ? 0 : 1);
@@ -535,7 +535,7 @@ void TestRingWindowLoad::optionsReapplyWhileHidden() {
     QVERIFY(ring.Groups()[0]->R() != before);
     QCOMPARE(ring.Groups()[0]->R(), 120.0f);
     QCOMPARE(ring.settings().ring.MinR, 120);
-    QVERIFY(ring.boolHide());
+    QVERIFY(ring.isRingHidden());
     QVERIFY(!ring.isVisible());
 
     // No key stored: released, nothing registered, nothing said.

@@ -106,7 +106,7 @@ void TestRingAnimations::init() {
     m_state = RingState();
     m_state.Groups = {MakeGroup("A", 8), MakeGroup("B", 3), MakeGroup("C", 1)};
     m_state.cursorRegion = Scene().Pictures().CursorRegion(Scene().Centre());
-    m_state.boolHide = false;
+    m_state.ringHidden = false;
     Scene().ResizeBackBuffer(QSize(1920, 1080));
     m_host = FakeHost();
     m_host.state = &m_state;
@@ -203,7 +203,7 @@ void TestRingAnimations::showArrivesFromOutside() {
     QVERIFY(qAbs(radii[0] - (g->R() + 1980.0f * (7 - skipped) / 8)) < 0.01f);
     QVERIFY(qAbs(radii[7 - skipped] - g->R()) < 0.01f);
     QVERIFY(SamePose(PoseOf(*g), rest));
-    QCOMPARE(m_state.CursorR, qint16(RoundOffset(g->R())));
+    QCOMPARE(m_state.cursorRadius, qint16(RoundOffset(g->R())));
     QVERIFY(!m_state.busy);
     QVERIFY(m_host.busyAtEveryPump);
     // Frame shapes are the icons alone; the last one adds cursor and message.
@@ -291,7 +291,7 @@ void TestRingAnimations::hideServedInsideAShow() {
     m_host.onPump = [&](int n) {
         if (n != 3)
             return;
-        m_state.boolHide = true; // what WindowHide leaves behind, after its own animation
+        m_state.ringHidden = true; // what WindowHide leaves behind, after its own animation
         m_host.log << "hidden";
     };
     m_anim->ChangeGroup(0, true, true, true);
@@ -305,7 +305,7 @@ void TestRingAnimations::hideServedInsideAShow() {
     QCOMPARE(after.count("sleep 50"), 3);
     QVERIFY(m_state.busy);
     QVERIFY(SamePose(PoseOf(*g), rest));
-    QCOMPARE(m_state.CursorR, qint16(RoundOffset(g->R())));
+    QCOMPARE(m_state.cursorRadius, qint16(RoundOffset(g->R())));
 }
 
 void TestRingAnimations::inwardLeavingShrinksByTenPixels() {
@@ -345,7 +345,7 @@ void TestRingAnimations::slide() {
     m_state.CurrentGroup = qint16(group);
     const GroupPtr g = m_state.Groups[group];
     m_state.cursorRegion.translate(0, -RoundOffset(g->R()));
-    m_state.CursorR = qint16(RoundOffset(g->R()));
+    m_state.cursorRadius = qint16(RoundOffset(g->R()));
     const Pose before = PoseOf(*g);
     m_anim->SlideItems(qint16(steps));
 
@@ -377,7 +377,7 @@ void TestRingAnimations::hideServedInsideASlide() {
     const GroupPtr g = m_state.Groups[0];
     m_host.onPump = [&](int n) {
         if (n == 1)
-            m_state.boolHide = true;
+            m_state.ringHidden = true;
     };
     m_anim->SlideItems(2);
     QCOMPARE(m_host.Count("shape"), 1);
@@ -392,13 +392,13 @@ void TestRingAnimations::slideHiddenAndReturnToFirst() {
     m_state.CurrentGroup = 0;
     // Shown, or no steps: nothing at all.
     m_anim->SlideItemsHidden(2);
-    m_state.boolHide = true;
+    m_state.ringHidden = true;
     m_anim->SlideItemsHidden(0);
     QVERIFY(m_host.log.isEmpty());
 
     Scene().Message().InitMsg(MessageOn("%ITEM_CAPTION%", 0, 1, 0xFFFFFF, "DejaVu Sans", 9));
-    m_state.CursorR = qint16(RoundOffset(m_state.Groups[0]->R()));
-    m_state.cursorRegion.translate(0, -m_state.CursorR);
+    m_state.cursorRadius = qint16(RoundOffset(m_state.Groups[0]->R()));
+    m_state.cursorRegion.translate(0, -m_state.cursorRadius);
     m_anim->SlideItemsHidden(3);
     QCOMPARE(m_state.Groups[0]->ItemIndex(), qint16(3));
     QCOMPARE(m_host.log,
@@ -412,7 +412,7 @@ void TestRingAnimations::slideHiddenAndReturnToFirst() {
 
     // Return to the first: only with DefaultPos 1; back to group 0 and its item 0.
     m_state.CurrentGroup = 1;
-    m_state.boolHide = true;
+    m_state.ringHidden = true;
     m_anim->ReturnToFirst();
     QCOMPARE(m_state.CurrentGroup, qint16(1));
     m_settings.behaviour.cursorStart = CursorStart::FirstItem;

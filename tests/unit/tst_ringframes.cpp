@@ -68,7 +68,8 @@ private:
         const QPoint centre = m_scene.Centre();
         RingPainter::DrawGroupIcon(expected, *group, centre, nullptr, 0);
         if (full) {
-            RingPainter::DrawCursor(expected, m_scene.Pictures().PicCur(), centre, m_state.CursorR);
+            RingPainter::DrawCursor(expected, m_scene.Pictures().PicCur(), centre,
+                                    m_state.cursorRadius);
             if (m_scene.Message().showMessage()) {
                 const QString text = m_scene.DecodeMsg(*group);
                 RingPainter::DrawMessage(expected, m_scene.Pictures().PicMsg(),
@@ -275,7 +276,7 @@ void TestRingFrames::framesEqualFullRepaint() {
     state.Groups = {MakeGroup("A", 12, settings.ring), MakeGroup("B", 30, settings.ring),
                     MakeGroup("C", 1, settings.ring)};
     state.cursorRegion = scene.Pictures().CursorRegion(scene.Centre());
-    state.boolHide = false;
+    state.ringHidden = false;
     FrameChecker checker(state, scene);
     checker.desk = desk;
     RingAnimations animations(state, scene, checker, settings);
@@ -369,7 +370,7 @@ void TestRingFrames::showStartsAtItsFirstFrameOnScreen() {
     RingState state;
     state.Groups = {MakeGroup("A", 12, settings.ring), MakeGroup("B", 5, settings.ring)};
     state.cursorRegion = scene.Pictures().CursorRegion(centre);
-    state.boolHide = false;
+    state.ringHidden = false;
     state.CurrentGroup = roll ? 1 : 0;
     FrameChecker checker(state, scene);
     checker.desk = desk;

@@ -41,7 +41,7 @@ public:
     void HideCommand() override { log << "hide"; }
     void LaunchCommand() override { log << "launch"; }
     void FolderOpenCommand() override { log << "folder"; }
-    void SetExeItemTag(qint16 index) override { log << QStringLiteral("tag %1").arg(index); }
+    void SetCommandItem(qint16 index) override { log << QStringLiteral("tag %1").arg(index); }
     void SetPopupCaptions(const QString& exe, const QString& folder, const QString& edit) override {
         captions = {exe, folder, edit};
     }
@@ -136,7 +136,7 @@ private:
 void TestRingInput::init() {
     m_settings = Settings();
     m_state = RingState();
-    m_state.boolHide = false;
+    m_state.ringHidden = false;
     m_target = std::make_unique<FakeTarget>(m_state);
     m_input = std::make_unique<RingInput>(m_state, *m_target, m_settings);
 }

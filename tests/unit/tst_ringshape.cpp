@@ -112,7 +112,7 @@ void TestRingShape::composerManyRandomParts() {
 void TestRingShape::defaultCursorRegion() {
     const RingPictures pictures;
     QCOMPARE(pictures.PicCur().size(), QSize(100, 50));
-    // Centred on (600, 400) and moved up by CursorR 50: the cell spans x 575..624, y 325..374.
+    // Centred on (600, 400) and moved up by cursorRadius 50: the cell spans x 575..624, y 325..374.
     const QRegion cursor = pictures.CursorRegion(QPoint(600, 400)).translated(0, -50);
     QCOMPARE(cursor.boundingRect(), QRect(575, 325, 50, 50));
     QVERIFY(

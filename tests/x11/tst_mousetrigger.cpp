@@ -157,12 +157,12 @@ void TestMouseTrigger::buttonShowsTheRing() {
     if (numLock)
         QVERIFY(Xdotool(QStringLiteral("key Num_Lock")));
     QVERIFY(pressed);
-    QTRY_VERIFY(!m_window->boolHide());
+    QTRY_VERIFY(!m_window->isRingHidden());
     waitIdle();
     // The ring takes keys as after the hot key: Esc hides it again.
     QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::focusWindow() == m_window->windowHandle(), 5000);
     QVERIFY(Xdotool(QStringLiteral("key Escape")));
-    QTRY_VERIFY(m_window->boolHide());
+    QTRY_VERIFY(m_window->isRingHidden());
 }
 
 void TestMouseTrigger::otherPressesReachTheWindowBelow() {
@@ -177,10 +177,10 @@ void TestMouseTrigger::otherPressesReachTheWindowBelow() {
     QVERIFY(Press(1, MouseTrigger::kCtrl, {250, 250}));
     QTRY_COMPARE(below.presses.value(int(Qt::MiddleButton)), 2);
     QTRY_COMPARE(below.presses.value(int(Qt::LeftButton)), 1);
-    QVERIFY(m_window->boolHide());
+    QVERIFY(m_window->isRingHidden());
     // With it, the window does not see the press.
     QVERIFY(Press(2, MouseTrigger::kCtrl, {250, 250}));
-    QTRY_VERIFY(!m_window->boolHide());
+    QTRY_VERIFY(!m_window->isRingHidden());
     QCOMPARE(below.presses.value(int(Qt::MiddleButton)), 2);
 }
 
@@ -200,7 +200,7 @@ void TestMouseTrigger::refusedGrabIsToldOnce() {
     m_window->OptionCommand();
     QCOMPARE(m_boxes->boxes().size(), 1);
     QVERIFY(Press(9, 0, {300, 300}));
-    QTRY_VERIFY(!m_window->boolHide());
+    QTRY_VERIFY(!m_window->isRingHidden());
     other.ungrabButton(8, 0);
 }
 
@@ -219,15 +219,15 @@ void TestMouseTrigger::pressWhileShownFollowsHotKeyAction() {
     QFETCH(bool, launched);
     load(9, 0, qint16(action));
     QVERIFY(Press(9, 0, {200, 200}));
-    QTRY_VERIFY(!m_window->boolHide());
+    QTRY_VERIFY(!m_window->isRingHidden());
     waitIdle();
     // Over the ring's own window too: the grab is the root's.
     QVERIFY(Press(9, 0, {960, 540}));
     if (shownAfter) {
         QTest::qWait(300);
-        QVERIFY(!m_window->boolHide());
+        QVERIFY(!m_window->isRingHidden());
     } else {
-        QTRY_VERIFY(m_window->boolHide());
+        QTRY_VERIFY(m_window->isRingHidden());
     }
     if (launched)
         QTRY_VERIFY(QFileInfo::exists(m_record));

@@ -61,7 +61,7 @@ private:
     // The shown ring has the keyboard: Right (real key presses through the server) turns it,
     // Esc hides it.
     void keysReachRing() {
-        QVERIFY(!m_ring->boolHide());
+        QVERIFY(!m_ring->isRingHidden());
         const GroupPtr g = m_ring->Groups().value(m_ring->CurrentGroup());
         QVERIFY(g);
         const int before = g->ItemIndex();
@@ -69,7 +69,7 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(g->ItemIndex() != before, 3000);
         QTRY_VERIFY(!m_ring->State().busy);
         QVERIFY(Xdotool(QStringLiteral("key Escape")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_ring->boolHide(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ring->isRingHidden(), 3000);
     }
     void show() { m_ring->Summon(false); }
     // The ring's groups as weak references: gone once the ring has let them go.
@@ -123,7 +123,7 @@ void TestRingEditing::cleanup() {
 void TestRingEditing::groupEditorCancelFromShownRing() {
     m_ring->State().CurrentGroup = 1;
     show();
-    QVERIFY(!m_ring->boolHide());
+    QVERIFY(!m_ring->isRingHidden());
     const QByteArray before = ReadAll(itemsFile());
     const auto old = held();
 
@@ -134,7 +134,7 @@ void TestRingEditing::groupEditorCancelFromShownRing() {
         QCOMPARE(Lines(Find<QListWidget>(d, "LstGroup")), QStringList({"Tools", "Docs"}));
         QCOMPARE(d->SelectedGroup(), 1);
         QVERIFY(!m_ring->isVisible());
-        QVERIFY(!m_ring->boolHide());
+        QVERIFY(!m_ring->isRingHidden());
         Find<QLineEdit>(d, "TxtCaption")->setText(QStringLiteral("改名"));
         QTest::mouseClick(Find<QPushButton>(d, "CmdCancel"), Qt::LeftButton);
     });
@@ -146,7 +146,7 @@ void TestRingEditing::groupEditorCancelFromShownRing() {
     QCOMPARE(Captions(m_ring->Groups()), QStringList({"Tools", "Docs"}));
     QCOMPARE(ReadAll(itemsFile()), before);
     // Shown again, from the first group.
-    QVERIFY(!m_ring->boolHide());
+    QVERIFY(!m_ring->isRingHidden());
     QVERIFY(m_ring->isVisible());
     QCOMPARE(m_ring->CurrentGroup(), qint16(0));
     QVERIFY(m_boxes->boxes().isEmpty());
@@ -165,7 +165,7 @@ void TestRingEditing::groupEditorOkWhileHidden() {
     GroupList file;
     QVERIFY(LoadItems(itemsFile(), file, RingSettings()));
     QCOMPARE(Captions(file), QStringList({"道具", "Docs"}));
-    QVERIFY(m_ring->boolHide());
+    QVERIFY(m_ring->isRingHidden());
     QVERIFY(!m_ring->isVisible());
 }
 
@@ -181,7 +181,7 @@ void TestRingEditing::itemEditorOnItemAtCursor() {
     // Written even by Cancel: start from a file in another layout to see the rewrite.
     const QByteArray canonical = ReadAll(itemsFile());
     QVERIFY(WriteAll(itemsFile(), QByteArray(canonical).replace("\r\n", "\n")));
-    m_ring->SetExeItemTag(1);
+    m_ring->SetCommandItem(1);
     const auto old = held();
 
     WhenShown<ItemEditor>([&](ItemEditor* d) {
@@ -199,7 +199,7 @@ void TestRingEditing::itemEditorOnItemAtCursor() {
     GroupList file;
     QVERIFY(LoadItems(itemsFile(), file, RingSettings()));
     QCOMPARE(file.value(0)->Item(1)->Caption(), m_ring->Groups().value(0)->Item(1)->Caption());
-    QVERIFY(!m_ring->boolHide());
+    QVERIFY(!m_ring->isRingHidden());
     QCOMPARE(m_ring->CurrentGroup(), qint16(0));
     keysReachRing();
 }

@@ -107,7 +107,7 @@ void TestRingNavigation::WaitIdle() {
 
 void TestRingNavigation::ShowRing() {
     m_window->Summon(false);
-    QVERIFY(!m_window->boolHide());
+    QVERIFY(!m_window->isRingHidden());
     // The keyboard's window; Qt's active widget lags behind when the focus comes straight back.
     QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::focusWindow() == m_window->windowHandle(), 5000);
     WaitIdle();
@@ -143,14 +143,14 @@ void TestRingNavigation::keysTurnRollLaunchAndHide() {
     const auto r = ReadRecord(rec);
     QCOMPARE(r.value("cwd"), QStringList{QDir(m_work.path()).canonicalPath()});
     QCOMPARE(r.value("arg"), (QStringList{"first", "second arg"}));
-    QVERIFY(m_window->boolHide());
+    QVERIFY(m_window->isRingHidden());
     QCOMPARE(m_window->CurrentGroup(), qint16(1));
 
     ShowRing();
     if (QTest::currentTestFailed())
         return;
     QVERIFY(Xdotool({"key", "Escape"}));
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->boolHide(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isRingHidden(), 5000);
     QVERIFY(!m_window->isVisible());
 }
 
@@ -187,11 +187,11 @@ void TestRingNavigation::rightButtonOpensPopupWithCaption() {
                                     QStringLiteral("「Rec && Play」の作業フォルダを開く"),
                                     QStringLiteral("「Rec && Play」を編集...")}));
     QCOMPARE(defaultItem, QStringLiteral("mnuExeItem"));
-    QCOMPARE(m_window->ExeItemTag(), groupAt(1)->ItemIndex());
-    QVERIFY(!m_window->boolHide());
+    QCOMPARE(m_window->CommandItem(), groupAt(1)->ItemIndex());
+    QVERIFY(!m_window->isRingHidden());
 
     QVERIFY(Xdotool({"key", "Escape"}));
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->boolHide(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isRingHidden(), 5000);
 }
 
 QTEST_MAIN(TestRingNavigation)

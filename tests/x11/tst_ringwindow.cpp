@@ -311,7 +311,7 @@ void TestRingWindow::init() {
     QCOMPARE(m_ring->Groups().size(), 2);
     m_ring->InitMsg(MessageOn("%ITEM_CAPTION%", 0, 1, 0xFFFFFF, QStringLiteral("IPAPGothic"), 9));
     QVERIFY(m_ring->Scene().Message().showMessage());
-    QVERIFY(m_ring->boolHide());
+    QVERIFY(m_ring->isRingHidden());
 }
 
 void TestRingWindow::cleanup() {
@@ -334,7 +334,7 @@ void TestRingWindow::windowIsFramelessTopmostOutsideTaskbar() {
 
 void TestRingWindow::shapeOnServerIsComposedRegionAndWindowActive() {
     show();
-    QVERIFY(!m_ring->boolHide());
+    QVERIFY(!m_ring->isRingHidden());
     const QRegion composed = m_ring->State().windowRegion;
     QVERIFY(!composed.isEmpty());
     QCOMPARE(m_x.boundingShape(win()), composed);
@@ -345,7 +345,7 @@ void TestRingWindow::shapeOnServerIsComposedRegionAndWindowActive() {
     const QRegion full = m_ring->Scene().FullShape(*g, m_ring->State().cursorRegion, &text);
     QCOMPARE(composed, full);
     // The cursor cell sits at the top of the ring.
-    const int r = m_ring->State().CursorR;
+    const int r = m_ring->State().cursorRadius;
     QCOMPARE(r, qRound(g->R()));
     QVERIFY(composed.intersects(QRect(960 - 25, 540 - r - 25, 50, 50)));
     // In front and with the keyboard.
@@ -362,7 +362,7 @@ void TestRingWindow::screenAtRestShowsIconsCursorAndMessage() {
 
     // Every pixel a part covers, from the picture it comes from.
     QList<QPair<QPoint, QRgb>> expected;
-    const int r = m_ring->State().CursorR;
+    const int r = m_ring->State().cursorRadius;
     for (int j = 0; j < 50; ++j)
         for (int i = 0; i < 50; ++i)
             if ((picCur.pixel(50 + i, j) & 0xFFFFFF) == 0xFFFFFF)
@@ -401,7 +401,7 @@ void TestRingWindow::hideLeavesEmptyShapeAndUnmaps() {
     show();
     QTRY_VERIFY(m_x.viewable(win()));
     m_ring->HideCommand();
-    QVERIFY(m_ring->boolHide());
+    QVERIFY(m_ring->isRingHidden());
     QVERIFY(m_x.boundingShape(win()).isEmpty());
     QTRY_VERIFY(!m_x.viewable(win()));
     // A second hide does nothing; the next show brings back the same group.
@@ -419,18 +419,18 @@ void TestRingWindow::clicksOutsideShapeReachWindowBelow() {
     show();
     QTRY_VERIFY(m_x.viewable(win()));
     QTRY_COMPARE(m_x.focus(), win());
-    const QPoint cursorCell(960, 540 - m_ring->State().CursorR);
+    const QPoint cursorCell(960, 540 - m_ring->State().cursorRadius);
     QVERIFY(m_ring->State().windowRegion.contains(cursorCell));
     m_x.buttonPresses(m_desk, 50); // drop what came before
     QVERIFY(
         xdotool(QStringLiteral("mousemove %1 %2 click 1").arg(cursorCell.x()).arg(cursorCell.y())));
     QCOMPARE(m_x.buttonPresses(m_desk, 300), 0);
-    QVERIFY(!m_ring->boolHide());
+    QVERIFY(!m_ring->isRingHidden());
 
     QVERIFY(!m_ring->State().windowRegion.contains(QPoint(300, 300)));
     QVERIFY(xdotool("mousemove 300 300 click 1"));
     QCOMPARE(m_x.buttonPresses(m_desk, 300), 1);
-    QTRY_VERIFY(m_ring->boolHide());
+    QTRY_VERIFY(m_ring->isRingHidden());
     QTRY_VERIFY(!m_x.viewable(win()));
 }
 
@@ -449,16 +449,16 @@ void TestRingWindow::hotKeyWhileShownRunsHotKeyAction() {
     QFETCH(bool, launched);
     changeSettings([&](Settings& s) { s.behaviour.hotKeyAction = HotKeyAction(action); });
     show();
-    QVERIFY(!m_ring->boolHide());
+    QVERIFY(!m_ring->isRingHidden());
     show();
-    QCOMPARE(m_ring->boolHide(), hidden);
+    QCOMPARE(m_ring->isRingHidden(), hidden);
     QCOMPARE(m_x.boundingShape(win()).isEmpty(), hidden);
     if (launched)
         QTRY_VERIFY(QFileInfo::exists(m_marker));
     else
         QVERIFY(!QFileInfo::exists(m_marker));
     if (launched)
-        QCOMPARE(m_ring->ExeItemTag(), qint16(0));
+        QCOMPARE(m_ring->CommandItem(), qint16(0));
 }
 
 void TestRingWindow::hotKeyWithModalDialogOpenDoesNothing() {
@@ -467,18 +467,18 @@ void TestRingWindow::hotKeyWithModalDialogOpenDoesNothing() {
     dialog.show();
     QTRY_VERIFY(QApplication::activeModalWidget() == &dialog);
     show();
-    QVERIFY(m_ring->boolHide());
+    QVERIFY(m_ring->isRingHidden());
     QVERIFY(!m_ring->isVisible());
     QVERIFY(m_x.boundingShape(win()).isEmpty());
     dialog.close();
     show();
-    QVERIFY(!m_ring->boolHide());
+    QVERIFY(!m_ring->isRingHidden());
 }
 
 void TestRingWindow::showAfterGroupsRemovedStartsFromFirstGroup() {
     m_ring->State().CurrentGroup = 7; // an edit left fewer groups
     show();
-    QVERIFY(!m_ring->boolHide());
+    QVERIFY(!m_ring->isRingHidden());
     QCOMPARE(m_ring->CurrentGroup(), qint16(0));
     const GroupPtr g = m_ring->Groups().at(0);
     const QString text = m_ring->Scene().DecodeMsg(*g);
@@ -502,7 +502,7 @@ void TestRingWindow::offsetWorkAreaKeepsCentreSnapshotAndPointerTogether() {
     QCOMPARE(QCursor::pos(), QPoint(960, 540));
     // And the cursor picture is drawn there.
     const QImage& picCur = m_ring->Scene().Pictures().PicCur();
-    const int r = m_ring->State().CursorR;
+    const int r = m_ring->State().cursorRadius;
     QPoint opaque(-1, -1);
     for (int j = 0; j < 50 && opaque.x() < 0; ++j)
         for (int i = 0; i < 50 && opaque.x() < 0; ++i)
@@ -521,10 +521,10 @@ void TestRingWindow::desktopDoubleClickMessageShowsRing() {
     // Through the window watch the load handler started; a foreign identifier is nothing.
     m_x.sendHotKeyMessage(win(), RingHotKey::HotKeyAtom() + 1, 0);
     QTest::qWait(200);
-    QVERIFY(m_ring->boolHide());
+    QVERIFY(m_ring->isRingHidden());
     changeSettings([](Settings& s) { s.behaviour.centreOnPointer = true; });
     m_x.sendHotKeyMessage(win(), RingHotKey::HotKeyAtom(), 0);
-    QTRY_VERIFY(!m_ring->boolHide());
+    QTRY_VERIFY(!m_ring->isRingHidden());
     QTRY_COMPARE(m_x.boundingShape(win()), m_ring->State().windowRegion);
     QCOMPARE(QCursor::pos(), QPoint(960, 540));
 }
@@ -536,7 +536,7 @@ QImage TestRingWindow::expectedScreen(const Group& g, bool full) {
     RingPainter::DrawGroupIcon(expected, g, scene.Centre(), nullptr, 0);
     if (full) {
         RingPainter::DrawCursor(expected, scene.Pictures().PicCur(), scene.Centre(),
-                                m_ring->State().CursorR);
+                                m_ring->State().cursorRadius);
         const QString text = scene.DecodeMsg(g);
         RingPainter::DrawMessage(expected, scene.Pictures().PicMsg(), scene.FrameFor(g, text), text,
                                  scene.Message().Font(), scene.Message().TextColor(),
@@ -612,7 +612,7 @@ void TestRingWindow::screenMidAnimationShowsEachFrame() {
     RingScene& scene = m_ring->Scene();
     g->MoveIcon(dR, dS);
     const QString text = scene.DecodeMsg(*g);
-    const int cursorR = m_ring->State().CursorR;
+    const int cursorR = m_ring->State().cursorRadius;
     m_ring->ApplyShape(full ? scene.FullShape(*g, m_ring->State().cursorRegion, &text)
                             : scene.GroupShape(*g));
     scene.PaintFrame(*g, full ? &cursorR : nullptr, full ? &text : nullptr, true);

@@ -137,7 +137,7 @@ void TestRingWindowWiring::WaitIdle() {
 
 void TestRingWindowWiring::ShowRing() {
     QVERIFY(Xdotool(QStringLiteral("key alt+space")));
-    QTRY_VERIFY(!m_window->boolHide());
+    QTRY_VERIFY(!m_window->isRingHidden());
     QTRY_VERIFY_WITH_TIMEOUT(HasFocus(), 5000);
     WaitIdle();
 }
@@ -145,9 +145,9 @@ void TestRingWindowWiring::ShowRing() {
 void TestRingWindowWiring::trayIconIsEmbeddedWithTip() {
     StatusIcon* tray = m_window->findChild<StatusIcon*>();
     QVERIFY(tray);
-    QCOMPARE(tray->hWnd(), static_cast<RingWindowTarget*>(m_window.data()));
+    QCOMPARE(tray->ring(), static_cast<RingWindowTarget*>(m_window.data()));
     QVERIFY(tray->Visible());
-    QCOMPARE(tray->trayIconForTesting()->toolTip(), QStringLiteral("Kurolo"));
+    QCOMPARE(tray->findChild<QSystemTrayIcon*>()->toolTip(), QStringLiteral("Kurolo"));
     QTRY_COMPARE(embeddedIcons().size(), 1);
 }
 
@@ -161,7 +161,7 @@ void TestRingWindowWiring::trayMenuOnlyWhileHidden() {
     QTest::qWait(400);
     QVERIFY(!menu->isVisible());
     m_window->HideCommand();
-    QVERIFY(m_window->boolHide());
+    QVERIFY(m_window->isRingHidden());
 
     QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2 click 3").arg(icon.x()).arg(icon.y())));
     QTRY_VERIFY(menu->isVisible());
@@ -169,12 +169,12 @@ void TestRingWindowWiring::trayMenuOnlyWhileHidden() {
     // A click elsewhere closes it and changes nothing.
     QVERIFY(Xdotool(QStringLiteral("mousemove 400 700 click 1")));
     QTRY_VERIFY(!menu->isVisible());
-    QVERIFY(m_window->boolHide());
+    QVERIFY(m_window->isRingHidden());
 }
 
 void TestRingWindowWiring::trayMenuShowEntryShowsRing() {
     chooseTrayMenuEntry(QStringLiteral("mnuShow"));
-    QTRY_VERIFY(!m_window->boolHide());
+    QTRY_VERIFY(!m_window->isRingHidden());
     QTRY_VERIFY_WITH_TIMEOUT(HasFocus(), 5000);
     WaitIdle();
     m_window->HideCommand();
@@ -184,7 +184,7 @@ void TestRingWindowWiring::trayDoubleClickShowsRing() {
     const QPoint icon = trayIconCentre();
     QVERIFY(Xdotool(QStringLiteral("mousemove %1 %2").arg(icon.x()).arg(icon.y())));
     QVERIFY(Xdotool(QStringLiteral("click --repeat 2 --delay 80 1")));
-    QTRY_VERIFY(!m_window->boolHide());
+    QTRY_VERIFY(!m_window->isRingHidden());
     QTRY_VERIFY_WITH_TIMEOUT(HasFocus(), 5000);
     WaitIdle();
     m_window->HideCommand();
@@ -210,7 +210,7 @@ void TestRingWindowWiring::wheelAndMiddleButtonReachNavigation() {
         Xdotool(QStringLiteral("mousemove %1 %2 click 2").arg(onSelected.x()).arg(onSelected.y())));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(rec), 10000);
     QVERIFY(ReadAll(rec).contains("arg=item3\n"));
-    QTRY_VERIFY(m_window->boolHide());
+    QTRY_VERIFY(m_window->isRingHidden());
 }
 
 void TestRingWindowWiring::lateDeactivationOfLastHideLeavesNewShow() {
@@ -225,7 +225,7 @@ void TestRingWindowWiring::lateDeactivationOfLastHideLeavesNewShow() {
         m_window->Summon(false);
         WaitIdle();
         QTest::qWait(300);
-        QVERIFY2(!m_window->boolHide(), qPrintable(QStringLiteral("round %1").arg(round)));
+        QVERIFY2(!m_window->isRingHidden(), qPrintable(QStringLiteral("round %1").arg(round)));
         QTRY_VERIFY(HasFocus());
         m_window->HideCommand();
     }
@@ -243,7 +243,7 @@ void TestRingWindowWiring::realDeactivationStillHides() {
     const xcb_window_t other = m_x->createWindow(100, 700, 200, 150, true);
     QTest::qWait(200);
     QVERIFY(Xdotool(QStringLiteral("windowactivate --sync %1").arg(other)));
-    QTRY_VERIFY(m_window->boolHide());
+    QTRY_VERIFY(m_window->isRingHidden());
     QVERIFY(!m_window->isVisible());
     m_x->destroyWindow(other);
 }

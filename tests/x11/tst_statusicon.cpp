@@ -86,7 +86,7 @@ void TestStatusIcon::embeddedAndDoubleClickShows() {
     StatusIcon tray;
     tray.Initialize(m_ring.get(), m_picture, QStringLiteral("Kurolo"), true);
     QTRY_COMPARE(embeddedIcons().size(), 1);
-    QCOMPARE(tray.trayIconForTesting()->toolTip(), QStringLiteral("Kurolo"));
+    QCOMPARE(tray.findChild<QSystemTrayIcon*>()->toolTip(), QStringLiteral("Kurolo"));
     QVERIFY(tray.Visible());
 
     const QPoint centre = iconCentre(embeddedIcons().first());
@@ -134,12 +134,12 @@ void TestStatusIcon::propertyRules() {
         tray.setToolTipText(QStringLiteral("ツールチップ"));
         QTest::qWait(300);
         QCOMPARE(embeddedIcons().size(), 1);
-        QCOMPARE(tray.trayIconForTesting()->toolTip(), QStringLiteral("ツールチップ"));
+        QCOMPARE(tray.findChild<QSystemTrayIcon*>()->toolTip(), QStringLiteral("ツールチップ"));
 
         // No picture clears the property and leaves the tray as it is.
         tray.setImage(QIcon());
         QVERIFY(tray.Image().isNull());
-        QVERIFY(!tray.trayIconForTesting()->icon().isNull());
+        QVERIFY(!tray.findChild<QSystemTrayIcon*>()->icon().isNull());
         QCOMPARE(embeddedIcons().size(), 1);
 
         tray.Hide();
@@ -174,7 +174,7 @@ void TestStatusIcon::toolTipIsCut() {
     StatusIcon tray;
     tray.Initialize(m_ring.get(), m_picture, text, true);
     QCOMPARE(tray.ToolTipText(), text);
-    QCOMPARE(tray.trayIconForTesting()->toolTip(), shown);
+    QCOMPARE(tray.findChild<QSystemTrayIcon*>()->toolTip(), shown);
 }
 
 void TestStatusIcon::withoutWindowNothingHappens() {
@@ -184,7 +184,7 @@ void TestStatusIcon::withoutWindowNothingHappens() {
     QVERIFY(tray.Visible());
     tray.Notify(StatusIcon::kLeftDoubleClick);
     QTest::qWait(300);
-    QVERIFY(!tray.trayIconForTesting()->isVisible());
+    QVERIFY(!tray.findChild<QSystemTrayIcon*>()->isVisible());
     QVERIFY(embeddedIcons().isEmpty());
 }
 
