@@ -784,7 +784,7 @@ void BM_OtherLauncher(benchmark::State& state) {
     const qint64 server = XServerPid();
     const qint64 compositor = qEnvironmentVariableIntValue("KUROLO_COMPOSITOR_PID");
     const qint64 pid = other.processId();
-    double cpu = 0, serverCpu = 0, compositorCpu = 0, seenSum = 0;
+    double cpu = 0, serverCpu = 0, compositorCpu = 0;
     QList<double> seen;
     for (auto _ : state) {
         QThread::msleep(300);
@@ -809,7 +809,6 @@ void BM_OtherLauncher(benchmark::State& state) {
         if (compositor > 0)
             compositorCpu += double(ProcessCpuNs(compositor) - compositor0) / 1e6;
         seen << first;
-        seenSum += first;
         state.SetIterationTime(first / 1e3);
     }
     std::sort(seen.begin(), seen.end());
