@@ -59,7 +59,8 @@ std::unique_ptr<platform::ButtonGrab>
 ProgramRingServices::grabMouseTrigger(qint32 button, qint32 modifiers,
                                       std::function<void()> pressed) {
     return std::make_unique<platform::ButtonGrab>(
-        quint8(button), modifiers, [pressed = std::move(pressed)](QPoint) { pressed(); });
+        std::vector<quint8>{quint8(button)}, modifiers,
+        [pressed = std::move(pressed)](quint8, QPoint) { pressed(); });
 }
 
 void ProgramRingServices::watchWindow(RingWindow& window) {

@@ -1,11 +1,11 @@
 #include "ring/RingHotKey.h"
 
 #include "platform/core/Log.h"
+#include "platform/x11/ButtonGrab.h"
 #include "platform/x11/DeskHook.h"
 #include "platform/x11/FocusArrival.h"
 #include "platform/x11/GlobalHotKey.h"
 #include "platform/x11/OutsidePress.h"
-#include "platform/x11/WheelGrab.h"
 #include "platform/x11/X11WindowSystem.h"
 #include "ring/RingWindowTarget.h"
 
@@ -18,6 +18,10 @@
 
 namespace RingHotKey {
 namespace {
+
+// The X buttons of one notch of the wheel, away from and toward the user.
+constexpr quint8 kWheelUp = 4;
+constexpr quint8 kWheelDown = 5;
 
 // A loss of activation hides a shown ring.
 void LoseActivation(RingWindowTarget& target) {
@@ -82,7 +86,7 @@ private:
 
     QPointer<QWidget> m_window;
     QPointer<OutsidePress> m_outside;
-    std::unique_ptr<platform::WheelGrab> m_wheel;
+    std::unique_ptr<platform::ButtonGrab> m_wheel;
     RingWindowTarget* m_target;
     quint64 m_winId = 0;
     bool m_focusedSinceShown = false;
@@ -96,10 +100,12 @@ bool WindowWatch::eventFilter(QObject* watched, QEvent* event) {
         m_focusedSinceShown = false;
         // While the ring is shown the wheel turns it wherever the pointer is; a wheel that
         // another client takes from the root still works over the ring itself (below).
-        m_wheel = std::make_unique<platform::WheelGrab>([this](bool down) {
-            if (m_window && m_window->isVisible())
-                m_target->WheelMove(down);
-        });
+        m_wheel = std::make_unique<platform::ButtonGrab>(
+            std::vector<quint8>{kWheelUp, kWheelDown}, platform::ButtonGrab::kAnyModifiers,
+            [this](quint8 button, QPoint) {
+                if (m_window && m_window->isVisible())
+                    m_target->WheelMove(button == kWheelDown);
+            });
         return false;
     case QEvent::Hide:
         m_wheel.reset();

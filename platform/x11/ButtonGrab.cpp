@@ -8,9 +8,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdlib>
-#include <memory>
-#include <vector>
 #include <xcb/xcb.h>
 
 namespace platform {
@@ -25,41 +24,56 @@ public:
         if (type != XCB_BUTTON_PRESS && type != XCB_BUTTON_RELEASE)
             return false;
         auto* button = reinterpret_cast<xcb_button_press_event_t*>(event);
-        if (button->event != root || button->detail != this->button)
+        if (button->event != root ||
+            std::find(buttons.begin(), buttons.end(), button->detail) == buttons.end())
             return false;
         // The release of a press we took ends our grab; it belongs to no window of ours.
         if (type == XCB_BUTTON_RELEASE)
             return true;
-        if ((button->state & kGrabModifiers & ~ignored) != mask)
+        if (!anyModifiers && (button->state & kGrabModifiers & ~ignored) != mask)
             return false;
-        const QPoint at(button->root_x, button->root_y);
         // The grab may end before the queued call runs: then the call does nothing.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [weak = std::weak_ptr<std::function<void(QPoint)>>(pressed), at] {
+            [weak = std::weak_ptr<Pressed>(pressed), which = button->detail,
+             at = QPoint(button->root_x, button->root_y)] {
                 if (const auto call = weak.lock(); call && *call)
-                    (*call)(at);
+                    (*call)(which, at);
             },
             Qt::QueuedConnection);
         return true;
     }
 
-    void ungrab() {
+    // The modifier states the grab is made under.
+    std::vector<quint16> masks() const {
+        if (anyModifiers)
+            return {quint16(XCB_MOD_MASK_ANY)};
+        std::vector<quint16> all;
         for (quint16 locks : combinations)
-            xcb_ungrab_button(connection, button, root, quint16(mask | locks));
+            all.push_back(quint16(mask | locks));
+        return all;
+    }
+
+    void ungrab() {
+        for (quint8 b : buttons)
+            for (quint16 m : masks())
+                xcb_ungrab_button(connection, b, root, m);
         xcb_flush(connection);
     }
 
+    using Pressed = std::function<void(quint8, QPoint)>;
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = XCB_NONE;
-    quint8 button = 0;
+    std::vector<quint8> buttons;
+    bool anyModifiers = false;
     quint16 mask = 0;
     quint16 ignored = 0;
     std::vector<quint16> combinations;
-    std::shared_ptr<std::function<void(QPoint)>> pressed;
+    std::shared_ptr<Pressed> pressed;
 };
 
-ButtonGrab::ButtonGrab(quint8 button, qint32 modifiers, std::function<void(QPoint)> pressed) {
+ButtonGrab::ButtonGrab(std::vector<quint8> buttons, qint32 modifiers,
+                       std::function<void(quint8, QPoint)> pressed) {
     const XConnection* x = XConnection::app();
     if (!x || !QCoreApplication::instance())
         return;
@@ -67,21 +81,25 @@ ButtonGrab::ButtonGrab(quint8 button, qint32 modifiers, std::function<void(QPoin
     auto filter = std::make_unique<Filter>();
     filter->connection = c;
     filter->root = x->root();
-    filter->button = button;
-    // Super is Mod4 on every common keyboard map, as the desktops' own Super bindings assume.
-    filter->mask = quint16(XMaskFromModifiers(KeyModifiers::fromHotKeyForm(modifiers & 7)) |
-                           ((modifiers & 8) ? XCB_MOD_MASK_4 : 0));
-    LockCombinations locks = LockCombinationsFor(c, filter->mask);
-    filter->ignored = locks.ignored;
-    filter->combinations = std::move(locks.masks);
-    filter->pressed = std::make_shared<std::function<void(QPoint)>>(std::move(pressed));
+    filter->buttons = std::move(buttons);
+    filter->anyModifiers = modifiers == kAnyModifiers;
+    if (!filter->anyModifiers) {
+        // Super is Mod4 on every common keyboard map, as the desktops' own Super bindings
+        // assume.
+        filter->mask = quint16(XMaskFromModifiers(KeyModifiers::fromHotKeyForm(modifiers & 7)) |
+                               ((modifiers & 8) ? XCB_MOD_MASK_4 : 0));
+        LockCombinations locks = LockCombinationsFor(c, filter->mask);
+        filter->ignored = locks.ignored;
+        filter->combinations = std::move(locks.masks);
+    }
+    filter->pressed = std::make_shared<Filter::Pressed>(std::move(pressed));
 
     std::vector<xcb_void_cookie_t> cookies;
-    for (quint16 lockMask : filter->combinations)
-        cookies.push_back(xcb_grab_button_checked(
-            c, 0, filter->root, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE,
-            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, button,
-            quint16(filter->mask | lockMask)));
+    for (quint8 b : filter->buttons)
+        for (quint16 m : filter->masks())
+            cookies.push_back(xcb_grab_button_checked(
+                c, 0, filter->root, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE,
+                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, b, m));
     bool refused = false;
     for (xcb_void_cookie_t cookie : cookies) {
         if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -12,20 +13,23 @@ namespace platform {
 enum class ButtonGrabRefusal {
     None,                // held
     NoDisplay,           // no X connection
-    HeldByAnotherClient, // another client grabs the button with those modifiers
+    HeldByAnotherClient, // another client grabs one of the buttons with those modifiers
 };
 
-// A mouse button with a set of modifiers taken from every window of the screen: a passive grab
-// on the root window under every combination of the lock modifiers, as the hot key's grab is
-// made. The press that matches is not seen by the window below; the same button with other
-// modifiers, and every other button, reach the applications unchanged. pressed runs from the
-// event loop with the pointer's position on the screen. Held from construction until the object
-// ends; nothing of a refused grab stays held.
+// Mouse buttons taken from every window of the screen: a passive grab on the root window. With a
+// modifier set, the grab is made under every combination of the lock modifiers, as the hot key's
+// is; with kAnyModifiers, whatever keys are held. A press that matches is not seen by the window
+// below; other modifiers and every other button reach the applications unchanged. pressed runs
+// from the event loop with the button and the pointer's position on the screen. Held from
+// construction until the object ends; nothing of a refused grab stays held.
 class ButtonGrab {
 public:
-    // button: an X button number (2 middle, 8 back, 9 forward); modifiers in the hot key's form
-    // (1 Alt, 2 Ctrl, 4 Shift) with 8 for Super.
-    ButtonGrab(quint8 button, qint32 modifiers, std::function<void(QPoint)> pressed);
+    static constexpr qint32 kAnyModifiers = -1;
+
+    // buttons: X button numbers (2 middle, 4 and 5 the wheel, 8 back, 9 forward); modifiers in the
+    // hot key's form (1 Alt, 2 Ctrl, 4 Shift) with 8 for Super, or kAnyModifiers.
+    ButtonGrab(std::vector<quint8> buttons, qint32 modifiers,
+               std::function<void(quint8 button, QPoint at)> pressed);
     virtual ~ButtonGrab();
     ButtonGrab(const ButtonGrab&) = delete;
     ButtonGrab& operator=(const ButtonGrab&) = delete;
