@@ -11,6 +11,7 @@
 #include "settings/Settings.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -90,7 +91,7 @@ public:
     // hands in where the session has one; once the desktop holds it, the X grab goes. Null
     // without. Its activation is the hot key's (start-up connects it).
     void SetDesktopShortcut(platform::GlobalShortcutsPortal* shortcut);
-    platform::GlobalShortcutsPortal* DesktopShortcut() const { return m_desktopShortcut; }
+    platform::GlobalShortcutsPortal* DesktopShortcut() const;
     void AboutCommand();
     // Exports the ring's groups as shortcut files into a folder the user chooses.
     void ExportCommand();
@@ -204,7 +205,8 @@ private:
     std::unique_ptr<platform::GlobalHotKey> m_hotKey;
     // The refused key last said in this process (RefusedHotKey::Record), "" for none.
     QString m_reportedRefusal;
-    platform::GlobalShortcutsPortal* m_desktopShortcut = nullptr;
+    // Guarded: the portal may be a child of the window, ending while the window itself ends.
+    QPointer<platform::GlobalShortcutsPortal> m_desktopShortcut;
     // The same for the mouse trigger, and the trigger whose refusal was last told, so that a
     // refused trigger is told once, not at every close of the options dialog.
     std::unique_ptr<platform::ButtonGrab> m_mouseTrigger;

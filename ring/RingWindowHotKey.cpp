@@ -34,7 +34,10 @@ void RingWindow::SetDesktopShortcut(GlobalShortcutsPortal* shortcut) {
             UpdateTrayTip();
         }
     });
-    connect(shortcut, &QObject::destroyed, this, [this] { m_desktopShortcut = nullptr; });
+}
+
+GlobalShortcutsPortal* RingWindow::DesktopShortcut() const {
+    return m_desktopShortcut;
 }
 
 bool RingWindow::DesktopHoldsHotKey() const {
