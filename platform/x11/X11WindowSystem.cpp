@@ -235,8 +235,16 @@ void X11WindowSystem::setShape(QWidget& widget, const QRegion& shape) {
     // window holds there: what the ring left is cleared (a translucent window's paint starts
     // transparent). A translucent window of our own clears what its frames leave itself.
     const bool translucent = win == g_sent.window && g_sent.translucent;
-    if (win == g_sent.window && !translucent && OnXWayland())
+    if (win == g_sent.window && !translucent && OnXWayland()) {
+        // Cleared by the server before the shape shrinks: once outside the shape, drawing there
+        // is clipped away and the compositor would go on showing it.
+        const uint32_t transparent = 0;
+        xcb_change_window_attributes(c, win, XCB_CW_BACK_PIXEL, &transparent);
+        for (const QRect& r : g_sent.region - visible)
+            xcb_clear_area(c, 0, win, int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
+                           uint16_t(r.height()));
         window->update(g_sent.region - visible);
+    }
     g_sent = {win, visible, translucent};
     std::vector<xcb_rectangle_t> rects;
     rects.reserve(size_t(visible.rectCount()));

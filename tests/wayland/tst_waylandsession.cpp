@@ -209,6 +209,11 @@ void TestWaylandSession::showKeysAndClickOutside() {
     QVERIFY(kurolo.show());
     QVERIFY(WaitShown());
     QCOMPARE(NotDesktop(Screen(), {kRingArea}), QList<QPoint>());
+    // A roll flies the group in again on the mapped window: nothing of its frames stays on the
+    // screen outside the ring at rest.
+    QVERIFY(WaylandKeys(QStringLiteral("Down")));
+    QTest::qWait(1000);
+    QCOMPARE(NotDesktop(Screen(), {kRingArea}), QList<QPoint>());
 
     // The ring has the keyboard: Right turns it, Enter starts the item it turned to.
     QVERIFY(WaylandKeys(QStringLiteral("Right")));
