@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <xcb/damage.h>
 #include <xcb/shape.h>
@@ -487,6 +488,29 @@ BENCHMARK(BM_HotKeyToFirstFrameOnScreen)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
+// One summons: timed from summon() to the ring mapped with its first shape, then the show left
+// to settle and the ring hidden again with Escape. False, with the state's error set, when the
+// ring did not show or did not hide.
+bool TimeOneSummons(benchmark::State& state, XSide& x, xcb_window_t ring,
+                    const std::function<void()>& summon) {
+    QElapsedTimer t;
+    t.start();
+    summon();
+    QRect extents;
+    if (!x.WaitMappedAndShaped(ring, 5000, &extents)) {
+        state.SkipWithError("the ring did not show");
+        return false;
+    }
+    state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    QThread::msleep(1500);
+    x.Escape();
+    if (!x.WaitUnmapped(ring, 5000)) {
+        state.SkipWithError("the ring did not hide");
+        return false;
+    }
+    return true;
+}
+
 // Press to the ring mapped with its first shape, for the hot key and for the mouse trigger (the
 // forward button) one after the other in the same run: the two should cost the same.
 void BM_SummonToMappedAndShaped(benchmark::State& state, bool button) {
@@ -499,24 +523,14 @@ void BM_SummonToMappedAndShaped(benchmark::State& state, bool button) {
         QThread::msleep(300);
         if (!button)
             x.FocusOwnWindow();
-        QElapsedTimer t;
-        t.start();
-        if (button)
-            x.Button(9);
-        else
-            x.HotKey();
-        QRect extents;
-        if (!x.WaitMappedAndShaped(g_run->ring, 5000, &extents)) {
-            state.SkipWithError("the ring did not show");
+        const bool cycled = TimeOneSummons(state, x, g_run->ring, [&x, button] {
+            if (button)
+                x.Button(9);
+            else
+                x.HotKey();
+        });
+        if (!cycled)
             return;
-        }
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-        QThread::msleep(1500);
-        x.Escape();
-        if (!x.WaitUnmapped(g_run->ring, 5000)) {
-            state.SkipWithError("the ring did not hide");
-            return;
-        }
     }
 }
 BENCHMARK_CAPTURE(BM_SummonToMappedAndShaped, hot_key, false)
@@ -544,23 +558,13 @@ void BM_ShowCommandToMappedAndShaped(benchmark::State& state, const char* comman
     for (auto _ : state) {
         QThread::msleep(300);
         QProcess show;
-        QElapsedTimer t;
-        t.start();
-        show.start(program, {QStringLiteral("--show")});
-        QRect extents;
-        if (!x.WaitMappedAndShaped(g_run->ring, 5000, &extents)) {
-            state.SkipWithError("the ring did not show");
-            return;
-        }
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        const bool cycled = TimeOneSummons(state, x, g_run->ring, [&show, &program] {
+            show.start(program, {QStringLiteral("--show")});
+        });
         show.waitForFinished(5000);
         state.counters["exit_code"] = show.exitCode();
-        QThread::msleep(1500);
-        x.Escape();
-        if (!x.WaitUnmapped(g_run->ring, 5000)) {
-            state.SkipWithError("the ring did not hide");
+        if (!cycled)
             return;
-        }
     }
 }
 BENCHMARK_CAPTURE(BM_ShowCommandToMappedAndShaped, client, "kurolo")
@@ -865,21 +869,11 @@ void BM_PortalActivatedToMappedAndShaped(benchmark::State& state) {
     XSide& x = portalRun->x;
     for (auto _ : state) {
         QThread::msleep(300);
-        QElapsedTimer t;
-        t.start();
-        backend.call(QDBus::NoBlock, QStringLiteral("Activate"), QStringLiteral("show"));
-        QRect extents;
-        if (!x.WaitMappedAndShaped(portalRun->ring, 5000, &extents)) {
-            state.SkipWithError("the ring did not show");
+        const bool cycled = TimeOneSummons(state, x, portalRun->ring, [&backend] {
+            backend.call(QDBus::NoBlock, QStringLiteral("Activate"), QStringLiteral("show"));
+        });
+        if (!cycled)
             return;
-        }
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-        QThread::msleep(1500);
-        x.Escape();
-        if (!x.WaitUnmapped(portalRun->ring, 5000)) {
-            state.SkipWithError("the ring did not hide");
-            return;
-        }
     }
     failed = false;
 }
