@@ -19,6 +19,9 @@ public:
     virtual QSize ClientSize() const = 0;
     // Makes shape the window's shape, with redraw.
     virtual void ApplyShape(const QRegion& shape) = 0;
+    // The shape of a frame on the way to rest; the last frame's shape comes again through
+    // ApplyShape. A window may keep its shape until then.
+    virtual void ApplyFrameShape(const QRegion& shape) { ApplyShape(shape); }
     // Puts the back buffer on the screen.
     virtual void Refresh() = 0;
 

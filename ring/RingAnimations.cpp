@@ -41,7 +41,11 @@ void RingAnimations::SlideItems(qint16 steps) {
             const QString text = MessageOn() ? m_scene.DecodeMsg(*g) : QString();
             const QString* shown = MessageOn() ? &text : nullptr;
             m_state.windowRegion = m_scene.FullShape(*g, m_state.cursorRegion, shown);
-            m_host.ApplyShape(m_state.windowRegion);
+            // The last frame is the ring at rest.
+            if (f + 1 < frames)
+                m_host.ApplyFrameShape(m_state.windowRegion);
+            else
+                m_host.ApplyShape(m_state.windowRegion);
             const int cursorR = m_state.cursorRadius;
             m_scene.PaintFrame(*g, &cursorR, shown, true);
             m_host.Refresh();
@@ -112,7 +116,7 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
                 drew = true;
                 pace.BeginFrame();
                 if (!m_state.ringHidden) {
-                    m_host.ApplyShape(m_scene.GroupShape(*old));
+                    m_host.ApplyFrameShape(m_scene.GroupShape(*old));
                     m_scene.PaintFrame(*old, nullptr, nullptr, true);
                     m_host.Refresh();
                     m_host.PumpMessages();
@@ -154,7 +158,7 @@ void RingAnimations::ChangeGroup(qint16 groupIndex, bool inward, bool clockwise,
         drew = true;
         pace.BeginFrame();
         if (!m_state.ringHidden) {
-            m_host.ApplyShape(m_scene.GroupShape(*g));
+            m_host.ApplyFrameShape(m_scene.GroupShape(*g));
             m_scene.PaintFrame(*g, nullptr, nullptr, true);
         }
         if (f < plan.frames) {

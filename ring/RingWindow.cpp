@@ -482,6 +482,15 @@ void RingWindow::ApplyShape(const QRegion& shape) {
     m_system.setShape(*this, shape);
 }
 
+void RingWindow::ApplyFrameShape(const QRegion& shape) {
+    // A translucent window shows its frames as they are painted; its shape only says where it
+    // takes clicks, and waits for the rest: every new shape, of either kind, has the compositing
+    // manager take the whole window again.
+    if (m_scene.Translucent())
+        return;
+    ApplyShape(shape);
+}
+
 void RingWindow::Refresh() {
     // Only where the frame painted: where the last one was and this one is not lies outside
     // the shape, and the screen shows what is below the window there. One rectangle: the

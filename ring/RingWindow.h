@@ -127,6 +127,7 @@ public:
     void ShowFitted() override;
     QSize ClientSize() const override;
     void ApplyShape(const QRegion& shape) override;
+    void ApplyFrameShape(const QRegion& shape) override;
     void Refresh() override;
     void PlaySound(const QString& file) override;
 

@@ -44,6 +44,27 @@ public:
         return shaped;
     }
 
+    // From here on, counts the window's shape changes (see shapeChanges).
+    void watchShapes(xcb_window_t win) {
+        xcb_shape_select_input(m_c, win, 1);
+        shapeChanges(win);
+    }
+    // The window's shape changes since the last call, bounding and input (both kinds set
+    // anew count once each).
+    int shapeChanges(xcb_window_t win) {
+        free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        const uint8_t shapeNotify =
+            xcb_get_extension_data(m_c, &xcb_shape_id)->first_event + XCB_SHAPE_NOTIFY;
+        int changes = 0;
+        while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
+            if ((e->response_type & 0x7f) == shapeNotify &&
+                reinterpret_cast<xcb_shape_notify_event_t*>(e)->affected_window == win)
+                ++changes;
+            free(e);
+        }
+        return changes;
+    }
+
     int depth(xcb_window_t win) {
         auto* r = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, win), nullptr);
         const int d = r ? r->depth : 0;

@@ -440,8 +440,18 @@ void TestRingWindow::screenMidAnimationShowsEachFrame() {
 void TestRingWindow::compositedWindowIsTranslucentWithInputShapeOnly() {
     if (!m_x.composited())
         QSKIP("no compositing manager in this session (KUROLO_X11_COMPOSITOR=picom)");
+    changeSettings([](Settings& s) { SetDefaultShortKeys(s.keys); });
+    // Warmed up: the first show makes the window translucent.
     show();
     QTRY_VERIFY(m_x.viewable(win()));
+    m_ring->HideCommand();
+    QTRY_VERIFY(!m_x.viewable(win()));
+    m_x.watchShapes(win());
+    show();
+    QTRY_VERIFY(m_x.viewable(win()));
+    // The frames on the way bring no new shape: the compositing manager would take the whole
+    // window again for each. Only the ring at rest sets where it takes clicks.
+    QCOMPARE(m_x.shapeChanges(win()), 1);
     QCOMPARE(m_x.depth(win()), 32);
     QVERIFY(m_ring->Scene().Translucent());
     QVERIFY(!m_x.boundingShaped(win()));
@@ -457,6 +467,13 @@ void TestRingWindow::compositedWindowIsTranslucentWithInputShapeOnly() {
     QString where;
     QTRY_COMPARE_WITH_TIMEOUT(
         Differing(m_x.screen(m_ring->WorkArea()), expectedScreen(*g, true), 2, &where), 0, 3000);
+    // A turn too: one shape, at its end.
+    QTRY_COMPARE(m_x.focus(), win());
+    const qint16 index = g->ItemIndex();
+    QVERIFY(xdotool("key Right"));
+    QTRY_VERIFY(g->ItemIndex() != index && !m_ring->State().busy);
+    QCOMPARE(m_x.shapeChanges(win()), 1);
+    QCOMPARE(m_x.inputShape(win()), m_ring->State().windowRegion);
     m_ring->HideCommand();
     QTRY_VERIFY(!m_x.viewable(win()));
     QVERIFY(m_x.inputShape(win()).isEmpty());
