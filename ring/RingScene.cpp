@@ -225,6 +225,11 @@ QRegion RingScene::Changed() const {
 
 QRegion RingScene::TakeChanged() {
     const QRegion changed = Changed();
+    // The window is sent the buffer as it is: what the frames before left outside this one
+    // goes from it too.
+    if (m_translucent)
+        for (const QRect& r : changed - m_painted)
+            RingPainter::ClearRect(m_back, r);
     m_changed = m_painted;
     return changed;
 }

@@ -97,7 +97,7 @@ public:
     // buffer. A translucent window shows every pixel it holds, so what they left must go.
     QRegion Changed() const;
     // Changed, for the screen that now takes the last frame; from here on only that frame's
-    // pixels are on it.
+    // pixels are on it, and, translucent, in the buffer (the rest is cleared).
     QRegion TakeChanged();
 
 private:

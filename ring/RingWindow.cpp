@@ -61,9 +61,13 @@ RingWindow::RingWindow(const Settings& settings, RingServices& services, QWidget
                    Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The frames go to the window straight from the scene's buffer: no drawing surface of Qt's
+    // to fill, copy, clear at each map and give back at each hide.
+    setAttribute(Qt::WA_PaintOnScreen);
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_system.prepare(*this);
     m_scene.ResizeBackBuffer(kHiddenBuffer);
+    m_system.releaseFrames();
     m_popupMenu = RingMenus::BuildPopMenu(*this);
     m_trayMenu = RingMenus::BuildTrayMenu(*this);
     m_trayMenuWait = new QTimer(this);
@@ -384,7 +388,6 @@ void RingWindow::ReleaseMemory() {
     m_scene.ReleaseSnapshot();
     m_system.releaseSnapshot();
     m_scene.ResizeBackBuffer(kHiddenBuffer);
-    m_system.releaseBackingStore(*this);
     platform::TrimWorkingSet();
 }
 
@@ -492,22 +495,18 @@ void RingWindow::ApplyFrameShape(const QRegion& shape) {
 }
 
 void RingWindow::Refresh() {
+    if (m_state.ringHidden || !isVisible())
+        return;
     // Only where the frame painted: where the last one was and this one is not lies outside
-    // the shape, and the screen shows what is below the window there. One rectangle: the
-    // server copies only what the shape lets through, and every further rectangle would cost
-    // it a pass over the shape's thousands.
-    // A translucent window shows all it holds: what the frame before painted goes too, and only
-    // that, rectangle by rectangle: the compositing manager composes again what it is sent.
-    if (m_scene.Translucent()) {
-        const QRegion changed = m_scene.TakeChanged();
-        if (!m_state.ringHidden && isVisible() && !changed.isEmpty())
-            repaint(changed);
-        return;
-    }
-    const QRegion painted = m_scene.Painted();
-    if (m_state.ringHidden || !isVisible() || painted.isEmpty())
-        return;
-    repaint(painted.boundingRect());
+    // the shape, and the screen shows what is below the window there.
+    // A translucent window shows all it holds: what the frames before painted goes too, and
+    // only that: the compositing manager composes again what it is sent.
+    const QRegion changed = m_scene.Translucent() ? m_scene.TakeChanged() : m_scene.Painted();
+    m_system.present(*this, m_scene.BackBuffer(), changed);
+}
+
+QPaintEngine* RingWindow::paintEngine() const {
+    return nullptr;
 }
 
 void RingWindow::paintEvent(QPaintEvent* event) {
@@ -516,8 +515,5 @@ void RingWindow::paintEvent(QPaintEvent* event) {
         return;
     // Outside what the last frame painted nothing shows: an expose of the whole window costs
     // only the ring.
-    QPainter p(this);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : event->region() & m_scene.Painted())
-        p.drawImage(r.topLeft(), back, r);
+    m_system.present(*this, back, event->region() & m_scene.Painted());
 }

@@ -135,6 +135,8 @@ protected:
     // Key presses and the mouse (but the middle button and the wheel, which the watch takes)
     // go to the ring's navigation before anything else sees them.
     bool event(QEvent* event) override;
+    // Nothing paints on the window through Qt: present() puts the frames on it.
+    QPaintEngine* paintEngine() const override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

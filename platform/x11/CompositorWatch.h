@@ -16,6 +16,9 @@ public:
     ~CompositorWatch() override;
 
     bool composited() const { return m_composited; }
+    // Asks the server now (a round trip): the notice of a manager that has just gone may still
+    // be on its way.
+    bool ownerNow() const { return OwnerNow(); }
 
 Q_SIGNALS:
     void changed(bool composited);

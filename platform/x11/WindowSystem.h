@@ -78,8 +78,11 @@ public:
     // Waits, at most timeoutMs, until the window holds the keyboard focus after activate, so
     // that keys pressed from then on reach it; whether it has the focus.
     virtual bool waitForFocus(QWidget& window, int timeoutMs) = 0;
-    // Gives back the memory of the window's drawing surface while it is hidden.
-    virtual void releaseBackingStore(QWidget& window) = 0;
+    // Puts the parts of image (the window's picture, of its size) inside region on the window;
+    // the window draws nothing else of its own.
+    virtual void present(QWidget& window, const QImage& image, const QRegion& region) = 0;
+    // Gives back what presenting held while the window is hidden.
+    virtual void releaseFrames() {}
 };
 
 } // namespace platform

@@ -7,19 +7,15 @@
 #include "platform/x11/XWayland.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QBackingStore>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QPaintDevice>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
 
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -128,14 +124,13 @@ void X11WindowSystem::prepare(QWidget& widget) {
         window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
         window->setAttribute(Qt::WA_TranslucentBackground);
     }
-    // Where a compositing manager runs, a 32-bit visual with alpha, so the window can show
-    // translucent frames (and keeps it when the manager goes: the server then shows its pixels
-    // as they are, inside the bounding shape). Without one the window stays as it always was:
-    // a translucent surface would be cleared whole at every show.
+    // A 32-bit visual with alpha, so the window can show translucent frames whenever a
+    // compositing manager runs, one that comes later too; without one the server shows its
+    // pixels as they are, inside the bounding shape. The window draws only what present()
+    // puts on it, so Qt never clears it.
     if (!m_compositor && qApp)
         m_compositor = new CompositorWatch(qApp);
-    if (composited())
-        window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setAttribute(Qt::WA_TranslucentBackground);
     window->winId(); // the native window exists from here on
     // A new window may reuse the number of one gone: its shape is set for sure.
     g_sent = {};
@@ -273,7 +268,9 @@ bool X11WindowSystem::setTranslucent(QWidget& window, bool translucent) {
     const xcb_window_t win = xcb_window_t(window.internalWinId());
     if (translucent) {
         auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, win), nullptr);
-        translucent = geometry && geometry->depth == 32;
+        // Without a compositing manager a translucent window would show black where it is
+        // transparent.
+        translucent = geometry && geometry->depth == 32 && m_compositor && m_compositor->ownerNow();
         free(geometry);
     }
     if (g_sent.window == win && g_sent.translucent == translucent)
@@ -281,6 +278,15 @@ bool X11WindowSystem::setTranslucent(QWidget& window, bool translucent) {
     // Whatever the other kind held goes: unset, the input shape follows the bounding one, and
     // an unset bounding shape is the whole window.
     const QRegion region = g_sent.window == win ? g_sent.region : QRegion();
+    // Translucent, the window starts each map transparent, not as a copy of what lies below
+    // (which would stay on the screen as it was); shaped, the server paints nothing of its own.
+    if (translucent) {
+        const uint32_t transparent = 0;
+        xcb_change_window_attributes(c, win, XCB_CW_BACK_PIXEL, &transparent);
+    } else if (!OnXWayland()) {
+        const uint32_t none = XCB_BACK_PIXMAP_NONE;
+        xcb_change_window_attributes(c, win, XCB_CW_BACK_PIXMAP, &none);
+    }
     xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, win, 0, 0, XCB_NONE);
     xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, win, 0, 0, XCB_NONE);
     g_sent = {win, QRegion(QRect(QPoint(0, 0), window.size())), translucent};
@@ -400,26 +406,15 @@ quint32 X11WindowSystem::LastUserTime() {
     return g_filter ? g_filter->time : 0;
 }
 
-void X11WindowSystem::releaseBackingStore(QWidget& widget) {
-    QBackingStore* store = widget.backingStore();
-    if (!store)
-        return;
-    // The surface stays (making it again costs the next show several milliseconds: a shared
-    // segment of the window's size attached on the server), only its pages go: on the xcb
-    // platform it is shared memory, whose pages MADV_REMOVE gives back to the system. They read
-    // as zero afterwards; a show paints what it shows.
-    QPaintDevice* device = store->paintDevice();
-    if (device && device->devType() == QInternal::Image) {
-        const QImage* image = static_cast<const QImage*>(device);
-        const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
-        const auto begin = (uintptr_t(image->constBits()) + page - 1) & ~(page - 1);
-        const auto end =
-            (uintptr_t(image->constBits()) + uintptr_t(image->sizeInBytes())) & ~(page - 1);
-        if (end <= begin || madvise(reinterpret_cast<void*>(begin), end - begin, MADV_REMOVE) == 0)
-            return;
-    }
-    if (store->size() != QSize(1, 1))
-        store->resize(QSize(1, 1));
+void X11WindowSystem::present(QWidget& window, const QImage& image, const QRegion& region) {
+    const auto win = xcb_window_t(window.internalWinId());
+    if (win)
+        m_presenter.put(Connection(), win, image, region,
+                        !(g_sent.window == win && g_sent.translucent));
+}
+
+void X11WindowSystem::releaseFrames() {
+    m_presenter.release();
 }
 
 void X11WindowSystem::Sync() {

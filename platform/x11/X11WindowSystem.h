@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/x11/ImagePresenter.h"
 #include "platform/x11/ScreenSnapshot.h"
 #include "platform/x11/WindowSystem.h"
 
@@ -44,7 +45,8 @@ public:
     // closed falls back to its own window first); gives the focus itself once the window is
     // viewable if it was not at the request. False at once without an X connection.
     bool waitForFocus(QWidget& window, int timeoutMs) override;
-    void releaseBackingStore(QWidget& window) override;
+    void present(QWidget& window, const QImage& image, const QRegion& region) override;
+    void releaseFrames() override;
 
     // The two ways of taking the snapshot, kept apart for measuring: xcb_get_image on the root
     // window, and the screen object's grabWindow. grabScreen tries them in that order.
@@ -61,6 +63,7 @@ public:
 
 private:
     ScreenSnapshot m_snapshot;
+    ImagePresenter m_presenter;
     CompositorWatch* m_compositor = nullptr;
 };
 

@@ -46,6 +46,6 @@ bool FakeWindowSystem::waitForFocus(QWidget&, int) {
     return false;
 }
 
-void FakeWindowSystem::releaseBackingStore(QWidget&) {
-    calls << "release backing store";
+void FakeWindowSystem::present(QWidget&, const QImage&, const QRegion& region) {
+    presented += region;
 }

@@ -13,6 +13,7 @@ public:
     QRegion shape;               // the latest setShape
     QRect area{0, 0, 1024, 768}; // what workArea answers
     QPoint pointer;              // the latest warpPointer
+    QRegion presented;           // every region present put on the window
 
     void prepare(QWidget& window) override;
     void prepareShow(QWidget& window) override;
@@ -24,5 +25,5 @@ public:
     platform::PointerWhereabouts pointerWhereabouts() override;
     void activate(QWidget& window) override;
     bool waitForFocus(QWidget& window, int timeoutMs) override;
-    void releaseBackingStore(QWidget& window) override;
+    void present(QWidget& window, const QImage& image, const QRegion& region) override;
 };

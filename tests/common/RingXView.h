@@ -192,6 +192,20 @@ public:
         xcb_flush(m_c);
     }
 
+    // A window of one colour over everything in area, left to itself by the window manager (as a
+    // menu or a tooltip is).
+    xcb_window_t cover(const QRect& area, QRgb colour) {
+        const xcb_window_t win = xcb_generate_id(m_c);
+        const uint32_t values[] = {colour & 0xFFFFFF, 1};
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, win, m_screen->root, int16_t(area.x()),
+                          int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(m_c, win);
+        xcb_flush(m_c);
+        return win;
+    }
+
     void destroy(xcb_window_t win) {
         xcb_destroy_window(m_c, win);
         xcb_flush(m_c);

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
 
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void screenMidAnimationShowsEachFrame();
     void compositedWindowIsTranslucentWithInputShapeOnly();
     void compositorGoingAwayBringsShapedWindowBack();
+    void compositorComingLaterMakesRingTranslucent();
+    void ringCoveredAndUncoveredShowsWhole();
 
 private:
     // The shape the ring window has on the server: the bounding shape, or with a compositing
@@ -525,6 +528,62 @@ void TestRingWindow::compositorGoingAwayBringsShapedWindowBack() {
     m_ring->HideCommand();
     again.terminate();
     QVERIFY(again.waitForFinished(5000));
+}
+
+// A compositing manager that starts after the program: the window made without one shows the
+// next show translucent.
+void TestRingWindow::compositorComingLaterMakesRingTranslucent() {
+    if (m_x.composited())
+        QSKIP("a compositing manager runs already: see compositorGoingAwayBringsShapedWindowBack");
+    if (QStandardPaths::findExecutable(QStringLiteral("picom")).isEmpty())
+        QSKIP("no picom here (scripts/install-deps.sh test installs it)");
+    show();
+    QTRY_VERIFY(m_x.viewable(win()));
+    QVERIFY(!m_ring->Scene().Translucent());
+    QVERIFY(m_x.boundingShaped(win()));
+    m_ring->HideCommand();
+    QTRY_VERIFY(!m_x.viewable(win()));
+
+    QProcess picom;
+    picom.start(QStringLiteral("picom"), {QStringLiteral("--config"), QStringLiteral("/dev/null"),
+                                          QStringLiteral("--backend"), QStringLiteral("xrender")});
+    QVERIFY(picom.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_x.composited(), 10000);
+    QTRY_VERIFY(m_services.windowSystem().composited());
+    show();
+    QTRY_VERIFY(m_x.viewable(win()));
+    QVERIFY(m_ring->Scene().Translucent());
+    QCOMPARE(m_x.depth(win()), 32);
+    QVERIFY(!m_x.boundingShaped(win()));
+    QCOMPARE(m_x.inputShape(win()), m_ring->State().windowRegion);
+    const GroupPtr g = m_ring->Groups().at(m_ring->CurrentGroup());
+    QString where;
+    QTRY_COMPARE_WITH_TIMEOUT(
+        Differing(m_x.screen(m_ring->WorkArea()), expectedScreen(*g, true), 2, &where), 0, 3000);
+    m_ring->HideCommand();
+    picom.terminate();
+    QVERIFY(picom.waitForFinished(5000));
+    QTRY_VERIFY(!m_x.composited());
+}
+
+// A window over the ring that goes (a menu, a tooltip): the ring shows whole again, in each
+// way the window can be.
+void TestRingWindow::ringCoveredAndUncoveredShowsWhole() {
+    show();
+    QTRY_VERIFY(m_x.viewable(win()));
+    const GroupPtr g = m_ring->Groups().at(m_ring->CurrentGroup());
+    const QImage expected = expectedScreen(*g, true);
+    QString where;
+    QTRY_COMPARE_WITH_TIMEOUT(Differing(m_x.screen(m_ring->WorkArea()), expected, 2, &where), 0,
+                              3000);
+    const QRect ring = m_ring->State().windowRegion.boundingRect();
+    const xcb_window_t cover =
+        m_x.cover(ring.translated(m_ring->WorkArea().topLeft()), qRgb(0xcc, 0x33, 0x00));
+    QTRY_VERIFY(m_x.viewable(cover));
+    QTRY_VERIFY(Differing(m_x.screen(m_ring->WorkArea()), expected, 2, &where) > 0);
+    m_x.destroy(cover);
+    QTRY_COMPARE_WITH_TIMEOUT(Differing(m_x.screen(m_ring->WorkArea()), expected, 2, &where), 0,
+                              3000);
 }
 
 QTEST_MAIN(TestRingWindow)
