@@ -67,7 +67,6 @@ RingWindow::RingWindow(const Settings& settings, RingServices& services, QWidget
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_system.prepare(*this);
     m_scene.ResizeBackBuffer(kHiddenBuffer);
-    m_system.releaseFrames();
     m_popupMenu = RingMenus::BuildPopMenu(*this);
     m_trayMenu = RingMenus::BuildTrayMenu(*this);
     m_trayMenuWait = new QTimer(this);
@@ -388,6 +387,7 @@ void RingWindow::ReleaseMemory() {
     m_scene.ReleaseSnapshot();
     m_system.releaseSnapshot();
     m_scene.ResizeBackBuffer(kHiddenBuffer);
+    m_system.releaseFrames();
     platform::TrimWorkingSet();
 }
 
