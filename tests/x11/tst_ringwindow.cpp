@@ -79,6 +79,10 @@ private:
     bool ScreenShows(const QImage& expected, QString* differing);
 
     void show() { m_ring->Summon(false); }
+    // Starts picom as tests/x11/xsession.sh does and shows the ring once the server and the
+    // ring's window system both know it runs; whether the ring is then translucent, with an
+    // input shape only.
+    bool showUnderNewPicom(QProcess& picom);
     xcb_window_t win() const { return xcb_window_t(m_ring->winId()); }
 
     // Changes the running ring's settings, as the options dialog's OK does.
@@ -515,19 +519,22 @@ void TestRingWindow::compositorGoingAwayBringsShapedWindowBack() {
 
     // A compositing manager that comes while the program runs is followed too.
     QProcess again;
-    again.start(QStringLiteral("picom"), {QStringLiteral("--config"), QStringLiteral("/dev/null"),
-                                          QStringLiteral("--backend"), QStringLiteral("xrender")});
-    QVERIFY(again.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_x.composited(), 10000);
-    QTRY_VERIFY(m_services.windowSystem().composited());
-    show();
-    QTRY_VERIFY(m_x.viewable(win()));
-    QVERIFY(m_ring->Scene().Translucent());
-    QVERIFY(!m_x.boundingShaped(win()));
-    QCOMPARE(m_x.inputShape(win()), m_ring->State().windowRegion);
+    QVERIFY(showUnderNewPicom(again));
     m_ring->HideCommand();
     again.terminate();
     QVERIFY(again.waitForFinished(5000));
+}
+
+bool TestRingWindow::showUnderNewPicom(QProcess& picom) {
+    picom.start(QStringLiteral("picom"), {QStringLiteral("--config"), QStringLiteral("/dev/null"),
+                                          QStringLiteral("--backend"), QStringLiteral("xrender")});
+    if (!picom.waitForStarted() || !QTest::qWaitFor([this] { return m_x.composited(); }, 10000) ||
+        !QTest::qWaitFor([this] { return m_services.windowSystem().composited(); }))
+        return false;
+    show();
+    return QTest::qWaitFor([this] { return m_x.viewable(win()); }) &&
+           m_ring->Scene().Translucent() && !m_x.boundingShaped(win()) &&
+           m_x.inputShape(win()) == m_ring->State().windowRegion;
 }
 
 // A compositing manager that starts after the program: the window made without one shows the
@@ -545,17 +552,8 @@ void TestRingWindow::compositorComingLaterMakesRingTranslucent() {
     QTRY_VERIFY(!m_x.viewable(win()));
 
     QProcess picom;
-    picom.start(QStringLiteral("picom"), {QStringLiteral("--config"), QStringLiteral("/dev/null"),
-                                          QStringLiteral("--backend"), QStringLiteral("xrender")});
-    QVERIFY(picom.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_x.composited(), 10000);
-    QTRY_VERIFY(m_services.windowSystem().composited());
-    show();
-    QTRY_VERIFY(m_x.viewable(win()));
-    QVERIFY(m_ring->Scene().Translucent());
+    QVERIFY(showUnderNewPicom(picom));
     QCOMPARE(m_x.depth(win()), 32);
-    QVERIFY(!m_x.boundingShaped(win()));
-    QCOMPARE(m_x.inputShape(win()), m_ring->State().windowRegion);
     const GroupPtr g = m_ring->Groups().at(m_ring->CurrentGroup());
     QString where;
     QTRY_COMPARE_WITH_TIMEOUT(
