@@ -71,3 +71,17 @@ QMap<QString, QStringList> ReadRecord(const QString& path) {
     }
     return r;
 }
+
+void EndProcess(QProcess& process) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000))
+        process.kill();
+    process.waitForFinished();
+}
+
+QMap<QString, QString> QuickRingSettings() {
+    return {{"Smooth", "10"},    {"RoteTime", "100"}, {"boolSEHor", "0"}, {"boolSEUp", "0"},
+            {"boolSEDown", "0"}, {"boolSEExe", "0"},  {"boolMsg", "0"}};
+}

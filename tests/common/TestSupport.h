@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -49,3 +50,7 @@ QString BuiltProgramFolder();
 QString FixturesFolder();
 // What fixtures/launch/record.sh wrote: its lines by key ("cwd", "arg", ...), in order.
 QMap<QString, QStringList> ReadRecord(const QString& path);
+// Ends a program a test started: asked to end, killed after 3 s.
+void EndProcess(QProcess& process);
+// The settings under which a started program's ring settles quickly and plays no sound.
+QMap<QString, QString> QuickRingSettings();

@@ -79,9 +79,7 @@ public:
             QFile(m_folder.file(name)).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
         }
         WriteDefaultSettings();
-        const QMap<QString, QString> settings = {
-            {"Smooth", "10"},    {"RoteTime", "100"}, {"boolSEHor", "0"}, {"boolSEUp", "0"},
-            {"boolSEDown", "0"}, {"boolSEExe", "0"},  {"boolMsg", "0"}};
+        const QMap<QString, QString> settings = QuickRingSettings();
         for (auto it = settings.cbegin(); it != settings.cend(); ++it)
             WriteIniString(SettingsPath(), kSettingsSection, it.key(), it.value());
         WriteItems();
@@ -95,14 +93,7 @@ public:
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(m_folder.file("kurolo"), arguments);
     }
-    ~Program() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(3000))
-                m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
+    ~Program() { EndProcess(m_process); }
     QProcess& process() { return m_process; }
     // "kurolo --show" once more, as a desktop shortcut runs it.
     bool show() {

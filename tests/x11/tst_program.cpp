@@ -64,9 +64,7 @@ public:
         }
         WriteDefaultSettings();
         // Quick animations and no sounds; the test waits for the ring to settle.
-        QMap<QString, QString> all = {{"Smooth", "10"},  {"RoteTime", "100"}, {"boolSEHor", "0"},
-                                      {"boolSEUp", "0"}, {"boolSEDown", "0"}, {"boolSEExe", "0"},
-                                      {"boolMsg", "0"}};
+        QMap<QString, QString> all = QuickRingSettings();
         all.insert(settings);
         for (auto it = all.cbegin(); it != all.cend(); ++it)
             WriteIniString(SettingsPath(), kSettingsSection, it.key(), it.value());
@@ -77,21 +75,11 @@ public:
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(m_folder.file("kurolo"), arguments);
     }
-    ~Program() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(3000))
-                m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
+    ~Program() { EndProcess(m_process); }
     QProcess& process() { return m_process; }
     // Ends the program and starts it again in the same folder, with what it saved.
     void restart() {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished();
+        EndProcess(m_process);
         m_process.start(m_folder.file("kurolo"), {});
     }
     QString setting(const char* key) const {

@@ -50,14 +50,7 @@ public:
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(m_folder.file("Kurolo"), {});
     }
-    ~Program() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(3000))
-                m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
+    ~Program() { EndProcess(m_process); }
     QProcess& process() { return m_process; }
     QString setting(const char* key) const {
         return ReadIniString(m_folder.file("krl.ini"), kSettingsSection, QLatin1String(key));

@@ -472,8 +472,7 @@ void TestRingWindow::compositedWindowIsTranslucentWithInputShapeOnly() {
     QVERIFY(m_ring->Scene().PicDsk().isNull());
     // At rest the screen is the shaped ring's picture.
     QString where;
-    QTRY_COMPARE_WITH_TIMEOUT(
-        Differing(m_x.screen(m_ring->WorkArea()), expectedScreen(*g, true), 2, &where), 0, 3000);
+    QVERIFY2(ScreenShows(expectedScreen(*g, true), &where), qPrintable(where));
     // A turn too: one shape, at its end.
     QTRY_COMPARE(m_x.focus(), win());
     const qint16 index = g->ItemIndex();
@@ -509,8 +508,7 @@ void TestRingWindow::compositorGoingAwayBringsShapedWindowBack() {
     QCOMPARE(m_x.inputShape(win()) & m_x.boundingShape(win()), m_ring->State().windowRegion);
     const GroupPtr g = m_ring->Groups().at(m_ring->CurrentGroup());
     QString where;
-    QTRY_COMPARE_WITH_TIMEOUT(
-        Differing(m_x.screen(m_ring->WorkArea()), expectedScreen(*g, true), 2, &where), 0, 3000);
+    QVERIFY2(ScreenShows(expectedScreen(*g, true), &where), qPrintable(where));
     QTRY_COMPARE(m_x.focus(), win());
     const qint16 index = g->ItemIndex();
     QVERIFY(xdotool("key Right"));
@@ -556,8 +554,7 @@ void TestRingWindow::compositorComingLaterMakesRingTranslucent() {
     QCOMPARE(m_x.depth(win()), 32);
     const GroupPtr g = m_ring->Groups().at(m_ring->CurrentGroup());
     QString where;
-    QTRY_COMPARE_WITH_TIMEOUT(
-        Differing(m_x.screen(m_ring->WorkArea()), expectedScreen(*g, true), 2, &where), 0, 3000);
+    QVERIFY2(ScreenShows(expectedScreen(*g, true), &where), qPrintable(where));
     m_ring->HideCommand();
     picom.terminate();
     QVERIFY(picom.waitForFinished(5000));
@@ -572,16 +569,14 @@ void TestRingWindow::ringCoveredAndUncoveredShowsWhole() {
     const GroupPtr g = m_ring->Groups().at(m_ring->CurrentGroup());
     const QImage expected = expectedScreen(*g, true);
     QString where;
-    QTRY_COMPARE_WITH_TIMEOUT(Differing(m_x.screen(m_ring->WorkArea()), expected, 2, &where), 0,
-                              3000);
+    QVERIFY2(ScreenShows(expected, &where), qPrintable(where));
     const QRect ring = m_ring->State().windowRegion.boundingRect();
     const xcb_window_t cover =
         m_x.cover(ring.translated(m_ring->WorkArea().topLeft()), qRgb(0xcc, 0x33, 0x00));
     QTRY_VERIFY(m_x.viewable(cover));
     QTRY_VERIFY(Differing(m_x.screen(m_ring->WorkArea()), expected, 2, &where) > 0);
     m_x.destroy(cover);
-    QTRY_COMPARE_WITH_TIMEOUT(Differing(m_x.screen(m_ring->WorkArea()), expected, 2, &where), 0,
-                              3000);
+    QVERIFY2(ScreenShows(expected, &where), qPrintable(where));
 }
 
 QTEST_MAIN(TestRingWindow)
