@@ -1,5 +1,7 @@
 #include "platform/x11/ImagePresenter.h"
 
+#include "platform/x11/XConnection.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -20,10 +22,16 @@ ImagePresenter::~ImagePresenter() {
     Reset(nullptr);
 }
 
+xcb_connection_t* ImagePresenter::Live() const {
+    // The presenter may outlive the application (a static one), and its connection with it.
+    xcb_connection_t* c = AppXConnection();
+    return c && c == m_connection && !xcb_connection_has_error(c) ? c : nullptr;
+}
+
 void ImagePresenter::release() {
-    if (m_pixmap && m_connection && !xcb_connection_has_error(m_connection)) {
-        xcb_free_pixmap(m_connection, m_pixmap);
-        xcb_flush(m_connection);
+    if (xcb_connection_t* c = Live(); c && m_pixmap) {
+        xcb_free_pixmap(c, m_pixmap);
+        xcb_flush(c);
     }
     m_pixmap = 0;
     m_pixmapSize = QSize();
@@ -31,8 +39,8 @@ void ImagePresenter::release() {
 
 void ImagePresenter::Reset(xcb_connection_t* c) {
     release();
-    if (m_gc && m_connection && !xcb_connection_has_error(m_connection))
-        xcb_free_gc(m_connection, m_gc);
+    if (xcb_connection_t* live = Live(); live && m_gc)
+        xcb_free_gc(live, m_gc);
     m_connection = c;
     m_window = 0;
     m_gc = 0;
@@ -80,9 +88,8 @@ void ImagePresenter::put(xcb_connection_t* c, uint32_t window, const QImage& ima
 
 void ImagePresenter::PutRects(xcb_connection_t* c, uint32_t drawable, const QImage& image,
                               const QRegion& region) {
-    // A 32-bit window shows its alpha, even without a compositing manager (the server then
-    // composes it itself): an opaque picture's fourth byte, which drawing leaves as it comes,
-    // is made opaque.
+    // An opaque picture's fourth byte is left as drawing leaves it; on a 32-bit window it is made
+    // opaque, so a compositing manager that starts while the ring shows composes it as it is.
     const bool opaque = m_depth == 32 && !image.hasAlphaChannel();
     const size_t limit =
         std::min(kRequestBytes, size_t(xcb_get_maximum_request_length(c)) * 4 - 64);

@@ -30,6 +30,8 @@ public:
 
 private:
     void Reset(xcb_connection_t* c);
+    // The connection, while it is still the application's.
+    xcb_connection_t* Live() const;
     void PutRects(xcb_connection_t* c, uint32_t drawable, const QImage& image,
                   const QRegion& region);
 
