@@ -37,7 +37,7 @@ CompositorWatch::CompositorWatch(QObject* parent) : QObject(parent) {
         m_window = window;
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    m_composited = OwnerNow();
+    m_composited = ownerNow();
     xcb_flush(c);
     qCDebug(lcPlatform) << "compositing manager" << (m_composited ? "runs" : "absent");
 }
@@ -51,7 +51,7 @@ CompositorWatch::~CompositorWatch() {
     }
 }
 
-bool CompositorWatch::OwnerNow() const {
+bool CompositorWatch::ownerNow() const {
     xcb_connection_t* c = AppXConnection();
     if (!c || !m_selection)
         return false;

@@ -18,7 +18,7 @@ public:
     bool composited() const { return m_composited; }
     // Asks the server now (a round trip): the notice of a manager that has just gone may still
     // be on its way.
-    bool ownerNow() const { return OwnerNow(); }
+    bool ownerNow() const;
 
 Q_SIGNALS:
     void changed(bool composited);
@@ -27,8 +27,6 @@ protected:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override;
 
 private:
-    bool OwnerNow() const;
-
     quint32 m_selection = 0;
     quint32 m_window = 0;       // receives the selection events
     int m_selectionNotify = -1; // XFixes' selection notify event code; -1 without XFixes
