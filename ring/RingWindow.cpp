@@ -301,10 +301,10 @@ void RingWindow::TakeSnapshot() {
         m_scene.ReleaseSnapshot();
         return;
     }
-    // Kept on the server, and only what the frames paint over is read back; where that cannot
-    // be, the whole of it comes at once.
-    if (m_system.keepSnapshot(m_workArea)) {
-        m_scene.SetPicDsk(platform::ZeroedImage(m_workArea.size()));
+    // Taken where it costs nothing until the frames paint over it; where that cannot be, the
+    // whole of it comes at once.
+    if (QImage kept = m_system.keepSnapshot(m_workArea); !kept.isNull()) {
+        m_scene.SetPicDsk(kept);
         m_scene.SetSnapshotSource([this](const std::vector<QRect>& rects, QImage& into) {
             m_system.readSnapshot(rects, into);
         });

@@ -11,7 +11,7 @@ RUN=(
     # build
     cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xinput-dev libxcb-ewmh-dev
-    libxcb-xfixes0-dev libx11-dev libxi-dev libglib2.0-dev libpulse-dev libfontconfig-dev
+    libxcb-xfixes0-dev libxcb-shm0-dev libx11-dev libxi-dev libglib2.0-dev libpulse-dev libfontconfig-dev
     libxkbcommon-dev
     # what the program loads at run time
     qt6-qpa-plugins libqt6svg6 qt6-translations-l10n fonts-ipafont-gothic shared-mime-info

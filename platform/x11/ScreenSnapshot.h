@@ -4,13 +4,17 @@
 #include <QRect>
 #include <QtGlobal>
 
+#include <memory>
 #include <vector>
 
 namespace platform {
 
-// A picture of part of the screen kept on the X server: taking it copies the pixels into a
-// pixmap there (nothing travels to the program), and the program reads back only the
-// rectangles it paints over. Without an X connection nothing is taken.
+// A picture of part of the screen that costs the program nothing until it paints over it:
+// taking it copies the pixels into a pixmap on the server, and reading brings back only the
+// rectangles painted over. Where the server can write into the program's memory (MIT-SHM with
+// file descriptors), it can instead copy the whole picture straight into the image the program
+// paints from: nothing travels over the connection, and the program copies nothing. Without an
+// X connection nothing is taken.
 class ScreenSnapshot {
 public:
     ScreenSnapshot() = default;
@@ -21,15 +25,35 @@ public:
     // Copies area (screen coordinates) of what the screen shows now; false without a server
     // or a 24-bit screen.
     bool Take(const QRect& area);
-    bool Taken() const { return m_pixmap != 0; }
-    // Reads rects (coordinates within the area) into the same places of into, a Format_RGB32
-    // image of the area's size; every request goes out before the first answer is read.
+    bool Taken() const { return m_pixmap != 0 || m_shared != nullptr; }
+    // The image Read fills: a Format_RGB32 image of the area's size, black until read. It may
+    // be the memory the server writes into; null when nothing is taken.
+    QImage Image() const;
+    // Reads rects (coordinates within the area) into the same places of into, the image Image()
+    // gave; every request goes out before the first answer is read.
     void Read(const std::vector<QRect>& rects, QImage& into);
+    // Has the server copy the whole picture into the image, where it can write into it; the
+    // reads after it only wait for that.
+    void FetchWhole();
+    // A frame has gone to the window: after the second, FetchWhole. The copy of a whole screen
+    // keeps the server a few milliseconds from what comes after it, and the first frame often
+    // goes out before the window manager has mapped the window.
+    void FramePresented();
     void Release();
 
+    struct SharedPixels;
+
 private:
+    void MapShared();
+    bool AwaitWhole();
+
     quint32 m_pixmap = 0;
     QRect m_area;
+    std::shared_ptr<SharedPixels> m_shared;
+    quint32 m_segment = 0;
+    unsigned int m_wholeRequest = 0;
+    bool m_wholeAsked = false;
+    int m_framesPresented = 0;
 };
 
 } // namespace platform

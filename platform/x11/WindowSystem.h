@@ -41,14 +41,15 @@ public:
     // window's transparency (XWayland), a transparent Format_ARGB32_Premultiplied image.
     virtual QImage grabScreen(const QRect& area) = 0;
     // Keeps a picture of area (screen coordinates) as the screen shows it now where it costs
-    // the program nothing yet (on the server), for readSnapshot; false where there is no such
-    // place: then grabScreen takes it whole.
-    virtual bool keepSnapshot(const QRect& area) {
+    // the program nothing yet, for readSnapshot, and gives the Format_RGB32 image of the area's
+    // size that it fills, black until read; null where there is no such place: then
+    // grabScreen takes it whole.
+    virtual QImage keepSnapshot(const QRect& area) {
         (void)area;
-        return false;
+        return {};
     }
-    // Reads rects (coordinates within the kept area) into the same places of into, a
-    // Format_RGB32 image of the area's size.
+    // Reads rects (coordinates within the kept area) into the same places of into, the image
+    // keepSnapshot gave.
     virtual void readSnapshot(const std::vector<QRect>& rects, QImage& into) {
         (void)rects;
         (void)into;

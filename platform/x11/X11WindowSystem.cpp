@@ -294,9 +294,11 @@ bool X11WindowSystem::setTranslucent(QWidget& window, bool translucent) {
     return translucent;
 }
 
-bool X11WindowSystem::keepSnapshot(const QRect& area) {
+QImage X11WindowSystem::keepSnapshot(const QRect& area) {
     // XWayland's root holds nothing of the desktop: grabScreen answers for it.
-    return !OnXWayland() && m_snapshot.Take(area);
+    if (OnXWayland() || !m_snapshot.Take(area))
+        return {};
+    return m_snapshot.Image();
 }
 
 void X11WindowSystem::readSnapshot(const std::vector<QRect>& rects, QImage& into) {
@@ -408,9 +410,11 @@ quint32 X11WindowSystem::LastUserTime() {
 
 void X11WindowSystem::present(QWidget& window, const QImage& image, const QRegion& region) {
     const auto win = xcb_window_t(window.internalWinId());
-    if (win)
-        m_presenter.put(Connection(), win, image, region,
-                        !(g_sent.window == win && g_sent.translucent));
+    if (!win)
+        return;
+    m_presenter.put(Connection(), win, image, region,
+                    !(g_sent.window == win && g_sent.translucent));
+    m_snapshot.FramePresented();
 }
 
 void X11WindowSystem::releaseFrames() {

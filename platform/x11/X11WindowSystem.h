@@ -24,7 +24,7 @@ public:
     // _NET_WORKAREA as the window's screen reports it.
     QRect workArea(const QWidget& window) override;
     QImage grabScreen(const QRect& area) override;
-    bool keepSnapshot(const QRect& area) override;
+    QImage keepSnapshot(const QRect& area) override;
     void readSnapshot(const std::vector<QRect>& rects, QImage& into) override;
     void releaseSnapshot() override;
     // The _NET_WM_CM_S<screen> selection has an owner, followed from prepare on; never on

@@ -156,6 +156,29 @@ public:
         return win;
     }
 
+    // Gives win a background of tile (Format_RGB32) repeated from its corner, or of one colour,
+    // and has the server paint it.
+    void tileBackground(xcb_window_t win, const QImage& tile) {
+        const xcb_pixmap_t pixmap = xcb_generate_id(m_c);
+        xcb_create_pixmap(m_c, 24, pixmap, win, uint16_t(tile.width()), uint16_t(tile.height()));
+        const xcb_gcontext_t gc = xcb_generate_id(m_c);
+        xcb_create_gc(m_c, gc, pixmap, 0, nullptr);
+        xcb_put_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, uint16_t(tile.width()),
+                      uint16_t(tile.height()), 0, 0, 0, 24, uint32_t(tile.sizeInBytes()),
+                      tile.constBits());
+        xcb_free_gc(m_c, gc);
+        xcb_change_window_attributes(m_c, win, XCB_CW_BACK_PIXMAP, &pixmap);
+        xcb_free_pixmap(m_c, pixmap);
+        xcb_clear_area(m_c, 0, win, 0, 0, 0, 0);
+        xcb_flush(m_c);
+    }
+    void solidBackground(xcb_window_t win, QRgb colour) {
+        const uint32_t pixel = colour & 0xFFFFFF;
+        xcb_change_window_attributes(m_c, win, XCB_CW_BACK_PIXEL, &pixel);
+        xcb_clear_area(m_c, 0, win, 0, 0, 0, 0);
+        xcb_flush(m_c);
+    }
+
     // A panel along the top edge, which moves the work area down by height.
     xcb_window_t topPanel(int height, QRgb colour) {
         const xcb_window_t win = xcb_generate_id(m_c);

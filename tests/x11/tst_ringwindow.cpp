@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void compositorGoingAwayBringsShapedWindowBack();
     void compositorComingLaterMakesRingTranslucent();
     void ringCoveredAndUncoveredShowsWhole();
+    void snapshotIsTheDesktopPixelForPixel();
 
 private:
     // The shape the ring window has on the server: the bounding shape, or with a compositing
@@ -68,8 +70,9 @@ private:
         return m_x.composited() ? m_x.inputShape(win()) : m_x.boundingShape(win());
     }
     // What the screen should show of the ring now, as the shaped window shows it over the
-    // desktop: the group's icons and, for a full frame, the cursor and the message.
-    QImage expectedScreen(const Group& g, bool full);
+    // desktop (kDesk, or deskTile repeated from the screen's corner): the group's icons and,
+    // for a full frame, the cursor and the message.
+    QImage expectedScreen(const Group& g, bool full, const QImage& deskTile = {});
     // Pixels of screen that differ from expected by more than tolerance in a colour channel;
     // the first of them in where.
     static int Differing(const QImage& screen, const QImage& expected, int tolerance,
@@ -350,10 +353,16 @@ void TestRingWindow::desktopDoubleClickMessageShowsRing() {
     QCOMPARE(QCursor::pos(), QPoint(960, 540));
 }
 
-QImage TestRingWindow::expectedScreen(const Group& g, bool full) {
+QImage TestRingWindow::expectedScreen(const Group& g, bool full, const QImage& deskTile) {
     RingScene& scene = m_ring->Scene();
     QImage expected(m_ring->WorkArea().size(), QImage::Format_RGB32);
     expected.fill(kDesk);
+    if (!deskTile.isNull()) {
+        QBrush tiles(deskTile);
+        tiles.setTransform(
+            QTransform::fromTranslate(-m_ring->WorkArea().x(), -m_ring->WorkArea().y()));
+        QPainter(&expected).fillRect(expected.rect(), tiles);
+    }
     RingPainter::DrawGroupIcon(expected, g, scene.Centre(), nullptr, 0);
     if (full) {
         RingPainter::DrawCursor(expected, scene.Pictures().PicCur(), scene.Centre(),
@@ -580,4 +589,31 @@ void TestRingWindow::ringCoveredAndUncoveredShowsWhole() {
 }
 
 QTEST_MAIN(TestRingWindow)
+// The screen's picture under the ring is the screen's own, pixel for pixel, in the show's first
+// frames and in those after them, which get it another way: over a desktop that differs
+// everywhere.
+void TestRingWindow::snapshotIsTheDesktopPixelForPixel() {
+    // Sides prime to each other and to the ring's tiles, so that no shift goes unseen.
+    QImage tile(61, 53, QImage::Format_RGB32);
+    for (int y = 0; y < tile.height(); ++y)
+        for (int x = 0; x < tile.width(); ++x)
+            tile.setPixel(x, y, qRgb(x * 4, y * 4, 255 - (x + y) * 2));
+    m_x.tileBackground(m_desk, tile);
+    auto restore = qScopeGuard([&] { m_x.solidBackground(m_desk, kDesk); });
+    QTRY_COMPARE(m_x.screen(QRect(QPoint(0, 0), tile.size())), tile);
+    show();
+    QTRY_VERIFY(m_x.viewable(win()));
+    const GroupPtr g = m_ring->Groups().at(0);
+    QString where;
+    QVERIFY2(ScreenShows(expectedScreen(*g, true, tile), &where), qPrintable(where));
+    // Icons where no frame has been yet: a flight's frame, made as the animations make it.
+    RingScene& scene = m_ring->Scene();
+    g->MoveIcon(300.0f, 0.9f);
+    m_ring->ApplyShape(scene.GroupShape(*g));
+    scene.PaintFrame(*g, nullptr, nullptr, true);
+    m_ring->Refresh();
+    QVERIFY2(ScreenShows(expectedScreen(*g, false, tile), &where), qPrintable(where));
+    g->MoveIcon(-300.0f, -0.9f);
+}
+
 #include "tst_ringwindow.moc"

@@ -4,7 +4,8 @@
 # KUROLO_X11_OPENBOX=stock runs openbox with the configuration it ships instead, which holds
 # Alt+Space itself, as a new user's desktop does. KUROLO_X11_COMPOSITOR=picom runs picom with
 # its XRender backend (no GL on Xvfb) and no configuration of the user's; its pid is in
-# KUROLO_COMPOSITOR_PID, so a test can take it away.
+# KUROLO_COMPOSITOR_PID, so a test can take it away. KUROLO_X11_NO_SHM=1 starts the server
+# without MIT-SHM, as a remote one is.
 # Usage: xsession.sh PROGRAM [ARGS...]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,8 +26,10 @@ for _ in $(seq 20); do
     [ -e "/tmp/.X$n-lock" ] && continue
     rm -f "$work/display"
     exec 3>"$work/display"
+    shm=()
+    [ "${KUROLO_X11_NO_SHM:-}" = 1 ] && shm=(-extension MIT-SHM)
     Xvfb ":$n" -displayfd 3 -screen 0 "${KUROLO_X11_SCREEN:-1920x1080x24}" -nolisten tcp -ac \
-        +extension XInputExtension >"$work/xvfb.log" 2>&1 &
+        +extension XInputExtension "${shm[@]}" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     exec 3>&-
     for _ in $(seq 600); do
