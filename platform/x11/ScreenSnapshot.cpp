@@ -92,8 +92,8 @@ bool ScreenSnapshot::Take(const QRect& area) {
     if (screen->root_depth != 24)
         return false;
     m_area = area;
-    // A pixmap of the screen's size comes from memory the server has used before; the copy
-    // into it is quick, and the map that follows does not wait for more.
+    // A copy on the server, quick; the copy into the program's memory waits for the second
+    // frame (FramePresented).
     m_pixmap = xcb_generate_id(c);
     xcb_create_pixmap(c, 24, m_pixmap, root, uint16_t(area.width()), uint16_t(area.height()));
     // The screen as it shows, the windows on it included.
@@ -171,6 +171,7 @@ bool ScreenSnapshot::AwaitWhole() {
         qCWarning(lcPlatform, "the screen's picture could not be read whole (X error %d)",
                   int(error->error_code));
         free(error);
+        xcb_shm_detach(c, m_segment);
         m_wholeAsked = false;
         m_segment = 0;
         return false;
