@@ -224,7 +224,11 @@ public:
             return;
         m_damage = xcb_generate_id(m_c);
         xcb_damage_create(m_c, m_damage, m_root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-        xcb_flush(m_c);
+        // The server reports the whole screen at once as damaged: that report goes before the
+        // press, or reading it back would load the server inside the time measured.
+        free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        while (xcb_generic_event_t* e = xcb_poll_for_event(m_c))
+            free(e);
     }
     void StopWatchingScreen() {
         if (!m_damage)
@@ -235,8 +239,9 @@ public:
     }
 
     // Waits for the first pixels on the screen that differ from before (the whole screen taken
-    // before the press): each drawing the server reports is read back and compared. Notes the
-    // ring's map on the way. Returns the milliseconds on t, or -1 on timeout.
+    // before the press): each drawing the server reports is read back and compared, and the
+    // time is the report's, not the end of the comparison. Notes the ring's map on the way.
+    // Returns the milliseconds on t, or -1 on timeout.
     double WaitFirstPixels(xcb_window_t ring, const QByteArray& before, const QElapsedTimer& t,
                            int timeoutMs, double* mappedMs) {
         while (t.elapsed() < timeoutMs) {
@@ -250,11 +255,11 @@ public:
                 reinterpret_cast<xcb_map_notify_event_t*>(e)->window == ring && mappedMs) {
                 *mappedMs = double(t.nsecsElapsed()) / 1e6;
             } else if (type == m_damageEvent) {
+                const double at = double(t.nsecsElapsed()) / 1e6;
                 auto* d = reinterpret_cast<xcb_damage_notify_event_t*>(e);
                 const QRect r =
                     QRect(d->area.x, d->area.y, d->area.width, d->area.height) & m_screen;
                 if (!r.isEmpty() && Differs(r, before)) {
-                    const double at = double(t.nsecsElapsed()) / 1e6;
                     free(e);
                     return at;
                 }
