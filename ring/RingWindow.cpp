@@ -296,7 +296,10 @@ void RingWindow::Summon(bool movePointer) {
 void RingWindow::TakeSnapshot() {
     // Where a compositing manager runs, the window shows its frames over the live desktop and
     // needs no snapshot; the choice is made while the window is hidden.
-    m_scene.SetTranslucent(m_system.setTranslucent(*this, m_system.composited()));
+    const bool composited = m_system.composited();
+    if (!isVisible() && !m_system.nativeWindowFits(*this, composited))
+        RemakeNativeWindow();
+    m_scene.SetTranslucent(m_system.setTranslucent(*this, composited));
     if (m_scene.Translucent()) {
         m_scene.ReleaseSnapshot();
         return;
@@ -312,6 +315,23 @@ void RingWindow::TakeSnapshot() {
     }
     m_scene.SetSnapshotSource(nullptr);
     m_scene.SetPicDsk(m_system.grabScreen(m_workArea));
+}
+
+void RingWindow::RemakeNativeWindow() {
+    const bool hotKey = m_hotKey != nullptr;
+    m_hotKey.reset();
+    if (m_watched)
+        m_services.unwatchWindow(*this);
+    if (m_deskHook)
+        platform::UnHookDeskTop();
+    destroy();
+    m_system.prepare(*this);
+    if (m_watched)
+        m_services.watchWindow(*this);
+    if (hotKey)
+        RegisterHotKey();
+    if (m_deskHook)
+        m_deskHook = platform::DeskHookInstalled(platform::HookDeskTop(winId()));
 }
 
 void RingWindow::PlaceForShow() {

@@ -172,6 +172,9 @@ private:
     void PlaceForShow();
     // The screen under the window, for the frames to restore from.
     void TakeSnapshot();
+    // A native window of the other kind, translucent or shaped, while hidden: what knows the
+    // window by its number lets go of it and takes the new one.
+    void RemakeNativeWindow();
     // The ring settings with the centre where the latest placement put it (window coordinates).
     RingSettings PlacedRing() const;
     // The arriving animation of the group, then the window in front with the keyboard focus.

@@ -29,7 +29,8 @@ public:
     virtual ~WindowSystem() = default;
 
     // Creates the native window with an empty shape, outside the task bar and pager and above
-    // the others; once, before the window is first shown.
+    // the others; before the window is first shown, and again after it lets go of its native
+    // window (nativeWindowFits).
     virtual void prepare(QWidget& window) = 0;
     // Puts that state back before the window is mapped again: the window manager drops it
     // when the window is withdrawn.
@@ -58,6 +59,15 @@ public:
 
     // A compositing manager runs now: a translucent window shows over the live desktop.
     virtual bool composited() { return false; }
+    // Whether the native window prepare() made suits a translucent show (a visual with alpha)
+    // or a shaped one (the screen's depth); when not, the window makes it again while hidden:
+    // its native window goes, and prepare() makes the new one for the compositing manager as
+    // it is then.
+    virtual bool nativeWindowFits(const QWidget& window, bool translucent) {
+        (void)window;
+        (void)translucent;
+        return true;
+    }
     // Makes the window translucent (per-pixel alpha, shown by the compositing manager) or
     // opaque and shaped, as asked, while it is hidden: the native window may be made again.
     // Whether it is translucent afterwards.

@@ -124,13 +124,13 @@ void X11WindowSystem::prepare(QWidget& widget) {
         window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
         window->setAttribute(Qt::WA_TranslucentBackground);
     }
-    // A 32-bit visual with alpha, so the window can show translucent frames whenever a
-    // compositing manager runs, one that comes later too; without one the server shows its
-    // pixels as they are, inside the bounding shape. The window draws only what present()
-    // puts on it, so Qt never clears it.
+    // A 32-bit visual with alpha where a compositing manager runs, so the window can show
+    // translucent frames. Without one the screen's own depth: the server would give a 32-bit
+    // window a picture of its own at each map and compose it into the screen at each frame.
+    // The window draws only what present() puts on it, so Qt never clears it.
     if (!m_compositor && qApp)
         m_compositor = new CompositorWatch(qApp);
-    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setAttribute(Qt::WA_TranslucentBackground, OnXWayland() || composited());
     window->winId(); // the native window exists from here on
     // A new window may reuse the number of one gone: its shape is set for sure.
     g_sent = {};
@@ -259,6 +259,17 @@ bool X11WindowSystem::composited() {
     // XWayland's window manager owns the selection too, but there the ring keeps its own way:
     // shaped, drawn over a transparent snapshot, which the Wayland compositor shows whole.
     return m_compositor && m_compositor->composited() && !OnXWayland();
+}
+
+bool X11WindowSystem::nativeWindowFits(const QWidget& window, bool translucent) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window.internalWinId() || OnXWayland())
+        return true;
+    auto* geometry =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(window.internalWinId())), nullptr);
+    const bool alpha = geometry && geometry->depth == 32;
+    free(geometry);
+    return alpha == translucent;
 }
 
 bool X11WindowSystem::setTranslucent(QWidget& window, bool translucent) {

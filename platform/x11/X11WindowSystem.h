@@ -32,6 +32,7 @@ public:
     bool composited() override;
     // Translucent needs a window with a 32-bit visual (prepare gives it one where a compositing
     // manager runs at that moment) and a compositing manager.
+    bool nativeWindowFits(const QWidget& window, bool translucent) override;
     bool setTranslucent(QWidget& window, bool translucent) override;
     // Opaque: the bounding shape. Translucent: the input shape, the bounding shape unset.
     void setShape(QWidget& window, const QRegion& shape) override;

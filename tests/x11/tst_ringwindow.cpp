@@ -512,6 +512,7 @@ void TestRingWindow::compositorGoingAwayBringsShapedWindowBack() {
     QTRY_VERIFY(m_x.viewable(win()));
     QVERIFY(!m_ring->Scene().Translucent());
     QVERIFY(m_x.boundingShaped(win()));
+    QCOMPARE(m_x.depth(win()), 24);
     QCOMPARE(m_x.boundingShape(win()), m_ring->State().windowRegion);
     // Clicks go through the bounding shape again: the input shape is unset (the whole window).
     QCOMPARE(m_x.inputShape(win()) & m_x.boundingShape(win()), m_ring->State().windowRegion);
@@ -551,10 +552,13 @@ void TestRingWindow::compositorComingLaterMakesRingTranslucent() {
         QSKIP("a compositing manager runs already: see compositorGoingAwayBringsShapedWindowBack");
     if (QStandardPaths::findExecutable(QStringLiteral("picom")).isEmpty())
         QSKIP("no picom here (scripts/install-deps.sh test installs it)");
+    changeSettings([](Settings& s) { SetDefaultShortKeys(s.keys); });
     show();
     QTRY_VERIFY(m_x.viewable(win()));
     QVERIFY(!m_ring->Scene().Translucent());
     QVERIFY(m_x.boundingShaped(win()));
+    // The screen's depth: a 32-bit window would cost the server a picture of its own.
+    QCOMPARE(m_x.depth(win()), 24);
     m_ring->HideCommand();
     QTRY_VERIFY(!m_x.viewable(win()));
 
@@ -564,6 +568,16 @@ void TestRingWindow::compositorComingLaterMakesRingTranslucent() {
     const GroupPtr g = m_ring->Groups().at(m_ring->CurrentGroup());
     QString where;
     QVERIFY2(ScreenShows(expectedScreen(*g, true), &where), qPrintable(where));
+    // The new window takes what the old one took: the keys and the desktop's message.
+    QTRY_COMPARE(m_x.focus(), win());
+    const qint16 index = g->ItemIndex();
+    QVERIFY(xdotool("key Right"));
+    QTRY_VERIFY(g->ItemIndex() != index);
+    m_ring->HideCommand();
+    QTRY_VERIFY(!m_x.viewable(win()));
+    m_x.sendHotKeyMessage(win(), RingHotKey::HotKeyAtom(), 0);
+    QTRY_VERIFY(m_x.viewable(win()));
+    QTRY_COMPARE(m_x.focus(), win());
     m_ring->HideCommand();
     picom.terminate();
     QVERIFY(picom.waitForFinished(5000));
