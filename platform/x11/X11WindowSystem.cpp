@@ -265,8 +265,8 @@ bool X11WindowSystem::nativeWindowFits(const QWidget& window, bool translucent) 
     xcb_connection_t* c = Connection();
     if (!c || !window.internalWinId() || OnXWayland())
         return true;
-    auto* geometry =
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(window.internalWinId())), nullptr);
+    auto* geometry = xcb_get_geometry_reply(
+        c, xcb_get_geometry(c, xcb_window_t(window.internalWinId())), nullptr);
     const bool alpha = geometry && geometry->depth == 32;
     free(geometry);
     return alpha == translucent;
