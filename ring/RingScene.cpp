@@ -231,5 +231,41 @@ QRegion RingScene::TakeChanged() {
         for (const QRect& r : changed - m_painted)
             RingPainter::ClearRect(m_back, r);
     m_changed = m_painted;
+    // Translucent, the buffer holds the frame everywhere, so more of it may go than changed:
+    // many icons change in hundreds of small rectangles, and each costs the server and the
+    // compositing manager a pass of its own.
+    if (m_translucent && changed.rectCount() > kExactRects)
+        return CoveringTiles(changed, m_back.rect());
     return changed;
+}
+
+QRegion RingScene::CoveringTiles(const QRegion& region, const QRect& bounds) {
+    const QRect area = region.boundingRect() & bounds;
+    if (area.isEmpty())
+        return {};
+    const int left = area.left() / kSentTile, top = area.top() / kSentTile;
+    const int columns = area.right() / kSentTile - left + 1;
+    const int rows = area.bottom() / kSentTile - top + 1;
+    std::vector<bool> touched(size_t(columns) * size_t(rows), false);
+    for (const QRect& r : region& bounds)
+        for (int row = r.top() / kSentTile; row <= r.bottom() / kSentTile; ++row)
+            for (int column = r.left() / kSentTile; column <= r.right() / kSentTile; ++column)
+                touched[size_t(row - top) * size_t(columns) + size_t(column - left)] = true;
+    QRegion covering;
+    for (int row = 0; row < rows; ++row) {
+        // Touched tiles side by side in a row go as one rectangle.
+        int run = -1;
+        for (int column = 0; column <= columns; ++column) {
+            const bool on =
+                column < columns && touched[size_t(row) * size_t(columns) + size_t(column)];
+            if (on && run < 0) {
+                run = column;
+            } else if (!on && run >= 0) {
+                covering += QRect((left + run) * kSentTile, (top + row) * kSentTile,
+                                  (column - run) * kSentTile, kSentTile);
+                run = -1;
+            }
+        }
+    }
+    return covering & bounds;
 }

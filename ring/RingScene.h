@@ -98,7 +98,12 @@ public:
     QRegion Changed() const;
     // Changed, for the screen that now takes the last frame; from here on only that frame's
     // pixels are on it, and, translucent, in the buffer (the rest is cleared).
+    // Translucent, past kExactRects rectangles it is the tiles of kSentTile pixels that cover
+    // them (CoveringTiles): the buffer holds the frame everywhere.
     QRegion TakeChanged();
+    static QRegion CoveringTiles(const QRegion& region, const QRect& bounds);
+    static constexpr int kExactRects = 128;
+    static constexpr int kSentTile = 64;
 
 private:
     void AddGroup(const Group& group);

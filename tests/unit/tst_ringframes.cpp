@@ -97,20 +97,18 @@ private:
     }
 
     void CheckComposited(const QImage& expected, bool full) {
-        // The window keeps what it was given: each refresh clears the rectangle around what
-        // changed to transparent and draws what the last frame painted there, as the ring
-        // window does with Qt's translucent surface. The compositing manager shows it over the
-        // desktop; everywhere a frame ever painted is compared.
+        // The window keeps what it was given: each refresh puts the buffer as it is on the
+        // region the scene gives, as the ring window's present does. The compositing manager
+        // shows it over the desktop; everywhere a frame ever painted is compared.
         if (m_window.size() != desk.size()) {
             m_window = QImage(desk.size(), QImage::Format_ARGB32_Premultiplied);
             m_window.fill(Qt::transparent);
         }
-        const QRect refreshed = m_scene.TakeChanged().boundingRect();
+        const QRegion refreshed = m_scene.TakeChanged();
         {
             QPainter p(&m_window);
             p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.fillRect(refreshed, Qt::transparent);
-            for (const QRect& r : m_scene.Painted() & refreshed)
+            for (const QRect& r : refreshed)
                 p.drawImage(r.topLeft(), m_scene.BackBuffer(), r);
         }
         m_everPainted += m_scene.Painted();
@@ -214,14 +212,18 @@ static ChangeFrames FramesOfChange(const RingState& state, int to, bool inward, 
 void TestRingFrames::framesEqualFullRepaint_data() {
     QTest::addColumn<bool>("translucent");
     QTest::addColumn<bool>("readAsNeeded");
-    QTest::newRow("shaped, over the snapshot") << false << false;
-    QTest::newRow("shaped, snapshot read as the frames need it") << false << true;
-    QTest::newRow("translucent, over the live desktop") << true << false;
+    QTest::addColumn<int>("items"); // of the second group
+    QTest::newRow("shaped, over the snapshot") << false << false << 30;
+    QTest::newRow("shaped, snapshot read as the frames need it") << false << true << 30;
+    QTest::newRow("translucent, over the live desktop") << true << false << 30;
+    // So many icons that the frames go in the tiles that cover them.
+    QTest::newRow("translucent, many icons") << true << false << 100;
 }
 
 void TestRingFrames::framesEqualFullRepaint() {
     QFETCH(bool, translucent);
     QFETCH(bool, readAsNeeded);
+    QFETCH(int, items);
     Settings settings = RingAt({420, 300});
     settings.ring.Smooth = 20;
     settings.ring.RoteTime = 100.0f;
@@ -273,7 +275,7 @@ void TestRingFrames::framesEqualFullRepaint() {
     scene.ResizeBackBuffer(desk.size());
 
     RingState state;
-    state.Groups = {MakeGroup("A", 12, settings.ring), MakeGroup("B", 30, settings.ring),
+    state.Groups = {MakeGroup("A", 12, settings.ring), MakeGroup("B", items, settings.ring),
                     MakeGroup("C", 1, settings.ring)};
     state.cursorRegion = scene.Pictures().CursorRegion(scene.Centre());
     state.ringHidden = false;
