@@ -137,6 +137,7 @@ private Q_SLOTS:
     void commandLine();
     void refusedHotKeyKeepsRunning();
     void freeKeyOfferedOnce();
+    void compositorComingAndGoingKeepsTriggers();
 
 private:
     // The ring window of the process and the tray icon it has embedded; false when the program
@@ -159,6 +160,12 @@ private:
     QList<quint32> Boxes(qint64 pid);
     // The default centre: the middle of the (one) monitor, whatever the tray panel takes.
     QPoint RingCentre() { return QPoint(960, 540); }
+    // Whether the _NET_WM_CM_S0 selection has an owner.
+    bool Composited();
+    int Depth(xcb_window_t w);
+    // The hot key or the desktop's double-click (what) shows the ring, found anew by the
+    // program's pid, in a window of depth bits with the keyboard; Esc hides it.
+    bool ShowsAndHides(qint64 pid, const QString& what, int depth);
 
     std::unique_ptr<XTestClient> m_x;
     xcb_window_t m_ring = 0;
@@ -544,4 +551,86 @@ void TestProgram::freeKeyOfferedOnce() {
 }
 
 QTEST_MAIN(TestProgram)
+bool TestProgram::Composited() {
+    xcb_connection_t* c = m_x->c();
+    auto* r = xcb_get_selection_owner_reply(
+        c, xcb_get_selection_owner(c, m_x->atom("_NET_WM_CM_S0", false)), nullptr);
+    const bool owned = r && r->owner != XCB_NONE;
+    free(r);
+    return owned;
+}
+
+int TestProgram::Depth(xcb_window_t w) {
+    auto* r = xcb_get_geometry_reply(m_x->c(), xcb_get_geometry(m_x->c(), w), nullptr);
+    const int depth = r ? r->depth : 0;
+    free(r);
+    return depth;
+}
+
+bool TestProgram::ShowsAndHides(qint64 pid, const QString& what, int depth) {
+    if (!Xdotool(what))
+        return false;
+    // The window may be a new one: the ring is looked for again.
+    if (!QTest::qWaitFor([&] { return WaitReady(pid) && Viewable(m_ring); }, 10000) ||
+        !WaitShown()) {
+        qWarning() << what << "showed no ring";
+        return false;
+    }
+    const auto focus = [this] {
+        auto* r = xcb_get_input_focus_reply(m_x->c(), xcb_get_input_focus(m_x->c()), nullptr);
+        const xcb_window_t w = r ? r->focus : XCB_NONE;
+        free(r);
+        return w;
+    };
+    if (Depth(m_ring) != depth || !QTest::qWaitFor([&] { return focus() == m_ring; })) {
+        qWarning() << what << ": depth" << Depth(m_ring) << "focus" << focus();
+        return false;
+    }
+    // Translucent, the window has no bounding shape to empty: unmapped is hidden.
+    return Xdotool(QStringLiteral("key Escape")) &&
+           QTest::qWaitFor([&] { return !Viewable(m_ring); });
+}
+
+// A compositing manager that comes while the program runs, and goes again: the ring's window is
+// made anew each time, and the hot key, the keys and the desktop's double-click reach the new
+// one.
+void TestProgram::compositorComingAndGoingKeepsTriggers() {
+    if (Composited())
+        QSKIP("a compositing manager runs already");
+    if (QStandardPaths::findExecutable(QStringLiteral("picom")).isEmpty())
+        QSKIP("no picom here (scripts/install-deps.sh test installs it)");
+    QTemporaryDir records;
+    Program kurolo({{"boolDeskTopClick", "-1"}}, records.filePath(QStringLiteral("record")));
+    const qint64 pid = kurolo.process().processId();
+    QVERIFY(WaitReady(pid));
+    const QString hotKey = QStringLiteral("key alt+space");
+    const QString doubleClick = QStringLiteral("mousemove %1 %2 click --repeat 2 --delay 60 1")
+                                    .arg(kBareRoot.x())
+                                    .arg(kBareRoot.y());
+    QVERIFY(ShowsAndHides(pid, hotKey, 24));
+
+    QProcess picom;
+    picom.start(QStringLiteral("picom"), {QStringLiteral("--config"), QStringLiteral("/dev/null"),
+                                          QStringLiteral("--backend"), QStringLiteral("xrender")});
+    QVERIFY(picom.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(Composited(), 10000);
+    QTest::qWait(300); // the program hears of it
+    const xcb_window_t before = m_ring;
+    QVERIFY(ShowsAndHides(pid, hotKey, 32));
+    QVERIFY(m_ring != before);
+    // Past the double-click time, so the press that hid it is not half of one.
+    QTest::qWait(700);
+    QVERIFY(ShowsAndHides(pid, doubleClick, 32));
+    QVERIFY(ShowsAndHides(pid, hotKey, 32));
+
+    picom.terminate();
+    QVERIFY(picom.waitForFinished(5000));
+    QTRY_VERIFY(!Composited());
+    QTest::qWait(300);
+    QVERIFY(ShowsAndHides(pid, hotKey, 24));
+    QTest::qWait(700);
+    QVERIFY(ShowsAndHides(pid, doubleClick, 24));
+    QVERIFY(ShowsAndHides(pid, hotKey, 24));
+}
+
 #include "tst_program.moc"
