@@ -328,8 +328,10 @@ void RingWindow::RemakeNativeWindow() {
     m_system.prepare(*this);
     if (m_watched)
         m_services.watchWindow(*this);
-    if (hotKey)
+    if (hotKey) {
         RegisterHotKey();
+        UpdateTrayTip();
+    }
     if (m_deskHook)
         m_deskHook = platform::DeskHookInstalled(platform::HookDeskTop(winId()));
 }
