@@ -262,14 +262,11 @@ bool X11WindowSystem::composited() {
 }
 
 bool X11WindowSystem::nativeWindowFits(const QWidget& window, bool translucent) {
-    xcb_connection_t* c = Connection();
-    if (!c || !window.internalWinId() || OnXWayland())
-        return true;
-    auto* geometry = xcb_get_geometry_reply(
-        c, xcb_get_geometry(c, xcb_window_t(window.internalWinId())), nullptr);
-    const bool alpha = geometry && geometry->depth == 32;
-    free(geometry);
-    return alpha == translucent;
+    // What prepare asked for, known without a round trip at each show. A server with no visual
+    // with alpha gives the screen's depth all the same: making the window again would not
+    // change that, and setTranslucent keeps such a window shaped.
+    return !window.internalWinId() || OnXWayland() ||
+           window.testAttribute(Qt::WA_TranslucentBackground) == translucent;
 }
 
 bool X11WindowSystem::setTranslucent(QWidget& window, bool translucent) {
