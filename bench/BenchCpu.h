@@ -23,6 +23,19 @@ inline qint64 ProcessCpuNs(qint64 pid) {
     return total;
 }
 
+// Bytes a process has written through write-like calls, sockets included (/proc/<pid>/io,
+// wchar): for a client of the X server, what it sent the server, a figure the machine's load
+// does not move. -1 when unreadable.
+inline qint64 ProcessWrittenBytes(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 // The Xvfb that tests/x11/xsession.sh started for this run; 0 when not known.
 inline qint64 XServerPid() {
     return qEnvironmentVariableIntValue("KUROLO_XVFB_PID");

@@ -523,8 +523,10 @@ void RingWindow::Refresh() {
     // the shape, and the screen shows what is below the window there.
     // A translucent window shows all it holds: what the frames before painted goes too, and
     // only that: the compositing manager composes again what it is sent.
-    const QRegion changed = m_scene.Translucent() ? m_scene.TakeChanged() : m_scene.Painted();
-    m_system.present(*this, m_scene.BackBuffer(), changed);
+    if (m_scene.Translucent())
+        m_system.present(*this, m_scene.BackBuffer(), m_scene.TakeChanged());
+    else
+        m_system.presentWhole(*this, m_scene.BackBuffer(), m_scene.Painted());
 }
 
 QPaintEngine* RingWindow::paintEngine() const {

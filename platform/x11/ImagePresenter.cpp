@@ -47,15 +47,17 @@ void ImagePresenter::Reset(xcb_connection_t* c) {
     m_depth = 0;
 }
 
-void ImagePresenter::put(xcb_connection_t* c, uint32_t window, const QImage& image,
-                         const QRegion& region, bool shaped) {
+std::optional<unsigned int> ImagePresenter::put(xcb_connection_t* c, uint32_t window,
+                                                const QImage& image, const QRegion& region,
+                                                bool shaped) {
+    std::optional<unsigned int> first;
     if (!c || !window || image.isNull() || image.depth() != 32 || region.isEmpty())
-        return;
+        return first;
     if (c != m_connection || window != m_window) {
         Reset(c);
         auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
         if (!geometry)
-            return;
+            return first;
         m_depth = geometry->depth;
         free(geometry);
         m_gc = xcb_generate_id(c);
@@ -65,11 +67,11 @@ void ImagePresenter::put(xcb_connection_t* c, uint32_t window, const QImage& ima
     }
     // A 24-bit window takes the same 32-bit pixels and leaves the fourth byte alone.
     if (m_depth != 24 && m_depth != 32)
-        return;
+        return first;
     if (!shaped || region.rectCount() <= kDirectRects) {
-        PutRects(c, window, image, region);
+        PutRects(c, window, image, region, first);
         xcb_flush(c);
-        return;
+        return first;
     }
     if (m_pixmapSize != image.size()) {
         release();
@@ -78,16 +80,17 @@ void ImagePresenter::put(xcb_connection_t* c, uint32_t window, const QImage& ima
                           uint16_t(image.height()));
         m_pixmapSize = image.size();
     }
-    PutRects(c, m_pixmap, image, region);
+    PutRects(c, m_pixmap, image, region, first);
     // Inside the bounding rectangle but outside region lies nothing of the shape.
     const QRect r = region.boundingRect() & image.rect();
     xcb_copy_area(c, m_pixmap, window, m_gc, int16_t(r.x()), int16_t(r.y()), int16_t(r.x()),
                   int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height()));
     xcb_flush(c);
+    return first;
 }
 
 void ImagePresenter::PutRects(xcb_connection_t* c, uint32_t drawable, const QImage& image,
-                              const QRegion& region) {
+                              const QRegion& region, std::optional<unsigned int>& first) {
     // An opaque picture's fourth byte is left as drawing leaves it; on a 32-bit window it is made
     // opaque, so a compositing manager that starts while the ring shows composes it as it is.
     const bool opaque = m_depth == 32 && !image.hasAlphaChannel();
@@ -114,9 +117,13 @@ void ImagePresenter::PutRects(xcb_connection_t* c, uint32_t drawable, const QIma
                     std::memcpy(to, from, rowBytes);
                 }
             }
-            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, m_gc, uint16_t(r.width()),
-                          uint16_t(rows), int16_t(r.x()), int16_t(y), 0, m_depth,
-                          uint32_t(m_rows.size()), m_rows.data());
+            const unsigned int request =
+                xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, m_gc, uint16_t(r.width()),
+                              uint16_t(rows), int16_t(r.x()), int16_t(y), 0, m_depth,
+                              uint32_t(m_rows.size()), m_rows.data())
+                    .sequence;
+            if (!first)
+                first = request;
         }
     }
 }

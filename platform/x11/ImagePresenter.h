@@ -5,6 +5,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 typedef struct xcb_connection_t xcb_connection_t;
@@ -23,8 +24,9 @@ public:
     // server and then the bounding rectangle of region at once: the server clips each request
     // to the window's shape, in a pass over its rectangles, which with many icons are
     // thousands.
-    void put(xcb_connection_t* c, uint32_t window, const QImage& image, const QRegion& region,
-             bool shaped);
+    // The sequence number of the first request that drew, when one went out.
+    std::optional<unsigned int> put(xcb_connection_t* c, uint32_t window, const QImage& image,
+                                    const QRegion& region, bool shaped);
     // Gives back the server's pixmap while the window is hidden.
     void release();
 
@@ -33,7 +35,7 @@ private:
     // The connection, while it is still the application's.
     xcb_connection_t* Live() const;
     void PutRects(xcb_connection_t* c, uint32_t drawable, const QImage& image,
-                  const QRegion& region);
+                  const QRegion& region, std::optional<unsigned int>& first);
 
     xcb_connection_t* m_connection = nullptr;
     uint32_t m_window = 0;

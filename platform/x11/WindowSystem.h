@@ -92,6 +92,11 @@ public:
     // Puts the parts of image (the window's picture, of its size) inside region on the window;
     // the window draws nothing else of its own.
     virtual void present(QWidget& window, const QImage& image, const QRegion& region) = 0;
+    // present, for a picture whose region holds every pixel the window shows: what the window was
+    // exposed for before this needs no painting again.
+    virtual void presentWhole(QWidget& window, const QImage& image, const QRegion& region) {
+        present(window, image, region);
+    }
     // Gives back what presenting held while the window is hidden.
     virtual void releaseFrames() {}
 };

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 #include <cstring>
@@ -425,8 +426,24 @@ void X11WindowSystem::present(QWidget& window, const QImage& image, const QRegio
     m_snapshot.FramePresented();
 }
 
+void X11WindowSystem::presentWhole(QWidget& window, const QImage& image, const QRegion& region) {
+    const auto win = xcb_window_t(window.internalWinId());
+    if (!win)
+        return;
+    const std::optional<unsigned int> first = m_presenter.put(
+        Connection(), win, image, region, !(g_sent.window == win && g_sent.translucent));
+    m_snapshot.FramePresented();
+    // Qt learns from its first expose that the window shows: that one always reaches it.
+    const QWindow* handle = window.windowHandle();
+    if (first && handle && handle->isExposed())
+        m_covered.Covered(win, *first);
+    else
+        m_covered.Forget();
+}
+
 void X11WindowSystem::releaseFrames() {
     m_presenter.release();
+    m_covered.Forget();
 }
 
 void X11WindowSystem::Sync() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/x11/CoveredExposes.h"
 #include "platform/x11/ImagePresenter.h"
 #include "platform/x11/ScreenSnapshot.h"
 #include "platform/x11/WindowSystem.h"
@@ -47,6 +48,8 @@ public:
     // viewable if it was not at the request. False at once without an X connection.
     bool waitForFocus(QWidget& window, int timeoutMs) override;
     void present(QWidget& window, const QImage& image, const QRegion& region) override;
+    // The exposes made before it are kept from Qt (CoveredExposes).
+    void presentWhole(QWidget& window, const QImage& image, const QRegion& region) override;
     void releaseFrames() override;
 
     // The two ways of taking the snapshot, kept apart for measuring: xcb_get_image on the root
@@ -65,6 +68,7 @@ public:
 private:
     ScreenSnapshot m_snapshot;
     ImagePresenter m_presenter;
+    CoveredExposes m_covered;
     CompositorWatch* m_compositor = nullptr;
 };
 
