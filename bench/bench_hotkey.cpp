@@ -646,8 +646,9 @@ BENCHMARK(BM_ShowCost)
 
 // Per cycle (press, the show to rest, Escape, the hide until the window is unmapped and the
 // screen has settled): the CPU of the program, of the X server and, when the session runs one
-// (KUROLO_X11_COMPOSITOR=picom), of the compositing manager; and the kilobytes the program wrote,
-// nearly all of it to the X server, which the machine's load does not move as it moves the CPU.
+// (KUROLO_X11_COMPOSITOR=picom), of the compositing manager; and two figures of the program that
+// the machine's load does not move as it moves the CPU: the kilobytes it wrote, nearly all of it
+// to the X server, and its minor page faults.
 void BM_CycleCost(benchmark::State& state) {
     const int items = int(state.range(0));
     if (!StartProgram(items)) {
@@ -662,12 +663,13 @@ void BM_CycleCost(benchmark::State& state) {
     const qint64 compositor = qEnvironmentVariableIntValue("KUROLO_COMPOSITOR_PID");
     XSide& x = g_run->x;
     const qint64 program = g_run->process.processId();
-    double cpu = 0, serverCpu = 0, compositorCpu = 0, sent = 0;
+    double cpu = 0, serverCpu = 0, compositorCpu = 0, sent = 0, faults = 0;
     int cycles = 0;
     for (auto _ : state) {
         QThread::msleep(300);
         const qint64 cpu0 = ProcessCpuNs(program), server0 = ProcessCpuNs(server);
         const qint64 sent0 = ProcessWrittenBytes(program);
+        const qint64 faults0 = PageFaultsOf(program).minor;
         const qint64 compositor0 = compositor > 0 ? ProcessCpuNs(compositor) : 0;
         QElapsedTimer t;
         t.start();
@@ -689,10 +691,12 @@ void BM_CycleCost(benchmark::State& state) {
         if (compositor > 0)
             compositorCpu += double(ProcessCpuNs(compositor) - compositor0) / 1e6;
         sent += double(ProcessWrittenBytes(program) - sent0) / 1024;
+        faults += double(PageFaultsOf(program).minor - faults0);
         ++cycles;
     }
     state.counters["cpu_ms"] = cpu / cycles;
     state.counters["sent_kB"] = sent / cycles;
+    state.counters["minor_faults"] = faults / cycles;
     state.counters["xserver_cpu_ms"] = serverCpu / cycles;
     state.counters["compositor_cpu_ms"] = compositorCpu / cycles;
     state.counters["total_cpu_ms"] = (cpu + serverCpu + compositorCpu) / cycles;
