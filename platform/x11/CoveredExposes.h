@@ -19,7 +19,7 @@ public:
     CoveredExposes(const CoveredExposes&) = delete;
     CoveredExposes& operator=(const CoveredExposes&) = delete;
 
-    // A picture of everything window shows went out from request firstRequest on.
+    // A picture of everything the window shows went out from request firstRequest on.
     void Covered(uint32_t window, unsigned int firstRequest);
     // Every expose goes to Qt again (the window hidden, or its pictures no longer whole).
     void Forget();

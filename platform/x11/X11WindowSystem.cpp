@@ -417,26 +417,27 @@ quint32 X11WindowSystem::LastUserTime() {
     return g_filter ? g_filter->time : 0;
 }
 
-void X11WindowSystem::present(QWidget& window, const QImage& image, const QRegion& region) {
+std::optional<unsigned int> X11WindowSystem::Put(QWidget& window, const QImage& image,
+                                                 const QRegion& region) {
     const auto win = xcb_window_t(window.internalWinId());
     if (!win)
-        return;
-    m_presenter.put(Connection(), win, image, region,
-                    !(g_sent.window == win && g_sent.translucent));
-    m_snapshot.FramePresented();
-}
-
-void X11WindowSystem::presentWhole(QWidget& window, const QImage& image, const QRegion& region) {
-    const auto win = xcb_window_t(window.internalWinId());
-    if (!win)
-        return;
+        return std::nullopt;
     const std::optional<unsigned int> first = m_presenter.put(
         Connection(), win, image, region, !(g_sent.window == win && g_sent.translucent));
     m_snapshot.FramePresented();
+    return first;
+}
+
+void X11WindowSystem::present(QWidget& window, const QImage& image, const QRegion& region) {
+    Put(window, image, region);
+}
+
+void X11WindowSystem::presentWhole(QWidget& window, const QImage& image, const QRegion& region) {
+    const std::optional<unsigned int> first = Put(window, image, region);
     // Qt learns from its first expose that the window shows: that one always reaches it.
     const QWindow* handle = window.windowHandle();
     if (first && handle && handle->isExposed())
-        m_covered.Covered(win, *first);
+        m_covered.Covered(uint32_t(window.internalWinId()), *first);
     else
         m_covered.Forget();
 }

@@ -66,6 +66,9 @@ public:
     static void Sync();
 
 private:
+    // Puts the picture on the window; the first request that drew, when one went out.
+    std::optional<unsigned int> Put(QWidget& window, const QImage& image, const QRegion& region);
+
     ScreenSnapshot m_snapshot;
     ImagePresenter m_presenter;
     CoveredExposes m_covered;
