@@ -7,11 +7,50 @@
 RingScene::RingScene() = default;
 
 void RingScene::ResizeBackBuffer(QSize size) {
+    EndPaintingOver();
     m_back = QImage(size, BufferFormat());
     m_back.fill(m_translucent ? Qt::transparent : Qt::black);
 }
 
+bool RingScene::PaintOverSnapshot(QSize window) {
+    if (m_overSnapshot)
+        return m_back.size() == window;
+    if (m_translucent || m_picDsk.isNull() || m_picDsk.size() != window)
+        return false;
+    m_back = std::exchange(m_picDsk, QImage());
+    m_under.Clear();
+    m_overSnapshot = true;
+    return true;
+}
+
+void RingScene::EndPaintingOver() {
+    if (!m_overSnapshot)
+        return;
+    if (m_source)
+        m_source({}, m_back);
+    m_under.PutBack(m_back);
+    m_picDsk = std::exchange(m_back, QImage());
+    m_overSnapshot = false;
+}
+
+void RingScene::PrepareOverSnapshot(const QRegion& painting, bool erase) {
+    // The server may still be writing the snapshot into this memory.
+    if (m_source)
+        m_source({}, m_back);
+    if (erase)
+        m_under.PutBack(m_back);
+    // Read before it is kept, so a read never lands where a frame has painted.
+    if (m_source)
+        ReadSnapshot(painting);
+    m_under.Keep(m_back, m_under.IsEmpty() ? painting : painting - m_under.Region());
+}
+
 void RingScene::SetPicDsk(const QImage& snapshot) {
+    if (m_overSnapshot) {
+        m_overSnapshot = false;
+        m_under.Clear();
+        m_back = QImage();
+    }
     // One pixel format with the back buffer keeps the erase a plain row copy; a snapshot with
     // transparency (the ring over a compositor) keeps it.
     m_picDsk = snapshot.format() == QImage::Format_RGB32 ||
@@ -20,10 +59,18 @@ void RingScene::SetPicDsk(const QImage& snapshot) {
                    : snapshot.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage& RingScene::PicDsk() {
-    if (m_source)
-        ReadSnapshot(QRegion(m_picDsk.rect()));
-    return m_picDsk;
+QImage RingScene::PicDsk() {
+    if (m_source) {
+        if (m_overSnapshot)
+            m_source({}, m_back);
+        ReadSnapshot(QRegion(Snapshot().rect()));
+    }
+    if (!m_overSnapshot)
+        return m_picDsk;
+    QImage whole = m_back.copy();
+    platform::KeptPixels under = m_under;
+    under.PutBack(whole);
+    return whole;
 }
 
 void RingScene::SetSnapshotSource(SnapshotSource source) {
@@ -37,17 +84,23 @@ void RingScene::ReleaseSnapshot() {
     m_read = QRegion();
     m_readTiles.clear();
     m_picDsk = QImage();
+    if (m_overSnapshot) {
+        m_overSnapshot = false;
+        m_under.Clear();
+        m_back = QImage();
+    }
 }
 
 void RingScene::ReadSnapshot(const QRegion& needed) {
     // Bookkept in tiles: a region of every rectangle read grows to thousands of rectangles over
     // a show of many items, and subtracting it each frame cost more than the reading.
-    const int columns = (m_picDsk.width() + kSnapshotTile - 1) / kSnapshotTile;
-    const int rows = (m_picDsk.height() + kSnapshotTile - 1) / kSnapshotTile;
+    QImage& snapshot = Snapshot();
+    const int columns = (snapshot.width() + kSnapshotTile - 1) / kSnapshotTile;
+    const int rows = (snapshot.height() + kSnapshotTile - 1) / kSnapshotTile;
     if (m_readTiles.size() != size_t(columns) * size_t(rows))
         m_readTiles.assign(size_t(columns) * size_t(rows), false);
     std::vector<QRect> missing;
-    for (const QRect& wanted : needed& m_picDsk.rect()) {
+    for (const QRect& wanted : needed& snapshot.rect()) {
         const int top = wanted.top() / kSnapshotTile, bottom = wanted.bottom() / kSnapshotTile;
         const int left = wanted.left() / kSnapshotTile, right = wanted.right() / kSnapshotTile;
         for (int row = top; row <= bottom; ++row) {
@@ -62,7 +115,7 @@ void RingScene::ReadSnapshot(const QRegion& needed) {
                 } else if (run >= 0) {
                     missing.push_back(QRect(run * kSnapshotTile, row * kSnapshotTile,
                                             (column - run) * kSnapshotTile, kSnapshotTile) &
-                                      m_picDsk.rect());
+                                      snapshot.rect());
                     run = -1;
                 }
             }
@@ -70,7 +123,7 @@ void RingScene::ReadSnapshot(const QRegion& needed) {
     }
     if (missing.empty())
         return;
-    m_source(missing, m_picDsk);
+    m_source(missing, snapshot);
     for (const QRect& r : missing)
         m_read += r;
 }
@@ -134,12 +187,17 @@ QRegion RingScene::FullShape(const Group& group, const QRegion& cursor, const QS
 }
 
 void RingScene::PaintIcons(const Group& group, bool erase) {
-    if (erase && m_source) {
-        const int length = RoundOffset(double(group.R() + 50.0f));
-        ReadSnapshot(QRegion(Centre().x() - length, Centre().y() - length, 2 * length, 2 * length));
+    const int length = RoundOffset(double(group.R() + 50.0f));
+    const QRect square(Centre().x() - length, Centre().y() - length, 2 * length, 2 * length);
+    if (m_overSnapshot) {
+        // The square becomes the snapshot again, as the erase makes it.
+        PrepareOverSnapshot(QRegion(square), erase);
+        RingPainter::DrawGroupIcon(m_back, group, Centre(), nullptr, 0);
+        return;
     }
-    RingPainter::DrawGroupIcon(m_back, group, Centre(), erase ? &m_picDsk : nullptr,
-                               RoundOffset(double(group.R() + 50.0f)));
+    if (erase && m_source)
+        ReadSnapshot(QRegion(square));
+    RingPainter::DrawGroupIcon(m_back, group, Centre(), erase ? &m_picDsk : nullptr, length);
 }
 
 void RingScene::PaintCursor(int cursorR) {
@@ -191,7 +249,9 @@ void RingScene::PaintFrame(const Group& group, const int* cursorR, const QString
     m_changed = sameBuffer && m_translucent ? m_changed | m_painted : m_painted;
     // Only where this frame paints: whatever the buffer keeps elsewhere lies outside the shape,
     // or, translucent, is never shown.
-    if (erase) {
+    if (m_overSnapshot) {
+        PrepareOverSnapshot(m_painted, erase);
+    } else if (erase) {
         if (m_source && !m_translucent)
             ReadSnapshot(m_painted);
         for (const QRect& r : m_painted) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Group.h"
+#include "platform/core/KeptPixels.h"
 #include "ring/CaptionMessage.h"
 #include "ring/MessageFrame.h"
 #include "ring/RingPictures.h"
@@ -28,6 +29,12 @@ public:
     const QImage& BackBuffer() const { return m_back; }
     // A fresh buffer of that size, black (Format_RGB32), or transparent when translucent.
     void ResizeBackBuffer(QSize size);
+    // The frames paint straight into the snapshot, which is the back buffer from here until
+    // ReleaseSnapshot, ResizeBackBuffer or SetPicDsk: what a frame paints over is kept aside and
+    // put back before the next one, so no second buffer of the window's size is made. False,
+    // and nothing changes, when the snapshot is not of that size or the scene is translucent.
+    bool PaintOverSnapshot(QSize window);
+    bool PaintsOverSnapshot() const { return m_overSnapshot; }
 
     // Translucent: the window shows the buffer with its alpha over the live desktop (a
     // compositing manager runs), so a frame starts from transparent pixels where an opaque one
@@ -37,13 +44,14 @@ public:
     void SetTranslucent(bool translucent) { m_translucent = translucent; }
     // Premultiplied ARGB also over a snapshot with transparency (XWayland's).
     QImage::Format BufferFormat() const {
-        return m_translucent || m_picDsk.format() == QImage::Format_ARGB32_Premultiplied
+        return m_translucent || Snapshot().format() == QImage::Format_ARGB32_Premultiplied
                    ? QImage::Format_ARGB32_Premultiplied
                    : QImage::Format_RGB32;
     }
 
-    // The whole snapshot; read in full first when a source fills it.
-    QImage& PicDsk();
+    // The whole snapshot; read in full first when a source fills it. Painted over, it is the
+    // back buffer with what the last frame painted over put back.
+    QImage PicDsk();
     void SetPicDsk(const QImage& snapshot);
     // Fills the snapshot as frames need it: source reads the rectangles it is given (window
     // coordinates) from the screen as it was into the same places of the image, a black
@@ -109,11 +117,20 @@ private:
     void AddGroup(const Group& group);
     void CollectFrameRects(const Group& group, const int* cursorR, const MessageFrame* frame);
     void ReadSnapshot(const QRegion& needed);
+    // The image the snapshot is in: the back buffer when painted over.
+    QImage& Snapshot() { return m_overSnapshot ? m_back : m_picDsk; }
+    const QImage& Snapshot() const { return m_overSnapshot ? m_back : m_picDsk; }
+    // Painting over the snapshot: makes the back buffer the snapshot again where an erasing
+    // frame paints (all that was painted over) and keeps what lies under where this one paints.
+    void PrepareOverSnapshot(const QRegion& painting, bool erase);
+    void EndPaintingOver();
     // The buffer is the one the last frame painted in.
     bool SameBuffer() const;
 
     QImage m_back;
     QImage m_picDsk;
+    bool m_overSnapshot = false;
+    platform::KeptPixels m_under;
     SnapshotSource m_source;
     QRegion m_read;
     std::vector<bool> m_readTiles;

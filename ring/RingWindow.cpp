@@ -283,8 +283,10 @@ void RingWindow::Summon(bool movePointer) {
     // the monitor the ring goes to.
     PlaceForShow();
     TakeSnapshot();
-    // Only what the frames paint is ever shown, so the buffer need not start as a copy.
-    m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size(), m_scene.BufferFormat());
+    // Opaque frames paint into the snapshot itself. Otherwise only what the frames paint is
+    // ever shown, so the buffer need not start as a copy.
+    if (!m_scene.PaintOverSnapshot(m_workArea.size()))
+        m_scene.BackBuffer() = platform::ZeroedImage(m_workArea.size(), m_scene.BufferFormat());
     m_state.ringHidden = false;
     if (movePointer)
         m_system.warpPointer(m_workArea.topLeft() + m_scene.Centre());

@@ -139,15 +139,21 @@ QImage ScreenSnapshot::Image() const {
         [](void* info) { delete static_cast<std::shared_ptr<SharedPixels>*>(info); }, owner);
 }
 
-void ScreenSnapshot::FramePresented() {
-    if (++m_framesPresented == 2)
-        FetchWhole();
+bool ScreenSnapshot::Shares(const QImage& image) const {
+    return m_shared && image.constBits() == m_shared->address;
 }
 
-void ScreenSnapshot::FetchWhole() {
+void ScreenSnapshot::FramePresented(const QImage& image, const QRegion& region) {
+    if (++m_framesPresented == 2)
+        FetchWhole(image, region);
+}
+
+void ScreenSnapshot::FetchWhole(const QImage& image, const QRegion& region) {
     xcb_connection_t* c = AppXConnection();
     if (!c || !m_segment || !m_pixmap || m_wholeAsked)
         return;
+    if (Shares(image))
+        m_frame.Keep(image, region);
     // Rows of the full width lie in the segment as they do in the image. The server writes the
     // tiles already read again with the same bytes.
     m_wholeRequest =
@@ -158,6 +164,10 @@ void ScreenSnapshot::FetchWhole() {
     xcb_flush(c);
 }
 
+void ScreenSnapshot::FinishWhole() {
+    AwaitWhole();
+}
+
 bool ScreenSnapshot::AwaitWhole() {
     if (!m_wholeAsked)
         return false;
@@ -166,6 +176,11 @@ bool ScreenSnapshot::AwaitWhole() {
     xcb_connection_t* c = AppXConnection();
     xcb_generic_error_t* error = nullptr;
     free(xcb_shm_get_image_reply(c, xcb_shm_get_image_cookie_t{m_wholeRequest}, &error));
+    if (!m_frame.IsEmpty()) {
+        QImage shared(static_cast<uchar*>(m_shared->address), m_area.width(), m_area.height(),
+                      qsizetype(m_area.width()) * 4, QImage::Format_RGB32);
+        m_frame.PutBack(shared);
+    }
     if (error) {
         // The pixmap stays, and the tiles are read from it as without a segment.
         qCWarning(lcPlatform, "the screen's picture could not be read whole (X error %d)",
@@ -227,6 +242,7 @@ void ScreenSnapshot::Release() {
     m_segment = 0;
     m_wholeAsked = false;
     m_framesPresented = 0;
+    m_frame.Clear();
     m_shared.reset();
 }
 

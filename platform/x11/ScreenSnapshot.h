@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/KeptPixels.h"
+
 #include <QImage>
 #include <QRect>
 #include <QtGlobal>
@@ -30,21 +32,29 @@ public:
     // be the memory the server writes into; null when nothing is taken.
     QImage Image() const;
     // Reads rects (coordinates within the area) into the same places of into, the image Image()
-    // gave; every request goes out before the first answer is read.
+    // gave; every request goes out before the first answer is read. Before anything, waits for
+    // the whole picture (FinishWhole).
     void Read(const std::vector<QRect>& rects, QImage& into);
-    // Has the server copy the whole picture into the image, where it can write into it; the
-    // reads after it only wait for that.
-    void FetchWhole();
-    // A frame has gone to the window: after the second, FetchWhole. The copy of a whole screen
-    // keeps the server a few milliseconds from what comes after it, and the first frame often
-    // goes out before the window manager has mapped the window.
-    void FramePresented();
+    // Whether image's pixels are the memory the server writes into.
+    bool Shares(const QImage& image) const;
+    // A frame has gone to the window from image: after the second, the server copies the whole
+    // picture into the image, where it can write into it, and the reads after that only wait
+    // for it. The copy of a whole screen keeps the server a few milliseconds from what comes
+    // after it, and the first frame often goes out before the window manager has mapped the
+    // window. Where image is that memory, the frame painted over the picture: region's pixels
+    // are kept aside, and FinishWhole puts them back over what the server wrote.
+    void FramePresented(const QImage& image, const QRegion& region);
+    // Waits for the whole picture if it is on its way; after this the program may read and
+    // write the image again.
+    void FinishWhole();
     void Release();
 
     struct SharedPixels;
 
 private:
     void MapShared();
+    void FetchWhole(const QImage& image, const QRegion& region);
+    // True once the whole picture is in the image.
     bool AwaitWhole();
 
     quint32 m_pixmap = 0;
@@ -54,6 +64,8 @@ private:
     unsigned int m_wholeRequest = 0;
     bool m_wholeAsked = false;
     int m_framesPresented = 0;
+    // What the frame presented before the whole picture was asked for painted in it.
+    KeptPixels m_frame;
 };
 
 } // namespace platform

@@ -50,7 +50,8 @@ public:
         return {};
     }
     // Reads rects (coordinates within the kept area) into the same places of into, the image
-    // keepSnapshot gave.
+    // keepSnapshot gave. The image may be painted over (and presented) between reads; with no
+    // rects, it only waits until the program may write into the image again.
     virtual void readSnapshot(const std::vector<QRect>& rects, QImage& into) {
         (void)rects;
         (void)into;

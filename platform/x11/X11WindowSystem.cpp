@@ -422,9 +422,12 @@ std::optional<unsigned int> X11WindowSystem::Put(QWidget& window, const QImage& 
     const auto win = xcb_window_t(window.internalWinId());
     if (!win)
         return std::nullopt;
+    // Frames painted into the snapshot's memory wait until the server has done writing there.
+    if (m_snapshot.Shares(image))
+        m_snapshot.FinishWhole();
     const std::optional<unsigned int> first = m_presenter.put(
         Connection(), win, image, region, !(g_sent.window == win && g_sent.translucent));
-    m_snapshot.FramePresented();
+    m_snapshot.FramePresented(image, region);
     return first;
 }
 

@@ -212,17 +212,22 @@ static ChangeFrames FramesOfChange(const RingState& state, int to, bool inward, 
 void TestRingFrames::framesEqualFullRepaint_data() {
     QTest::addColumn<bool>("translucent");
     QTest::addColumn<bool>("readAsNeeded");
-    QTest::addColumn<int>("items"); // of the second group
-    QTest::newRow("shaped, over the snapshot") << false << false << 30;
-    QTest::newRow("shaped, snapshot read as the frames need it") << false << true << 30;
-    QTest::newRow("translucent, over the live desktop") << true << false << 30;
+    QTest::addColumn<bool>("intoSnapshot"); // the frames paint into the snapshot itself
+    QTest::addColumn<int>("items");         // of the second group
+    QTest::newRow("shaped, over the snapshot") << false << false << false << 30;
+    QTest::newRow("shaped, snapshot read as the frames need it") << false << true << false << 30;
+    QTest::newRow("shaped, into the snapshot") << false << false << true << 30;
+    QTest::newRow("shaped, into the snapshot read as the frames need it")
+        << false << true << true << 30;
+    QTest::newRow("translucent, over the live desktop") << true << false << false << 30;
     // So many icons that the frames go in the tiles that cover them.
-    QTest::newRow("translucent, many icons") << true << false << 100;
+    QTest::newRow("translucent, many icons") << true << false << false << 100;
 }
 
 void TestRingFrames::framesEqualFullRepaint() {
     QFETCH(bool, translucent);
     QFETCH(bool, readAsNeeded);
+    QFETCH(bool, intoSnapshot);
     QFETCH(int, items);
     Settings settings = RingAt({420, 300});
     settings.ring.Smooth = 20;
@@ -272,7 +277,10 @@ void TestRingFrames::framesEqualFullRepaint() {
     } else if (!translucent) {
         scene.SetPicDsk(desk);
     }
-    scene.ResizeBackBuffer(desk.size());
+    if (intoSnapshot)
+        QVERIFY(scene.PaintOverSnapshot(desk.size()));
+    else
+        scene.ResizeBackBuffer(desk.size());
 
     RingState state;
     state.Groups = {MakeGroup("A", 12, settings.ring), MakeGroup("B", items, settings.ring),
@@ -333,6 +341,9 @@ void TestRingFrames::framesEqualFullRepaint() {
         QVERIFY((read - tiles).isEmpty());
         QVERIFY(area <= qint64(desk.width()) * desk.height());
     }
+    // Painted into, the snapshot comes back as it was taken.
+    if (intoSnapshot)
+        QVERIFY(scene.PicDsk() == desk);
 }
 
 void TestRingFrames::showStartsAtItsFirstFrameOnScreen_data() {

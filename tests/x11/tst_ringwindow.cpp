@@ -5,6 +5,7 @@
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "app/ProgramRingServices.h"
+#include "platform/x11/ScreenSnapshot.h"
 #include "platform/x11/WindowSystem.h"
 #include "ring/MessageFrame.h"
 #include "ring/RingHotKey.h"
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void compositorComingLaterMakesRingTranslucent();
     void ringCoveredAndUncoveredShowsWhole();
     void snapshotIsTheDesktopPixelForPixel();
+    void snapshotKeepsWhatAFramePaintedIntoIt();
 
 private:
     // The shape the ring window has on the server: the bounding shape, or with a compositing
@@ -628,6 +630,39 @@ void TestRingWindow::snapshotIsTheDesktopPixelForPixel() {
     m_ring->Refresh();
     QVERIFY2(ScreenShows(expectedScreen(*g, false, tile), &where), qPrintable(where));
     g->MoveIcon(-300.0f, -0.9f);
+}
+
+// A frame painted into the snapshot's own image outlives the whole picture the server writes
+// there after the second frame; everywhere else the image is the screen.
+void TestRingWindow::snapshotKeepsWhatAFramePaintedIntoIt() {
+    QImage tile(61, 53, QImage::Format_RGB32);
+    for (int y = 0; y < tile.height(); ++y)
+        for (int x = 0; x < tile.width(); ++x)
+            tile.setPixel(x, y, qRgb(x * 4, y * 4, 255 - (x + y) * 2));
+    m_x.tileBackground(m_desk, tile);
+    auto restore = qScopeGuard([&] { m_x.solidBackground(m_desk, kDesk); });
+    QTRY_COMPARE(m_x.screen(QRect(QPoint(0, 0), tile.size())), tile);
+    const QRect area(40, 30, 400, 300);
+    const QImage screen = m_x.screen(area);
+    platform::ScreenSnapshot snapshot;
+    QVERIFY(snapshot.Take(area));
+    QImage image = snapshot.Image();
+    QCOMPARE(image.size(), area.size());
+    const QRect frame(50, 60, 70, 40);
+    snapshot.Read({frame}, image);
+    QPainter(&image).fillRect(frame, QColor(0xcc, 0x33, 0x00));
+    for (int shown = 0; shown < 2; ++shown)
+        snapshot.FramePresented(image, QRegion(frame));
+    snapshot.FinishWhole();
+    // Without a server that writes into the image, the rest comes over the connection.
+    std::vector<QRect> rest;
+    for (const QRect& r : QRegion(image.rect()) - frame)
+        rest.push_back(r);
+    snapshot.Read(rest, image);
+    QImage expected = screen.convertToFormat(QImage::Format_RGB32);
+    QPainter(&expected).fillRect(frame, QColor(0xcc, 0x33, 0x00));
+    QString where;
+    QVERIFY2(Differing(image, expected, 0, &where) == 0, qPrintable(where));
 }
 
 #include "tst_ringwindow.moc"
