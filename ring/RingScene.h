@@ -34,7 +34,6 @@ public:
     // put back before the next one, so no second buffer of the window's size is made. False,
     // and nothing changes, when the snapshot is not of that size or the scene is translucent.
     bool PaintOverSnapshot(QSize window);
-    bool PaintsOverSnapshot() const { return m_overSnapshot; }
 
     // Translucent: the window shows the buffer with its alpha over the live desktop (a
     // compositing manager runs), so a frame starts from transparent pixels where an opaque one
@@ -56,6 +55,8 @@ public:
     // Fills the snapshot as frames need it: source reads the rectangles it is given (window
     // coordinates) from the screen as it was into the same places of the image, a black
     // Format_RGB32 one of the window's size set with SetPicDsk. Empty: the snapshot is whole.
+    // Painted over, the source is also given no rectangles before the scene writes into the
+    // image: it returns once nothing else writes there.
     using SnapshotSource = std::function<void(const std::vector<QRect>&, QImage&)>;
     void SetSnapshotSource(SnapshotSource source);
     // What the source has read so far: whole tiles of kSnapshotTile pixels around what the
