@@ -37,6 +37,16 @@ bool xdotool(const QString& commands) {
 
 constexpr QRgb kDesk = 0xFF336699;
 
+// A desktop tile whose sides are prime to each other and to the ring's tiles, so that no shift
+// goes unseen.
+QImage DeskTile() {
+    QImage tile(61, 53, QImage::Format_RGB32);
+    for (int y = 0; y < tile.height(); ++y)
+        for (int x = 0; x < tile.width(); ++x)
+            tile.setPixel(x, y, qRgb(x * 4, y * 4, 255 - (x + y) * 2));
+    return tile;
+}
+
 } // namespace
 
 class TestRingWindow : public QObject {
@@ -609,11 +619,7 @@ QTEST_MAIN(TestRingWindow)
 // frames and in those after them, which get it another way: over a desktop that differs
 // everywhere.
 void TestRingWindow::snapshotIsTheDesktopPixelForPixel() {
-    // Sides prime to each other and to the ring's tiles, so that no shift goes unseen.
-    QImage tile(61, 53, QImage::Format_RGB32);
-    for (int y = 0; y < tile.height(); ++y)
-        for (int x = 0; x < tile.width(); ++x)
-            tile.setPixel(x, y, qRgb(x * 4, y * 4, 255 - (x + y) * 2));
+    const QImage tile = DeskTile();
     m_x.tileBackground(m_desk, tile);
     auto restore = qScopeGuard([&] { m_x.solidBackground(m_desk, kDesk); });
     QTRY_COMPARE(m_x.screen(QRect(QPoint(0, 0), tile.size())), tile);
@@ -635,10 +641,7 @@ void TestRingWindow::snapshotIsTheDesktopPixelForPixel() {
 // A frame painted into the snapshot's own image outlives the whole picture the server writes
 // there after the second frame; everywhere else the image is the screen.
 void TestRingWindow::snapshotKeepsWhatAFramePaintedIntoIt() {
-    QImage tile(61, 53, QImage::Format_RGB32);
-    for (int y = 0; y < tile.height(); ++y)
-        for (int x = 0; x < tile.width(); ++x)
-            tile.setPixel(x, y, qRgb(x * 4, y * 4, 255 - (x + y) * 2));
+    const QImage tile = DeskTile();
     m_x.tileBackground(m_desk, tile);
     auto restore = qScopeGuard([&] { m_x.solidBackground(m_desk, kDesk); });
     QTRY_COMPARE(m_x.screen(QRect(QPoint(0, 0), tile.size())), tile);
