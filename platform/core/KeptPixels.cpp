@@ -5,9 +5,10 @@
 namespace platform {
 namespace {
 
-// Kept over this many pixels, the memory goes back at Clear (a frame of many icons or a large
-// message); below, the next frames reuse it.
-constexpr size_t kKeptForReuse = 256 * 1024;
+// Kept over this many pixels (256 KiB), the memory goes back at Clear: a frame of many icons or
+// a large message. Below, the next frames and shows reuse it; a ring of a dozen icons with its
+// cursor and message keeps about 20,000.
+constexpr size_t kKeptForReuse = 64 * 1024;
 
 } // namespace
 
