@@ -84,9 +84,9 @@ void RingScene::ReleaseSnapshot() {
     m_read = QRegion();
     m_readTiles.clear();
     m_picDsk = QImage();
+    m_under.Release();
     if (m_overSnapshot) {
         m_overSnapshot = false;
-        m_under.Clear();
         m_back = QImage();
     }
 }

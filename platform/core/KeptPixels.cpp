@@ -5,9 +5,9 @@
 namespace platform {
 namespace {
 
-// Kept over this many pixels (256 KiB), the memory goes back at Clear: a frame of many icons or
-// a large message. Below, the next frames and shows reuse it; a ring of a dozen icons with its
-// cursor and message keeps about 20,000.
+// Kept over this many pixels (256 KiB), the memory goes back at Release: a frame of many icons
+// or a large message. Below, the next show reuses it; a ring of a dozen icons with its cursor and
+// message keeps about 20,000.
 constexpr size_t kKeptForReuse = 64 * 1024;
 
 } // namespace
@@ -46,12 +46,15 @@ void KeptPixels::PutBack(QImage& image) {
 
 void KeptPixels::Clear() {
     m_rects.clear();
+    m_pixels.clear();
     m_region = QRegion();
+}
+
+void KeptPixels::Release() {
+    Clear();
     if (m_pixels.capacity() > kKeptForReuse) {
         m_pixels = {};
-        m_rects.shrink_to_fit();
-    } else {
-        m_pixels.clear();
+        m_rects = {};
     }
 }
 

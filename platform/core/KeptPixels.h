@@ -9,8 +9,7 @@
 namespace platform {
 
 // Pixels of a 32-bit image kept aside to be put back later where they came from: what a frame
-// paints over in a picture it must give back unchanged. The memory stays for the next use
-// while it is small.
+// paints over in a picture it must give back unchanged.
 class KeptPixels {
 public:
     // Keeps image's pixels inside each rectangle of region (clipped to the image), after those
@@ -22,7 +21,10 @@ public:
     // Where pixels are kept.
     const QRegion& Region() const { return m_region; }
     bool IsEmpty() const { return m_rects.empty(); }
+    // Keeps nothing more; the memory stays for the next frames.
     void Clear();
+    // Keeps nothing more, and gives back the memory unless it is small.
+    void Release();
 
 private:
     std::vector<QRect> m_rects;

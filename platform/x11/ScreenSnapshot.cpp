@@ -242,7 +242,7 @@ void ScreenSnapshot::Release() {
     m_segment = 0;
     m_wholeAsked = false;
     m_framesPresented = 0;
-    m_frame.Clear();
+    m_frame.Release();
     m_shared.reset();
 }
 
