@@ -190,8 +190,13 @@ void RingScene::PaintIcons(const Group& group, bool erase) {
     const int length = RoundOffset(double(group.R() + 50.0f));
     const QRect square(Centre().x() - length, Centre().y() - length, 2 * length, 2 * length);
     if (m_overSnapshot) {
-        // The square becomes the snapshot again, as the erase makes it.
-        PrepareOverSnapshot(QRegion(square), erase);
+        // The square becomes the snapshot again, as the erase makes it; an icon of an item
+        // away from the group's radius may lie outside it.
+        CollectFrameRects(group, nullptr, nullptr);
+        QRegion painting(square);
+        for (const QRect& r : m_frameRects)
+            painting += r;
+        PrepareOverSnapshot(painting, erase);
         RingPainter::DrawGroupIcon(m_back, group, Centre(), nullptr, 0);
         return;
     }

@@ -114,6 +114,24 @@ void TestRingPainter::iconsOverSnapshot() {
     scene.PaintIcons(*group, false);
     QCOMPARE(back.pixel(200, 160), kBack);
     QCOMPARE(back.pixel(corner + solid), 0xFF000000 | icon.pixel(solid));
+
+    // Painted into the snapshot itself, everything the icons covered comes back, an icon away
+    // from the group's radius, outside the square, too.
+    RingScene into;
+    into.SetCentre({200, 160});
+    into.SetPicDsk(desk);
+    QVERIFY(into.PaintOverSnapshot(desk.size()));
+    item->SetLocation(170.0f, item->Angle());
+    const QPoint far(200 + 170 - 16, 160 - 16);
+    into.PaintIcons(*group, true);
+    QCOMPARE(into.BackBuffer().pixel(far + solid), 0xFF000000 | icon.pixel(solid));
+    QVERIFY(into.PicDsk() == desk);
+    item->SetLocation(60.0f, item->Angle());
+    into.PaintIcons(*group, false);
+    QVERIFY(into.PicDsk() == desk);
+    into.PaintIcons(*group, true);
+    QCOMPARE(into.BackBuffer().pixel(far + solid), kDesk);
+    QVERIFY(into.PicDsk() == desk);
 }
 
 void TestRingPainter::cursorAndMessageFrame() {
