@@ -164,11 +164,7 @@ void ScreenSnapshot::FetchWhole(const QImage& image, const QRegion& region) {
     xcb_flush(c);
 }
 
-void ScreenSnapshot::FinishWhole() {
-    AwaitWhole();
-}
-
-bool ScreenSnapshot::AwaitWhole() {
+bool ScreenSnapshot::FinishWhole() {
     if (!m_wholeAsked)
         return false;
     if (!m_pixmap)
@@ -201,7 +197,7 @@ void ScreenSnapshot::Read(const std::vector<QRect>& rects, QImage& into) {
     if (!c || !Taken() || into.format() != QImage::Format_RGB32)
         return;
     // Once the whole picture is in into (which is Image()), there is nothing left to read.
-    if (AwaitWhole())
+    if (FinishWhole())
         return;
     const QRect bounds = QRect(QPoint(0, 0), m_area.size()) & into.rect();
     std::vector<std::pair<QRect, xcb_get_image_cookie_t>> asked;

@@ -45,8 +45,8 @@ public:
     // are kept aside, and FinishWhole puts them back over what the server wrote.
     void FramePresented(const QImage& image, const QRegion& region);
     // Waits for the whole picture if it is on its way; after this the program may read and
-    // write the image again.
-    void FinishWhole();
+    // write the image again. True once the whole picture is in the image.
+    bool FinishWhole();
     void Release();
 
     struct SharedPixels;
@@ -54,8 +54,6 @@ public:
 private:
     void MapShared();
     void FetchWhole(const QImage& image, const QRegion& region);
-    // True once the whole picture is in the image.
-    bool AwaitWhole();
 
     quint32 m_pixmap = 0;
     QRect m_area;
